@@ -51,6 +51,12 @@ PlanetaryHourResult FindRunningHour(double jdUT, double zoneHours, const SunEven
     PlanetaryHourResult r;
     std::vector<SunEvent> ev = input.events;
     std::sort(ev.begin(), ev.end(), [](const SunEvent& a, const SunEvent& b) { return a.jd < b.jd; });
+    // Overlapping searches find the same event twice.
+    ev.erase(std::unique(ev.begin(), ev.end(),
+                         [](const SunEvent& a, const SunEvent& b) {
+                             return a.rise == b.rise && std::fabs(a.jd - b.jd) < 1.0 / 1440.0;
+                         }),
+             ev.end());
 
     // The last event at or before the moment and the first after it.
     int prev = -1;
