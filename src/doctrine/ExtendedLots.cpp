@@ -1,0 +1,291 @@
+#include "doctrine/ExtendedLots.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "doctrine/DoctrineTables.h"
+#include "doctrine/GlyphTable.h"
+
+namespace quorvel {
+
+namespace {
+
+// fmod rather than repeated subtraction: a huge longitude must not hang, and
+// one without a finite value lands on 0.
+double Normalize(double x)
+{
+    if (!std::isfinite(x)) return 0.0;
+    double r = std::fmod(x, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0.0;  // -1e-17 + 360 rounds to 360
+    return r;
+}
+
+int SignOf(double longitude)
+{
+    int s = static_cast<int>(Normalize(longitude) / 30.0) + 1;
+    return s > 12 ? 12 : s;
+}
+
+double SignMiddle(double longitude) { return 30.0 * (SignOf(longitude) - 1) + 15.0; }
+
+// Start (or middle) of sign n counted around the zodiac; n may exceed 12.
+double SignStart(int n, bool middle)
+{
+    while (n > 12) n -= 12;
+    double start = (n >= 1 && n <= 11) ? 30.0 * (n - 1) : 330.0;
+    return middle ? start + 15.0 : start;
+}
+
+LotTerm PlanetTerm(std::string_view name)
+{
+    static constexpr LotTerm kTerms[] = {LotTerm::Sun,  LotTerm::Moon,    LotTerm::Mercury, LotTerm::Venus,
+                                         LotTerm::Mars, LotTerm::Jupiter, LotTerm::Saturn};
+    const int i = PlanetIndex(name);
+    return i < 0 ? LotTerm::Sun : kTerms[i];  // every sign has a planet as lord
+}
+
+// Lord of the b-th sign counted inclusively from sign a.
+LotTerm LordOfSignFrom(int a, int b)
+{
+    int n = a + b - 1;
+    while (n > 12) n -= 12;
+    return PlanetTerm(DomicileOfSign(n));
+}
+
+double PointLongitude(LotTerm t, const ExtendedLotInputs& in)
+{
+    switch (t) {
+    case LotTerm::Asc: return in.asc;
+    case LotTerm::Midheaven: return in.mc;
+    case LotTerm::Sun: return in.sun;
+    case LotTerm::Moon: return in.moon;
+    case LotTerm::Mercury: return in.mercury;
+    case LotTerm::Venus: return in.venus;
+    case LotTerm::Mars: return in.mars;
+    case LotTerm::Jupiter: return in.jupiter;
+    case LotTerm::Saturn: return in.saturn;
+    case LotTerm::Fortune: return in.fortune;
+    case LotTerm::Spirit: return in.spirit;
+    default: return 0.0;
+    }
+}
+
+bool IsSignCounted(LotTerm t)
+{
+    switch (t) {
+    case LotTerm::Asc:
+    case LotTerm::Sun:
+    case LotTerm::Moon:
+    case LotTerm::Mercury:
+    case LotTerm::Venus:
+    case LotTerm::Mars:
+    case LotTerm::Jupiter:
+    case LotTerm::Saturn: return true;
+    default: return false;
+    }
+}
+
+// The longitude a term stands for. `middles` is true when the counting rule
+// applies to this lot and the chart counts by sign.
+double TermValue(LotTerm t, const ExtendedLotInputs& in, bool countBySign, bool middles)
+{
+    const int ascSign = SignOf(in.asc);
+    switch (t) {
+    case LotTerm::Leo: return countBySign ? 135.0 : 120.0;
+    case LotTerm::Cancer: return countBySign ? 105.0 : 90.0;
+    case LotTerm::SeventhSign: return SignStart(ascSign + 6, countBySign);
+    case LotTerm::EighthSign: return SignStart(ascSign + 7, countBySign);
+    case LotTerm::NinthSign: return SignStart(ascSign + 8, countBySign);
+    case LotTerm::SecondPlace: return SignStart(ascSign + 1, middles);
+    case LotTerm::NinthPlace: return SignStart(ascSign + 8, middles);
+    case LotTerm::LordOfSecond:
+    case LotTerm::LordOfNinth: {
+        double lord = PointLongitude(LordOfSignFrom(ascSign, t == LotTerm::LordOfSecond ? 2 : 9), in);
+        return middles ? SignMiddle(lord) : lord;
+    }
+    case LotTerm::RulerOfAsc: return PointLongitude(LordOfSignFrom(ascSign, 1), in);
+    case LotTerm::CancerDegrees15: return 105.0;
+    default: break;
+    }
+    double v = PointLongitude(t, in);
+    return (middles && IsSignCounted(t)) ? SignMiddle(v) : v;
+}
+
+std::string Subject(std::string_view topic)
+{
+    std::string s(topic.substr(0, topic.find(" (")));
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+std::string Description(std::string_view author, std::string_view topic, bool reverses)
+{
+    std::string source = author == "All" ? std::string("Common") : std::string(author);
+    return source + " lot of " + Subject(topic) + (reverses ? ", reverses by sect" : ", does not reverse by sect");
+}
+
+std::string Words(LotTerm a, LotTerm b, LotTerm c)
+{
+    return std::string(LotTermWord(a)) + " + " + std::string(LotTermWord(b)) + " - " +
+           std::string(LotTermWord(c));
+}
+
+}  // namespace
+
+std::string_view LotTermWord(LotTerm term)
+{
+    switch (term) {
+    case LotTerm::Asc: return "Asc";
+    case LotTerm::Midheaven: return "Midheaven";
+    case LotTerm::Sun: return "Sun";
+    case LotTerm::Moon: return "Moon";
+    case LotTerm::Mercury: return "Mercury";
+    case LotTerm::Venus: return "Venus";
+    case LotTerm::Mars: return "Mars";
+    case LotTerm::Jupiter: return "Jupiter";
+    case LotTerm::Saturn: return "Saturn";
+    case LotTerm::Fortune: return "Fortune";
+    case LotTerm::Spirit: return "Spirit";
+    case LotTerm::Leo: return "Leo";
+    case LotTerm::Cancer: return "Cancer";
+    case LotTerm::SeventhSign: return "7th sign";
+    case LotTerm::EighthSign: return "8th sign";
+    case LotTerm::NinthSign: return "9th sign";
+    case LotTerm::SecondPlace: return "2nd";
+    case LotTerm::LordOfSecond: return "Lord of 2nd";
+    case LotTerm::NinthPlace: return "9th";
+    case LotTerm::LordOfNinth: return "Lord of 9th";
+    case LotTerm::RulerOfAsc: return "Ruler of Asc";
+    case LotTerm::CancerDegrees15: return "[15?]Degrees of Cancer";
+    }
+    return "";
+}
+
+std::string LotFormulaGlyphs(std::string_view text, bool euroGlyph)
+{
+    struct Pair {
+        std::string_view word, glyph;
+    };
+    static constexpr Pair kWords[] = {
+        {"Asc", glyph::AscendantAlt}, {"Fortune", glyph::Fortune}, {"Spirit", glyph::Spirit},
+        {"Sun", glyph::Sun},          {"Moon", glyph::Moon},       {"Mercury", glyph::Mercury},
+        {"Venus", glyph::Venus},      {"Mars", glyph::Mars},       {"Jupiter", glyph::Jupiter},
+        {"Saturn", glyph::Saturn},    {"Aries", glyph::Aries},     {"Taurus", glyph::Taurus},
+        {"Gemini", glyph::Gemini},    {"Cancer", glyph::Cancer},   {"Leo", glyph::Leo},
+        {"Virgo", glyph::Virgo},      {"Libra", glyph::Libra},     {"Scorpio", glyph::Scorpio},
+        {"Sagittarius", glyph::Sagittarius}, {"Aquarius", glyph::Aquarius},
+        {"Pisces", glyph::Pisces},
+    };
+    auto isLetter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!isLetter(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && isLetter(text[j])) ++j;
+        std::string_view word = text.substr(i, j - i);
+        std::string_view replacement = word;
+        if (word == "Capricorn") {
+            replacement = euroGlyph ? glyph::CapricornEuro : glyph::Capricorn;
+        } else {
+            for (const Pair& p : kWords) {
+                if (p.word == word) {
+                    replacement = p.glyph;
+                    break;
+                }
+            }
+        }
+        out += replacement;
+        i = j;
+    }
+    return out;
+}
+
+ExtendedLotResult CalculateExtendedLot(const ExtendedLotRow& row, const ExtendedLotInputs& in)
+{
+    ExtendedLotResult r;
+    r.name = row.name;
+    r.topic = row.topic;
+    r.author = (!in.diurnal && !row.nightAuthor.empty()) ? row.nightAuthor : row.author;
+
+    LotTerm a = row.a, b = row.b, c = row.c;
+    bool reverses = row.reverses;
+    if (row.rule == LotRule::Father) {
+        const double sat = Normalize(in.saturn), sun = Normalize(in.sun);
+        const bool combust =
+            in.combustRange > Normalize(sat - sun) || in.combustRange > Normalize(sun - sat);
+        if (combust && in.useGreek) {
+            b = LotTerm::Jupiter;
+            c = LotTerm::Sun;
+            reverses = true;
+            r.author = "Valens";
+            r.description = "Used by Valens when Saturn is combust, reversed by sect";
+        } else if (combust) {
+            b = LotTerm::Jupiter;
+            c = LotTerm::Mars;
+            reverses = false;
+            r.author = "Dorotheus, Paulus";
+            r.description = "Used when Saturn is combust, not reversed by sect";
+        } else {
+            b = LotTerm::Saturn;
+            c = LotTerm::Sun;
+            reverses = true;
+            r.author = "Dorotheus, Paulus";
+            r.description = "Used by Dorotheus and Paulus when Saturn is not combust, reversed by sect";
+        }
+    } else {
+        r.description = Description(r.author, row.topic, reverses);
+    }
+
+    const bool middles = row.counting && in.countBySign;
+    const double va = TermValue(a, in, in.countBySign, middles);
+    const double vb = TermValue(b, in, in.countBySign, middles);
+    const double vc = TermValue(c, in, in.countBySign, middles);
+
+    if (row.rule == LotRule::ShorterArc) {
+        double d = std::fabs(Normalize(vb) - Normalize(vc));
+        if (d > 180.0) d = 360.0 - d;
+        r.longitude = Normalize(va + d);
+        r.longFormula = "Lot = " + std::string(LotTermWord(a)) + " + (" + std::string(LotTermWord(b)) +
+                        " - " + std::string(LotTermWord(c)) + ")";
+    } else if (reverses && !in.diurnal) {
+        r.longitude = Normalize(va + vc - vb);
+        r.longFormula = "Lot[N] = " + Words(a, c, b);
+    } else {
+        r.longitude = Normalize(va + vb - vc);
+        r.longFormula = (reverses ? "Lot[D] = " : "Lot[D/N] = ") + Words(a, b, c);
+    }
+    r.formula = LotFormulaGlyphs(r.longFormula);
+    return r;
+}
+
+std::vector<ExtendedLotResult> CalculateExtendedLots(const ExtendedLotInputs& in)
+{
+    const auto& rows = ExtendedLotCatalogue();
+    std::vector<ExtendedLotResult> out;
+    out.reserve(rows.size());
+    for (const ExtendedLotRow& row : rows) out.push_back(CalculateExtendedLot(row, in));
+    return out;
+}
+
+const ExtendedLotRow* FindExtendedLotRow(std::string_view name)
+{
+    for (const ExtendedLotRow& row : ExtendedLotCatalogue())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+const ExtendedLotResult* FindExtendedLot(const std::vector<ExtendedLotResult>& results,
+                                         std::string_view name)
+{
+    for (const ExtendedLotResult& r : results)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+}  // namespace quorvel
