@@ -44,6 +44,9 @@ double SystemNowJulianDate();
 // (and a zone) and rolls over past the month's end. Gregorian from
 // 5 October 1582 on, Julian before.
 double CalendarToJD(int Y, int M, double X);
+// The same, but the calendar is chosen by `calendarDay` (the day of the month
+// the date names) rather than by X, which may carry a zone across midnight.
+double CalendarToJDOn(int Y, int M, double X, double calendarDay);
 
 // Gregorian leap-year rule, used for every year (validation and day numbers).
 bool IsLeapYear(int year);

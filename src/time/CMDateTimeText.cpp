@@ -1,0 +1,199 @@
+// Text forms of the moment and the place: the local date text and the
+// coordinate texts such as "44N3 7" and "123W5 12".
+#include <cctype>
+#include <optional>
+
+#include "time/CMDateTime.h"
+#include "time/TimeText.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr size_t kDateTextLength = 13;
+constexpr size_t kLatitudeTextLength = 8;
+constexpr size_t kLongitudeTextLength = 9;
+
+// Upper-cased, trimmed and cut to the examined length, so that no later step
+// can look past it.
+std::string Examined(std::string_view text, size_t length) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    std::string s(text.substr(b, e - b));
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (s.size() > length) s.resize(length);
+    return s;
+}
+
+// A decimal integer: an optional sign, then digits only.
+std::optional<int> ReadInteger(std::string_view s, bool allowSign) {
+    size_t i = 0;
+    bool negative = false;
+    if (allowSign && !s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+        v = v * 10 + (s[i] - '0');
+        if (v > 99999999) return std::nullopt;
+    }
+    return static_cast<int>(negative ? -v : v);
+}
+
+// One or two characters from `pos`: the second joins unless it is a space or
+// the end of the text.
+std::string_view TwoDigits(std::string_view s, size_t pos) {
+    if (pos >= s.size()) return {};
+    size_t n = (pos + 1 < s.size() && s[pos + 1] != ' ') ? 2 : 1;
+    return s.substr(pos, n);
+}
+
+struct Coordinate {
+    int deg, min, sec;
+    char letter;
+};
+
+std::optional<Coordinate> ReadCoordinate(std::string_view text, size_t length, char a, char b) {
+    std::string s = Examined(text, length);
+    size_t L = std::string::npos, P = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == a || s[i] == b) L = i;
+        if (s[i] == ' ') P = i;
+    }
+    if (L == std::string::npos) return std::nullopt;
+    std::string_view v(s);
+    auto deg = ReadInteger(v.substr(0, L), false);
+    auto min = ReadInteger(TwoDigits(v, L + 1), false);
+    std::optional<int> sec = P == std::string::npos ? std::optional<int>(0)
+                                                    : ReadInteger(TwoDigits(v, P + 1), false);
+    if (!deg || !min || !sec) return std::nullopt;
+    return Coordinate{*deg, *min, *sec, s[L]};
+}
+
+// Era marker of a date text: "BC", "B.C.", "BCE" or a lone "C" make the year
+// count before the common era; "CE" / "C.E." do not.
+bool BeforeCommonEra(const std::string& examined) {
+    std::string s;
+    for (char c : examined)
+        if (c != '.' && c != ' ') s += c;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != 'C') continue;
+        bool afterB = i > 0 && s[i - 1] == 'B';
+        bool beforeE = i + 1 < s.size() && s[i + 1] == 'E';
+        if (afterB || !beforeE) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Local date ---------------------------------------------------------------
+
+void TCMDateTime::SetLocalDate(std::string_view text) {
+    const std::string s = Examined(text, kDateTextLength);
+    const int order = DateOrder();
+    // In year-first order a leading "-" is the year's sign, not a separator.
+    const size_t from = (order == 2 && !s.empty() && s[0] == '-') ? 1 : 0;
+    size_t end = s.find(' ');
+    if (end == std::string::npos) end = s.size();
+    auto isSep = [](char c) { return c == '-' || c == '.' || c == '/'; };
+    size_t sep1 = std::string::npos, sep2 = std::string::npos;
+    for (size_t i = from; i < end; ++i) {
+        if (!isSep(s[i])) continue;
+        if (sep1 == std::string::npos) {
+            sep1 = i;
+        } else {
+            sep2 = i;
+            break;
+        }
+    }
+    if (sep2 == std::string::npos) {
+        FDateException = true;
+        return;
+    }
+    std::string_view v(s);
+    auto f1 = ReadInteger(v.substr(0, sep1), true);
+    auto f2 = ReadInteger(v.substr(sep1 + 1, sep2 - sep1 - 1), true);
+    auto f3 = ReadInteger(v.substr(sep2 + 1, end - sep2 - 1), true);
+    if (!f1 || !f2 || !f3) {
+        FDateException = true;
+        return;
+    }
+    int year, month, day;
+    if (order == 1) {
+        day = *f1; month = *f2; year = *f3;
+    } else if (order == 2) {
+        year = *f1; month = *f2; day = *f3;
+    } else {
+        month = *f1; day = *f2; year = *f3;
+    }
+    if (year > 0 && BeforeCommonEra(s)) year = 1 - year;
+    // An impossible day of a real month rolls over (31 February is 3 March);
+    // a month or day no calendar has is a mistyped date.
+    if (month < 1 || month > 12 || day < 1 || day > 31) {
+        FDateException = true;
+        return;
+    }
+    try {
+        SetLDateTime(year, month, day, TimeLMT());
+    } catch (const std::exception&) {
+        FDateException = true;
+    }
+}
+
+// ---- Coordinates --------------------------------------------------------------
+
+std::string TCMDateTime::Latitude() const {
+    return std::to_string(fLatDeg) + fLatDir + std::to_string(fLatMin) + " " +
+           std::to_string(fLatSec);
+}
+
+std::string TCMDateTime::Longitude() const {
+    return std::to_string(fLongDeg) + fLongDir + std::to_string(fLongMin) + " " +
+           std::to_string(fLongSec);
+}
+
+void TCMDateTime::SetLatitude(std::string_view text) {
+    FLatitude = std::string(text);
+    StringToLatitude(text);
+}
+
+void TCMDateTime::SetLongitude(std::string_view text) {
+    FLongitude = std::string(text);
+    StringToLongitude(text);
+}
+
+void TCMDateTime::StringToLatitude(std::string_view text) {
+    FLatException = false;
+    auto c = ReadCoordinate(text, kLatitudeTextLength, 'N', 'S');
+    if (!c) {
+        FLatException = true;
+        return;
+    }
+    // Stored as read, without the range checks of the field setters.
+    fLatDeg = c->deg;
+    fLatMin = c->min;
+    fLatSec = c->sec;
+    fLatDir = std::string(1, c->letter);
+}
+
+void TCMDateTime::StringToLongitude(std::string_view text) {
+    FLongException = false;
+    auto c = ReadCoordinate(text, kLongitudeTextLength, 'E', 'W');
+    if (!c) {
+        FLongException = true;
+        return;
+    }
+    fLongDeg = c->deg;
+    fLongMin = c->min;
+    fLongSec = c->sec;
+    fLongDir = std::string(1, c->letter);
+    int seconds = 3600 * c->deg + 60 * c->min + c->sec;
+    fSecondsLongitude = c->letter == 'W' ? seconds : -seconds;
+}
+
+}  // namespace quorvel
