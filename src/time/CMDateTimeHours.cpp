@@ -17,6 +17,13 @@ double LocalTimeOfFirst(const SunEvents& ev, bool rise, double from, double zone
     double local = best->jd + 0.5 - zoneDays;
     return local - std::floor(local);
 }
+// Whole minutes, truncated, after rounding to the millisecond: differences of
+// Julian dates carry tens of microseconds of noise, which must not turn
+// 30 minutes into 29.
+int WholeMinutes(double minutes) {
+    double ms = std::round(minutes * 60000.0);
+    return static_cast<int>(std::trunc(ms / 60000.0));
+}
 }  // namespace
 
 void TCMDateTime::SetRiseAndSetTimes(std::string_view Sunrise, std::string_view Sunset,
@@ -62,8 +69,8 @@ void TCMDateTime::FindPlanetaryHour() {
         fExecutes = fHourResult.hourRuler;
         fHrBegins = FormatLongTime(fHourResult.begins + 0.5 - fTimeZone);
         fHrEnds = FormatLongTime(fHourResult.ends + 0.5 - fTimeZone);
-        fElapsed = static_cast<int>(std::trunc(fHourResult.elapsedMinutes));
-        fRemain = static_cast<int>(std::trunc(fHourResult.remainingMinutes));
+        fElapsed = WholeMinutes(fHourResult.elapsedMinutes);
+        fRemain = WholeMinutes(fHourResult.remainingMinutes);
     } else {
         // Polar day or night: no unequal hours. The civil weekday still names
         // the day's ruler; there is no running hour to name.
