@@ -1,0 +1,246 @@
+#include "doctrine/CMAscensions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <stdexcept>
+
+#include "doctrine/DoctrineTables.h"
+#include "doctrine/GlyphTable.h"
+#include "ephemeris/SwephCalls.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+// fmod rather than repeated subtraction, so a huge value cannot hang; a value
+// without a finite value lands on 0.
+double Normalize(double x)
+{
+    if (!std::isfinite(x)) return 0.0;
+    double r = std::fmod(x, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0.0;
+    return r;
+}
+
+constexpr double kRayOffset[8] = {0, 60, 90, 120, 180, 240, 270, 300};
+constexpr const char* kRayWord[8] = {"conj",         "superior sextile", "superior square",
+                                     "superior trine", "opposition",     "inferior trine",
+                                     "inferior square", "inferior sextile"};
+
+std::string RayGlyphWord(int aspect)
+{
+    switch (aspect) {
+    case 0: return std::string(glyph::Conjunction);
+    case 1: return "sup " + std::string(glyph::Sextile);
+    case 2: return "sup " + std::string(glyph::Square);
+    case 3: return "sup " + std::string(glyph::Trine);
+    case 4: return std::string(glyph::Opposition);
+    case 5: return "inf " + std::string(glyph::Trine);
+    case 6: return "inf " + std::string(glyph::Square);
+    default: return "inf " + std::string(glyph::Sextile);
+    }
+}
+
+void CheckIndex(int i, std::size_t size)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= size) throw std::out_of_range("index out of range");
+}
+
+}  // namespace
+
+TCMAscensions::TCMAscensions() = default;
+
+void TCMAscensions::SetAllEntered(bool value)
+{
+    FAllEntered = value;
+    if (!value) return;
+    FBoundDate.clear();
+    FBoundName.clear();
+    // The library expects ephemeris time for obliquity and sidereal offset.
+    const double jdEt = SweEphemerisTime(FStartJD);
+    FObliquity = SweTrueObliquity(jdEt);
+    FAyanamsa = FSiderealMode == TSidMode::smNone ? 0.0
+                                                  : SweSiderealOffset(jdEt, static_cast<int>(FSiderealMode));
+    CalcSignDegrees();
+    CalcSignAscensions();
+    CalcBoundTable();
+    CalcRays();
+    CalcDirections();
+}
+
+double TCMAscensions::ObliqueAscension(double longitude, double latitude) const
+{
+    const SweEquatorial q = SweEclipticToEquatorial(longitude, latitude, FObliquity);
+    double x = std::tan(q.declination * kRad) * std::tan(FGeoLatitude * kRad);
+    // Inside the polar circles some points never rise or set; the ascensional
+    // difference is then taken at its limit of 90 degrees.
+    if (std::isnan(x)) x = 0.0;
+    x = std::clamp(x, -1.0, 1.0);
+    return q.rightAscension - std::asin(x) / kRad;
+}
+
+void TCMAscensions::CalcSignDegrees()
+{
+    for (int k = 0; k < 12; ++k)
+        FSignDegree[k] = FSiderealMode == TSidMode::smNone ? 30.0 * k : Normalize(30.0 * k - FAyanamsa);
+}
+
+void TCMAscensions::CalcSignAscensions()
+{
+    for (int k = 0; k < 12; ++k) FSignDegree[k] = ObliqueAscension(FSignDegree[k], 0.0);
+    for (int k = 0; k < 12; ++k) {
+        const double next = FSignDegree[(k + 1) % 12];
+        FSignAscDegrees[k] = Normalize(next - FSignDegree[k]);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%2.2f", FSignAscDegrees[k]);
+        FSignAscension[k] = buf;
+    }
+}
+
+void TCMAscensions::CalcBoundTable()
+{
+    const BoundSystem system = FBoundType == TBoundType::btPtolemy ? BoundSystem::Ptolemy
+                               : FBoundType == TBoundType::btValens ? BoundSystem::Valens
+                                                                     : BoundSystem::Egyptian;
+    FBoundDegree.clear();
+    FBoundLord.clear();
+    for (int sign = 1; sign <= 12; ++sign) {
+        int start = 0;
+        bool first = true;
+        for (const Bound& b : BoundsOfSign(system, sign, FIsDiurnal)) {
+            FBoundDegree.push_back(30.0 * (sign - 1) + start);
+            // Capricorn is always drawn with the U+00F3 character here.
+            std::string label = first ? "(" + SignGlyph(sign, false) + ") " : std::string();
+            FBoundLord.push_back(label + PlanetGlyph(b.lord));
+            start = b.end;
+            first = false;
+        }
+    }
+}
+
+void TCMAscensions::CalcRays()
+{
+    const double longs[7] = {FSunLong, FMoonLong, FMercuryLong, FVenusLong, FMarsLong, FJupiterLong, FSaturnLong};
+    const double lats[7] = {FSunLat, FMoonLat, FMercuryLat, FVenusLat, FMarsLat, FJupiterLat, FSaturnLat};
+    for (int p = 0; p < 7; ++p) {
+        for (int a = 0; a < 8; ++a) {
+            const int i = 8 * p + a;
+            FRayLong[i] = Normalize(longs[p] + kRayOffset[a]);
+            FRayLat[i] = (a == 0 && FUseEclipticLat) ? lats[p] : 0.0;
+            FRayAspect[i] = a;
+        }
+    }
+}
+
+void TCMAscensions::DirectedPoint(double& longitude, double& latitude) const
+{
+    latitude = 0.0;
+    switch (FPredominator) {
+    case TPredominator::prSun: longitude = FSunLong; latitude = FSunLat; break;
+    case TPredominator::prMoon: longitude = FMoonLong; latitude = FMoonLat; break;
+    case TPredominator::prMercury: longitude = FMercuryLong; latitude = FMercuryLat; break;
+    case TPredominator::prVenus: longitude = FVenusLong; latitude = FVenusLat; break;
+    case TPredominator::prMars: longitude = FMarsLong; latitude = FMarsLat; break;
+    case TPredominator::prJupiter: longitude = FJupiterLong; latitude = FJupiterLat; break;
+    case TPredominator::prSaturn: longitude = FSaturnLong; latitude = FSaturnLat; break;
+    case TPredominator::prUser: longitude = FUserLong; latitude = FUserLat; break;
+    case TPredominator::prAsc: longitude = FAscLong; break;
+    case TPredominator::prMc: longitude = FMcLong; break;
+    case TPredominator::prFortune: longitude = FFortuneLong; break;
+    case TPredominator::prSpirit: longitude = FSpiritLong; break;
+    case TPredominator::prPreLuna: longitude = FPrenatalLunationLong; break;
+    }
+    longitude = Normalize(longitude);
+    if (!FUseEclipticLat) latitude = 0.0;
+}
+
+void TCMAscensions::CalcDirections()
+{
+    double lon = 0, lat = 0;
+    DirectedPoint(lon, lat);
+    const double oaP = ObliqueAscension(lon, lat);
+
+    // Bounds: arc from the point to each bound start, in zodiacal order.
+    const std::size_t n = FBoundDegree.size();
+    std::vector<double> t(n);
+    for (std::size_t i = 0; i < n; ++i)
+        t[i] = FStartJD + Normalize(ObliqueAscension(FBoundDegree[i], 0.0) - oaP) * kDaysPerDegree;
+    // The first bound that begins after the point is where the arcs wrap.
+    std::size_t p = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (t[i] < t[i - 1]) {
+            p = i;
+            break;
+        }
+    }
+    FBoundDate.assign(n, 0.0);
+    FBoundName.assign(n, std::string());
+    if (n > 0) {
+        FBoundDate[0] = FStartJD;
+        FBoundName[0] = FStartBound;
+    }
+    // The bound holding the point is the start, so it is not repeated at the end.
+    for (std::size_t j = 1; j < n; ++j) {
+        const std::size_t m = (j + p - 1) % n;
+        FBoundDate[j] = t[m];
+        FBoundName[j] = FBoundLord[m];
+    }
+
+    // Rays, by arc; equal arcs keep the planet and aspect order.
+    static constexpr const char* kPlanets[7] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn"};
+    std::array<double, kRayCount> arc{};
+    for (int i = 0; i < kRayCount; ++i) arc[i] = Normalize(ObliqueAscension(FRayLong[i], FRayLat[i]) - oaP);
+    std::array<int, kRayCount> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return arc[a] < arc[b]; });
+    for (int i = 0; i < kRayCount; ++i) {
+        const int r = order[i];
+        const int planet = r / 8;
+        FRayDate[i] = FStartJD + arc[r] * kDaysPerDegree;
+        FRayName[i] = FUseGlyphs ? PlanetGlyph(kPlanets[planet]) + " - " + RayGlyphWord(FRayAspect[r])
+                                 : std::string(kPlanets[planet]) + " - " + kRayWord[FRayAspect[r]];
+    }
+}
+
+std::string TCMAscensions::GetSignAscension(int i) const
+{
+    CheckIndex(i, 12);
+    return FSignAscension[i];
+}
+
+double TCMAscensions::GetSignAscensionDegrees(int i) const
+{
+    CheckIndex(i, 12);
+    return FSignAscDegrees[i];
+}
+
+double TCMAscensions::GetBoundDate(int i) const
+{
+    CheckIndex(i, FBoundDate.size());
+    return FBoundDate[i];
+}
+
+std::string TCMAscensions::GetBoundName(int i) const
+{
+    CheckIndex(i, FBoundName.size());
+    return FBoundName[i];
+}
+
+double TCMAscensions::GetRayDate(int i) const
+{
+    CheckIndex(i, kRayCount);
+    return FRayDate[i];
+}
+
+std::string TCMAscensions::GetRayName(int i) const
+{
+    CheckIndex(i, kRayCount);
+    return FRayName[i];
+}
+
+}  // namespace quorvel
