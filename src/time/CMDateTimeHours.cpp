@@ -41,6 +41,7 @@ void TCMDateTime::SetRiseAndSetTimes(std::string_view Sunrise, std::string_view 
 
 void TCMDateTime::SetSunEvents(const SunEvents& events) {
     fSunEvents = events;
+    fSunEvents.searched = true;
     // Keep the four clock texts in step with the events, as the ephemeris
     // search of the local day would find them.
     double mid = LocalMidnightJD();
@@ -53,7 +54,7 @@ void TCMDateTime::SetSunEvents(const SunEvents& events) {
 void TCMDateTime::FindPlanetaryHour() {
     const std::string before = fExecutes;
     SunEvents ev = fSunEvents;
-    if (ev.empty()) {
+    if (!ev.searched) {
         // The four clock times belong to the local date: yesterday's sunset,
         // today's sunrise and sunset, tomorrow's sunrise.
         double mid = LocalMidnightJD();

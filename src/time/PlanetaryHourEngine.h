@@ -40,6 +40,9 @@ struct SunEvent {
 // Sunrises and sunsets around a moment, in any order.
 struct SunEvents {
     std::vector<SunEvent> events;
+    // True when the list is the answer of a search, so that an empty list
+    // means the Sun neither rose nor set (polar day or night).
+    bool searched = false;
     bool empty() const { return events.empty(); }
 };
 

@@ -75,7 +75,7 @@ TEST(CMDateTimeHours, SunEventsOverrideTheClockTexts) {
     EXPECT_EQ(dt.SunRiseTime(), "2:42:00 AM");
 
     // Without any event there are no unequal hours, and nothing pretends otherwise.
-    dt.SetSunEvents(SunEvents{{{wed + 5, true}}});
+    dt.SetSunEvents(SunEvents{});
     dt.CalculateAll();
     EXPECT_FALSE(dt.HasUnequalHours());
     EXPECT_EQ(dt.PlanetaryHr(), "");
