@@ -1,0 +1,164 @@
+#pragma once
+// One point of the ecliptic and everything the doctrine derives from its
+// longitude: sign, position texts, houses, degree qualities and the essential
+// dignities. Settings and chart facts come from the point's ChartContext.
+#include <string>
+#include <string_view>
+
+#include "doctrine/ChartContext.h"
+
+namespace quorvel {
+
+// x reduced to [0, 360). Values that have no finite reduction (NaN,
+// infinities) give 0, and a tiny negative value never comes back as 360.
+double NormalizeDegrees(double x);
+
+// "d Sg r": degree within the sign, sign glyph or abbreviation, and the
+// minutes rounded to the whole minute (halves to even), carried into the degree.
+std::string FormatShortPosition(double longitude, const ChartContext& context);
+
+class TPosition {
+public:
+    TPosition();  // a free-standing point with a context of its own
+    explicit TPosition(ChartContextPtr context);
+    virtual ~TPosition() = default;
+
+    TPosition(const TPosition&) = default;
+    TPosition& operator=(const TPosition&) = default;
+
+    // The context this point reads; charts bind their points to their own.
+    void BindContext(ChartContextPtr context);
+    const ChartContext& Context() const { return *fContext; }
+    ChartContext& Context() { return *fContext; }
+    const ChartContextPtr& ContextPtr() const { return fContext; }
+
+    const std::string& Name() const { return fName; }
+    void SetName(std::string name) { fName = std::move(name); }
+    const std::string& Hint() const { return fHint; }
+    void SetHint(std::string hint) { fHint = std::move(hint); }
+
+    double EcLongitude() const { return fEcLongitude; }
+    // Stores the normalised longitude, refreshes the position texts and, for
+    // the point named "Sun", the Sun's longitude in the context.
+    void SetEcLongitude(double x);
+    double EcLatitude() const { return fEcLatitude; }
+    void SetEcLatitude(double v) { fEcLatitude = v; }
+    double RightAscension() const { return fRightAscension; }
+    void SetRightAscension(double v) { fRightAscension = v; }
+    double Declination() const { return fDeclination; }
+    void SetDeclination(double v) { fDeclination = v; }
+
+    // Aspect points, each normalised.
+    double SupSex() const { return NormalizeDegrees(fEcLongitude + 300); }
+    double SupSqr() const { return NormalizeDegrees(fEcLongitude + 270); }
+    double SupTri() const { return NormalizeDegrees(fEcLongitude + 240); }
+    double Opposite() const { return NormalizeDegrees(fEcLongitude + 180); }
+    double InfTri() const { return NormalizeDegrees(fEcLongitude + 120); }
+    double InfSqu() const { return NormalizeDegrees(fEcLongitude + 90); }
+    double InfSex() const { return NormalizeDegrees(fEcLongitude + 60); }
+
+    // Essential dignities: a planet name, "-", or its glyph with UseGlyph.
+    std::string Domicile() const;
+    std::string Detriment() const;
+    std::string Exaltation() const;
+    std::string Fall() const;
+    std::string Trigon() const;
+    std::string TrigonProxy() const;
+    std::string TrigonAssist() const;
+    std::string Confine() const;
+    std::string Decan() const;
+    std::string Moira() const;
+    // Glyphs of the planets with the highest dignity score, each followed by a space.
+    std::string Almuten() const;
+    // "cmb" within CMBRange of the Sun, "usb" within USBRange, else "-".
+    std::string Combust() const;
+
+    int SabianDegree() const;
+    int Sign() const;
+    std::string Element() const;
+    int TenthSign() const;
+
+    // Refreshes the text fields and answers "d Sg m s".
+    std::string ZodiacPosition() const;
+    const std::string& Degree() const { return fDegree; }
+    void SetDegree(std::string v) { fDegree = std::move(v); }
+    const std::string& Glyph() const { return fGlyph; }
+    void SetGlyph(std::string v) { fGlyph = std::move(v); }
+    const std::string& SignStr() const { return fSignStr; }
+    void SetSignStr(std::string v) { fSignStr = std::move(v); }
+    const std::string& Minute() const { return fMinute; }
+    void SetMinute(std::string v) { fMinute = std::move(v); }
+    const std::string& Second() const { return fSecond; }
+    void SetSecond(std::string v) { fSecond = std::move(v); }
+    const std::string& Portion() const { return fPortion; }
+    const std::string& RoundedDeg() const { return fRoundedDeg; }
+    void SetRoundedDeg(std::string v) { fRoundedDeg = std::move(v); }
+    const std::string& RoundedGly() const { return fRoundedGly; }
+    void SetRoundedGly(std::string v) { fRoundedGly = std::move(v); }
+    const std::string& RoundedSignStr() const { return fRoundedSignStr; }
+    void SetRoundedSignStr(std::string v) { fRoundedSignStr = std::move(v); }
+    const std::string& RoundedMin() const { return fRoundedMin; }
+    void SetRoundedMin(std::string v) { fRoundedMin = std::move(v); }
+
+    // Houses 1..12; 0 while the sign they count from is not known.
+    int TopicalHouse() const;
+    int DynamicalHouse() const;
+    int FortuneHouse() const;
+    // "Pivot", "Post-Ascension" or "Decline" by the whole-sign house.
+    std::string CosmicState() const;
+    std::string Dwadasamsa() const;
+    std::string Dodekatamoirion() const;
+
+    // Degree qualities.
+    std::string DegreeClass() const;  // "B", "D", "S", "E" or ""
+    std::string MFDegree() const;     // "M", "F" or ""
+    std::string BrightDegree() const;
+    std::string DarkDegree() const;
+    std::string SmokyDegree() const;
+    std::string EmptyDegree() const;
+    std::string WelledDegree() const;
+    std::string AzemeneDegree() const;
+    std::string IncreasingFortuneDegree() const;
+
+    bool AboveHorizon() const { return fAboveHorizon; }
+    void SetAboveHorizon(bool v) { fAboveHorizon = v; }
+
+protected:
+    // A dignity name as the getters answer it (glyph with UseGlyph).
+    std::string Answer(std::string_view name) const;
+    // Plain names, whatever UseGlyph says.
+    std::string_view DomicileName() const;
+    std::string_view ExaltationName() const;
+    std::string_view DetrimentName() const;
+    std::string_view FallName() const;
+    std::string_view TrigonName() const;
+    std::string_view TrigonProxyName() const;
+    std::string_view TrigonAssistName() const;
+    std::string ConfineName() const;
+    std::string_view DecanName() const;
+
+    friend class TCMChartData;
+
+private:
+    ChartContextPtr fContext;
+    std::string fName;
+    std::string fHint;
+    double fDeclination = 0;
+    double fRightAscension = 0;
+    double fEcLatitude = 0;
+    double fEcLongitude = 0;
+    // Text fields, refreshed by ZodiacPosition (and written by streaming).
+    mutable std::string fDegree, fMinute, fSecond, fGlyph, fSignStr, fRoundedMin;
+    mutable std::string fRoundedDeg, fRoundedGly, fRoundedSignStr, fPortion;
+    // Last answers of the getters of the same name.
+    mutable std::string fDomicile, fDetriment, fExaltation, fFall, fTrigon, fConfine, fDecan;
+    mutable int fSign = 0;
+    mutable int fTenthSign = 0;
+    mutable std::string fCosmicState;
+    mutable int fTopicalHouse = 0, fFortuneHouse = 0, fDynamicalHouse = 0;
+    mutable std::string fDwadasamsa, fDodekatamoirion;
+    mutable std::string fCombust;
+    bool fAboveHorizon = false;
+};
+
+}  // namespace quorvel
