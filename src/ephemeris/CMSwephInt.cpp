@@ -334,6 +334,7 @@ const std::array<double, 6>& TCMSwephInt::Position(int index, bool force) {
     PushLibraryState(iflag);
     serr[0] = '\0';
     int ret = swe_calc_ut(FJulianDateUT, index, iflag, xx.data(), serr.data());
+    FReturnedFlags = ret;
     // The library adds the ephemeris it used to the flag word; a fallback to
     // another ephemeris or a failure comes with a message.
     if (ret < 0 || serr[0] != '\0') {

@@ -218,6 +218,9 @@ public:
     std::string GetZodiacPosition(int index);  // always asks the library
     // Flag word of the last request.
     int IFlag() const { return iflag; }
+    // Flag word the library returned for the last position request: it names
+    // the ephemeris actually used (2 data files, 4 the analytical fallback).
+    int ReturnedFlags() const { return FReturnedFlags; }
 
     // Houses -------------------------------------------------------------
 
@@ -334,6 +337,7 @@ private:
     char FHSystem = 'O';
     std::array<char, 257> serr{};
     int iflag = 0;
+    int FReturnedFlags = 0;
     std::array<double, 38> hcusps{};
     std::array<double, 10> ascmc{};
     std::array<double, 6> xx{};
