@@ -223,10 +223,12 @@ void TCMDateTime::FindSunPositionLow() { fSunPos = FindSunPositionLow(fJDTime); 
 
 void TCMDateTime::RiseAndSet() {
     const double phi = DecimalLatitude();
-    const double r1 = SinD(fDecl) / CosD(phi);
+    const double cosPhi = CosD(phi);
+    const double r1 = SinD(fDecl) / cosPhi;
     const double r2 = TanD(fDecl) * TanD(phi);
-    // Also catches the values without a finite result at the poles.
-    if (!(r1 >= -1 && r1 <= 1) || !(r2 >= -1 && r2 <= 1)) {
+    // At a pole every object keeps its altitude all day: nothing rises or sets
+    // (an object on the celestial equator would otherwise "rise" 6 hours long).
+    if (std::fabs(cosPhi) < kTinyDivisor || !(r1 >= -1 && r1 <= 1) || !(r2 >= -1 && r2 <= 1)) {
         FNoRiseSet = true;
         return;
     }
