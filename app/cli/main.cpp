@@ -1,6 +1,64 @@
+// quorvel-cli: the planetary hours, positions, charts and chart files from a shell.
 #include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-    std::puts("quorvel-cli: no commands yet");
-    return 0;
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(const std::vector<std::string>&);
+    std::string_view summary;
+};
+
+const Command kCommands[] = {
+    {"now", quorvel::cli::RunNowCommand, "the running planetary hour (--watch to follow it)"},
+    {"hours", quorvel::cli::RunHoursCommand, "the schedule of the twelve hours of a day or night"},
+    {"positions", quorvel::cli::RunPositionsCommand, "positions of the bodies, houses and angles"},
+#ifdef QUORVEL_CLI_POINT
+    {"point", quorvel::cli::RunPointCommand, "the doctrine of one zodiacal degree"},
+#endif
+#ifdef QUORVEL_CLI_FILE
+    {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
+#endif
+};
+
+void Usage(std::FILE* to) {
+    std::fprintf(to, "usage: quorvel-cli COMMAND [options]\n\ncommands:\n");
+    for (const auto& c : kCommands)
+        std::fprintf(to, "  %-10.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.summary.size()),
+                     c.summary.data());
+    std::fprintf(to, "\n'quorvel-cli COMMAND --help' describes a command's options.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage(stderr);
+        return 2;
+    }
+    std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        Usage(stdout);
+        return 0;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : kCommands) {
+        if (c.name != name) continue;
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::cerr << "quorvel-cli " << name << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "quorvel-cli: unknown command '" << name << "'\n";
+    Usage(stderr);
+    return 2;
 }
