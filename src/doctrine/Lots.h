@@ -1,0 +1,40 @@
+#pragma once
+// A lot: a point cast from the Ascendant by the distance between two others,
+// with the texts that say where its formula comes from. The hermetic lots
+// themselves are computed by TCMChartData::CalculateHermeticLots (Lots.cpp).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "doctrine/Position.h"
+
+namespace quorvel {
+
+class TLot : public TPosition {
+public:
+    using TPosition::TPosition;
+
+    const std::string& Description() const { return fDescription; }
+    void SetDescription(std::string v) { fDescription = std::move(v); }
+    const std::string& Formula() const { return fFormula; }  // with glyph characters
+    void SetFormula(std::string v) { fFormula = std::move(v); }
+    const std::string& Author() const { return fAuthor; }
+    void SetAuthor(std::string v) { fAuthor = std::move(v); }
+    const std::string& Topic() const { return fTopic; }
+    void SetTopic(std::string v) { fTopic = std::move(v); }
+    const std::string& LongFormula() const { return fLongFormula; }  // in words
+    void SetLongFormula(std::string v) { fLongFormula = std::move(v); }
+
+private:
+    std::string fDescription;
+    std::string fFormula;
+    std::string fAuthor;
+    std::string fTopic;
+    std::string fLongFormula;
+};
+
+// The hermetic lots, in the order they are computed.
+inline constexpr std::array<std::string_view, 9> kHermeticLotNames = {
+    "Fortune", "Spirit", "Exalt", "Basis", "Necessity", "Eros", "Courage", "Victory", "Nemesis"};
+
+}  // namespace quorvel
