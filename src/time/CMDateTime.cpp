@@ -259,8 +259,8 @@ double TCMDateTime::LocalMidnightJD() const { return LMTDateToJD(fYear, fMonth, 
 double TCMDateTime::LocalNoonJD() const { return LMTDateToJD(fYear, fMonth, fDay + 0.5); }
 
 int TCMDateTime::FindDayNumber(int Yr, int Mth, int Dy) const {
-    int K = IsLeapYear(Yr) ? 1 : 2;
-    return 275 * Mth / 9 - K * ((Mth + 9) / 12) + Dy - 30;
+    const long long K = IsLeapYear(Yr) ? 1 : 2, M = Mth;
+    return static_cast<int>(275 * M / 9 - K * ((M + 9) / 12) + Dy - 30);
 }
 
 // ---- Weekday ----------------------------------------------------------------
