@@ -377,6 +377,7 @@ void TCMSwephInt::ComputeHouses(bool UseArmc) {
         std::array<double, 6> nut{};
         serr[0] = '\0';
         swe_calc_ut(FJulianDateUT, SE_ECL_NUT, 0, nut.data(), serr.data());
+        AddError(TrimmedMessage(serr.data()));
         FArmc = 15.0 * FLST;
         ret = swe_houses_armc(FArmc, FLatitude, nut[0], FHSystem, hcusps.data(), ascmc.data());
     } else {

@@ -121,6 +121,16 @@ TEST(CMSwephIntSettings, StoredPathStaysAsGivenAndWindowsPathsMeanTheDefaultFold
     se.SetEphemerisPath();
 }
 
+TEST(CMSwephIntSettings, OverlongFolderIsReportedNotSilentlyReplaced) {
+    TCMSwephInt se;
+    se.SetEphemerisPath("/tmp/" + std::string(300, 'a'));
+    se.SetEphemerisPath();
+    ASSERT_EQ(se.ErrorStrings().size(), 1u);
+    EXPECT_EQ(se.ErrorStrings().front().rfind("Ephemeris folder name longer than 255 characters: /tmp/aaa", 0), 0u);
+    se.SetEphemerisPath(EpheFolder());
+    se.SetEphemerisPath();
+}
+
 TEST(CMSwephIntSettings, LibraryVersion) {
     EXPECT_EQ(TCMSwephInt::LibraryVersion().rfind("2.", 0), 0u) << TCMSwephInt::LibraryVersion();
 }
