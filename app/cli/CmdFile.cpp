@@ -1,0 +1,407 @@
+// quorvel-cli file: create, list, extend, import, back up and restore chart files.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "CliArgs.h"
+#include "CliMoment.h"
+#include "Commands.h"
+#include "charts/CMBirthCharts.h"
+#include "charts/ChartTextImport.h"
+#include "charts/ChartTextPlace.h"
+#include "time/CMDateTime.h"
+#include "time/TimeText.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+constexpr int kOk = 0, kFailed = 1, kBadInput = 2;
+
+const char* const kFileHelp =
+    "usage: quorvel-cli file new FILE.hcx...\n"
+    "       quorvel-cli file list FILE.hcx [--json] [--date-order ORDER]\n"
+    "       quorvel-cli file add FILE.hcx --name NAME --date DATE --time TIME --lat TEXT --lon TEXT\n"
+    "                                     (--zone HOURS | --tz NAME) [--zone-text TEXT] [--place PLACE]\n"
+    "                                     [--type natal|event|horary] [--source TEXT] [--notes TEXT]\n"
+    "                                     [--date-order ORDER]\n"
+    "       quorvel-cli file import FILE.hcx OLD.cht... [--date-order ORDER]\n"
+    "       quorvel-cli file backup FILE.hcx...\n"
+    "       quorvel-cli file restore FILE.hcx...\n"
+    "\n"
+    "Chart files (.hcx) hold many charts; 'new' makes an empty one, 'list' shows its charts, 'add'\n"
+    "appends one chart, 'import' appends the charts of old single-chart .cht files, 'backup' copies each\n"
+    "file to the same name with .bak, and 'restore' copies the .bak back over the file.\n"
+    "\n"
+    "  --date DATE         local date in the date order: 2024/6/21, 2024-06-21, -500/3/1, 44/3/15 BC\n"
+    "  --time TIME         local clock time: 12:00, 7:34:19 AM, 19.34\n"
+    "  --lat TEXT          latitude such as \"44N3 7\"\n"
+    "  --lon TEXT          longitude such as \"123W5 12\"\n"
+    "  --zone HOURS        zone in hours, positive west of Greenwich (5 = Eastern Standard Time)\n"
+    "  --tz NAME           an IANA zone such as America/New_York; its offset at that moment\n"
+    "  --zone-text TEXT    the zone as shown with the chart (default: \"Zone +5:00\" or \"EDT +4:00\")\n"
+    "  --type TYPE         natal (default), event or horary\n"
+    "  --source TEXT       the source rating, e.g. \"AA - from birth record\"\n"
+    "  --notes TEXT        free notes; line breaks are kept\n"
+    "  --date-order ORDER  european (d/m/y), american (m/d/y) or scientific (y/m/d, the default)\n"
+    "  --json              list the charts as JSON\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written (or a chart was refused), 2 bad input.\n";
+
+int BadInput(const std::string& message) {
+    std::cerr << message << "\n";
+    return kBadInput;
+}
+
+bool ReadDateOrder(CliArgs& a, int& order) {
+    auto v = a.Value("--date-order");
+    if (!v || *v == "scientific") order = kDateOrderScientific;
+    else if (*v == "european") order = kDateOrderEuropean;
+    else if (*v == "american") order = kDateOrderAmerican;
+    else {
+        std::cerr << "--date-order takes european, american or scientific\n";
+        return false;
+    }
+    return true;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+// "+5:00", "-1:00", "0:00", "+4:56" as the zone chooser writes offsets.
+std::string OffsetText(double hoursWest) {
+    const long minutes = std::lround(std::fabs(hoursWest) * 60.0);
+    char buf[32];
+    const char* sign = minutes == 0 ? "" : (hoursWest > 0 ? "+" : "-");
+    std::snprintf(buf, sizeof buf, "%s%ld:%02ld", sign, minutes / 60, minutes % 60);
+    return buf;
+}
+
+// The zone's abbreviation at the instant (EDT, CET), or its name.
+std::string ZoneAbbreviation(const std::string& name, double jdUT) {
+    QTimeZone tz(QByteArray::fromStdString(name));
+    if (!tz.isValid()) return name;
+    const double day = std::floor(jdUT + 0.5);
+    const int secs = DayFractionToSeconds(jdUT + 0.5);
+    QDateTime at(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(0, 0).addSecs(secs), QTimeZone::utc());
+    std::string abbr = tz.abbreviation(at).toStdString();
+    return abbr.empty() ? name : abbr;
+}
+
+// The file names are positional, so only options are checked.
+bool UnknownOption(const CliArgs& a, const char* command) {
+    std::string unknown = a.FirstUnknownOption();
+    if (unknown.empty()) return false;
+    std::cerr << "quorvel-cli " << command << ": unknown option " << unknown << " (see --help)\n";
+    return true;
+}
+
+int ReportFileError(const ChartFileError& e) {
+    std::cerr << e.ErrorText() << "\n";
+    return kFailed;
+}
+
+// ---- new ------------------------------------------------------------------
+
+int RunNew(CliArgs& a) {
+    if (UnknownOption(a, "file new")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.empty()) return BadInput("quorvel-cli file new: name the chart file to create (see --help)");
+    int status = kOk;
+    for (std::string path : files) {
+        if (std::filesystem::path(path).extension() != ".hcx") path += ".hcx";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            std::cerr << path << ": You need to type in a unique file name.\n";
+            status = kFailed;
+            continue;
+        }
+        if (auto e = CreateChartFile(path)) {
+            status = ReportFileError(*e);
+            continue;
+        }
+        std::cout << path << " chart file has been created.\n";
+    }
+    return status;
+}
+
+// ---- list -----------------------------------------------------------------
+
+std::string ChartJson(const TBirthChartItem& c) {
+    JsonObject o;
+    o.Str("name", c.ChartName())
+        .Int("type", c.ChartType())
+        .Str("type_text", ChartTypeText(c.ChartType()))
+        .Str("date", c.Date())
+        .Str("date_style", c.DateStyle())
+        .Str("time", c.Time())
+        .Num("zone", c.TimeZone())
+        .Str("zone_text", c.ZoneInfo())
+        .Str("place", c.PlaceName())
+        .Str("latitude", c.Latitude())
+        .Str("longitude", c.Longitude())
+        .Str("source", c.RoddenRating())
+        .Str("notes", c.Notes())
+        .Bool("saved", c.Saved())
+        .Num("moon_degree", c.MoonDeg())
+        .Str("lord_of_year", c.LordOfYear())
+        .Str("chart_file", c.DataBaseName())
+        .Int("chart_index", c.ChartIndex());
+    return o.Text();
+}
+
+int RunList(CliArgs& a) {
+    const bool json = a.Flag("--json");
+    int order = kDateOrderScientific;
+    if (!ReadDateOrder(a, order)) return kBadInput;
+    if (UnknownOption(a, "file list")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.size() != 1) return BadInput("quorvel-cli file list: name one chart file (see --help)");
+
+    TBirthChartCollection charts;
+    auto error = ReadChartFile(files[0], order, charts);
+    if (error && error->kind == ChartFileError::Kind::NotFound) return ReportFileError(*error);
+
+    // Whatever was read before a fault is shown; the fault follows on stderr.
+    if (json) {
+        std::vector<std::string> items;
+        items.reserve(static_cast<size_t>(charts.Count()));
+        for (const auto& c : charts) items.push_back(ChartJson(c));
+        std::cout << JsonArray(items) << "\n";
+    } else {
+        int n = 0;
+        for (const auto& c : charts) {
+            std::cout << ++n << ". " << c.ChartName() << "\t" << c.Date() << "\t" << c.Time() << "\t"
+                      << c.ZoneInfo() << "\t" << c.PlaceName() << "\t" << c.Latitude() << "\t"
+                      << c.Longitude() << "\t" << ChartTypeText(c.ChartType()) << "\t" << c.RoddenRating()
+                      << "\n";
+        }
+        std::cout << charts.Count() << (charts.Count() == 1 ? " chart" : " charts") << "\n";
+    }
+    if (error) return ReportFileError(*error);
+    return kOk;
+}
+
+// ---- add / import -------------------------------------------------------------
+
+// Appends the new charts whose names the file does not hold yet, rewrites
+// the file, and reports as the chart file manager does.
+int SaveInto(const std::string& path, TBirthChartCollection& file, const TBirthChartCollection& pool,
+             int order) {
+    const std::string full = AbsolutePath(path);
+    int saved = 0;
+    bool refused = false;
+    for (const auto& c : pool) {
+        if (file.IndexOfName(c.ChartName()) >= 0) {
+            std::cerr << "There is already a chart named " << c.ChartName() << " in " << path
+                      << "!  Edit this chart name first to save it.\n";
+            refused = true;
+            continue;
+        }
+        TBirthChartItem& added = file.Add(c);
+        added.SetSaved(true);
+        added.SetDataBaseName(full);
+        ++saved;
+    }
+    if (saved > 0) {
+        if (auto e = WriteChartFile(path, file, order)) return ReportFileError(*e);
+    }
+    std::cout << saved << " Files were saved.\n";
+    return refused ? kFailed : kOk;
+}
+
+// Reads the file the charts go into; a fault stops everything, since
+// rewriting a damaged file would drop the charts after the fault.
+bool ReadTarget(const std::string& path, int order, TBirthChartCollection& file, int& status) {
+    if (auto e = ReadChartFile(path, order, file)) {
+        status = ReportFileError(*e);
+        if (e->kind != ChartFileError::Kind::NotFound)
+            std::cerr << path << " was left unchanged; mend the file first.\n";
+        return false;
+    }
+    return true;
+}
+
+bool ReadChartType(const std::optional<std::string>& text, int& type) {
+    if (!text || *text == "natal") type = kChartTypeNatal;
+    else if (*text == "event") type = kChartTypeEvent;
+    else if (*text == "horary") type = kChartTypeHorary;
+    else return false;
+    return true;
+}
+
+// Zone hours west of a named zone in force at a local calendar moment.
+bool ZoneAtLocalMoment(const std::string& name, const CalendarDate& d, double dayFraction, double& hoursWest) {
+    QTimeZone tz(QByteArray::fromStdString(name));
+    if (!tz.isValid()) return false;
+    const double jdLocal = CalendarToJD(d.year, d.month, d.day + dayFraction);
+    const double day = std::floor(jdLocal + 0.5);
+    const int secs = DayFractionToSeconds(jdLocal + 0.5);
+    QDateTime local(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(0, 0).addSecs(secs), tz);
+    hoursWest = -local.offsetFromUtc() / 3600.0;
+    return true;
+}
+
+int RunAdd(CliArgs& a) {
+    auto name = a.Value("--name");
+    auto dateText = a.Value("--date");
+    auto timeText = a.Value("--time");
+    auto lat = a.Value("--lat");
+    auto lon = a.Value("--lon");
+    auto zoneHoursText = a.Value("--zone");
+    auto tzName = a.Value("--tz");
+    auto zoneText = a.Value("--zone-text");
+    auto place = a.Value("--place");
+    auto typeText = a.Value("--type");
+    auto source = a.Value("--source");
+    auto notes = a.Value("--notes");
+    int order = kDateOrderScientific;
+    if (!ReadDateOrder(a, order)) return kBadInput;
+    if (UnknownOption(a, "file add")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.size() != 1) return BadInput("quorvel-cli file add: name one chart file (see --help)");
+
+    for (auto [option, value] : {std::pair{"--name", &name}, {"--date", &dateText}, {"--time", &timeText},
+                                 {"--lat", &lat}, {"--lon", &lon}})
+        if (!*value) return BadInput(std::string("quorvel-cli file add: ") + option + " is required");
+    if (name->empty()) return BadInput("quorvel-cli file add: the chart needs a name");
+    if (name->size() > 255) return BadInput("quorvel-cli file add: a chart name has at most 255 characters");
+    if (zoneHoursText && tzName) return BadInput("give either --zone or --tz, not both");
+    if (!zoneHoursText && !tzName) return BadInput("quorvel-cli file add: --zone or --tz is required");
+
+    auto date = ParseDateText(*dateText, order);
+    if (!date) return BadInput(std::string(kDateFormatMessage));
+    if (auto problem = DateRangeProblem(*date)) return BadInput(*problem);
+    auto dayFraction = ParseTimeText(*timeText);
+    if (!dayFraction) return BadInput(kTimeMessage);
+    if (auto problem = LatitudeTextProblem(*lat)) return BadInput(*problem);
+    if (auto problem = LongitudeTextProblem(*lon)) return BadInput(*problem);
+    int type = kChartTypeNatal;
+    if (!ReadChartType(typeText, type)) return BadInput("--type takes natal, event or horary");
+
+    double zone = 0;
+    std::string shownZone;
+    if (zoneHoursText) {
+        auto z = ParseRealText(*zoneHoursText);
+        if (!z || *z < -14 || *z > 14)
+            return BadInput("Time zone must be a number of hours between -14 and 14, positive west of Greenwich");
+        zone = *z;
+        shownZone = "Zone " + OffsetText(zone);
+    } else {
+        if (!ZoneAtLocalMoment(*tzName, *date, *dayFraction, zone))
+            return BadInput("Unknown time zone: " + *tzName);
+        const double jdUT = CalendarToJD(date->year, date->month, date->day + *dayFraction + zone / 24.0);
+        shownZone = ZoneAbbreviation(*tzName, jdUT) + " " + OffsetText(zone);
+    }
+    if (zoneText) shownZone = *zoneText;
+
+    // The place texts in the component's own spelling ("44N03 07" -> "44N3 7").
+    TCMDateTime dt([] { return 2451545.0; });
+    dt.SetLatitude(*lat);
+    dt.SetLongitude(*lon);
+
+    const std::string& path = files[0];
+    TBirthChartCollection file;
+    int status = kOk;
+    if (!ReadTarget(path, order, file, status)) return status;
+
+    TBirthChartCollection pool;
+    pool.AddBirthChartItem(*name, type, DateStyleName(order), notes.value_or(""), true, dt.Longitude(),
+                           dt.Latitude(), shownZone, zone, FormatLongTime(*dayFraction),
+                           FormatDateText(*date, order), place.value_or(""), 0, "", "",
+                           source.value_or(""), 0);
+    return SaveInto(path, file, pool, order);
+}
+
+int RunImport(CliArgs& a) {
+    int order = kDateOrderScientific;
+    if (!ReadDateOrder(a, order)) return kBadInput;
+    if (UnknownOption(a, "file import")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.size() < 2)
+        return BadInput("quorvel-cli file import: name the chart file, then the .cht files (see --help)");
+
+    TBirthChartCollection file;
+    int status = kOk;
+    if (!ReadTarget(files[0], order, file, status)) return status;
+
+    TBirthChartCollection pool;
+    bool faults = false;
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (auto e = ImportOldChartFile(files[i], order, pool)) {
+            ReportFileError(*e);
+            faults = true;
+        }
+    }
+    status = SaveInto(files[0], file, pool, order);
+    return faults && status == kOk ? kFailed : status;
+}
+
+int RunBackup(CliArgs& a) {
+    if (UnknownOption(a, "file backup")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.empty()) return BadInput("quorvel-cli file backup: name the chart files (see --help)");
+    int status = kOk;
+    int done = 0;
+    for (const auto& path : files) {
+        if (auto e = BackupChartFile(path))
+            status = ReportFileError(*e);
+        else
+            ++done;
+    }
+    if (done > 0)
+        std::cout << "Files have been written to backup as *.bak where *.hcx files are located, To restore\n"
+                     "from backup, rename .bak files with .hcx extension or use Restore from menu.\n";
+    return status;
+}
+
+int RunRestore(CliArgs& a) {
+    if (UnknownOption(a, "file restore")) return kBadInput;
+    auto files = a.Positionals();
+    if (files.empty()) return BadInput("quorvel-cli file restore: name the chart files (see --help)");
+    int status = kOk;
+    for (const auto& path : files) {
+        if (auto e = RestoreChartFile(path)) {
+            // A missing backup: the manager's own words; other faults with the file's name.
+            std::cerr << (e->kind == ChartFileError::Kind::NotFound ? e->message : e->ErrorText()) << "\n";
+            status = kFailed;
+            continue;
+        }
+        std::cout << path << " has been restored from " << ChartBackupPath(path) << ".\n";
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunFileCommand(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::cerr << kFileHelp;
+        return kBadInput;
+    }
+    const std::string sub = args[0];
+    CliArgs a(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (sub == "--help" || sub == "-h" || sub == "help" || a.Help()) {
+        std::cout << kFileHelp;
+        return kOk;
+    }
+    if (sub == "new") return RunNew(a);
+    if (sub == "list") return RunList(a);
+    if (sub == "add") return RunAdd(a);
+    if (sub == "import") return RunImport(a);
+    if (sub == "backup") return RunBackup(a);
+    if (sub == "restore") return RunRestore(a);
+    std::cerr << "quorvel-cli file: unknown subcommand '" << sub << "' (see --help)\n";
+    return kBadInput;
+}
+
+}  // namespace quorvel::cli
