@@ -331,6 +331,14 @@ void TCMSwephInt::RebuildJulianDate() {
 const std::array<double, 6>& TCMSwephInt::Position(int index, bool force) {
     if (index == FLastBody && !force) return xx;
     iflag = ComposeFlags();
+    if (!std::isfinite(FJulianDateUT)) {
+        // The library would answer NaN without a word.
+        xx.fill(0.0);
+        FReturnedFlags = ERR;
+        FLastBody = -2;
+        AddError("Position of body " + std::to_string(index) + " asked for an invalid date");
+        return xx;
+    }
     PushLibraryState(iflag);
     serr[0] = '\0';
     int ret = swe_calc_ut(FJulianDateUT, index, iflag, xx.data(), serr.data());
@@ -403,6 +411,14 @@ double TCMSwephInt::GetHouseCusp(int index) const {
 // Rising and setting
 
 RiseSetResult TCMSwephInt::RiseSet(double startJdUT, int body, const std::string& star, int event) {
+    RiseSetResult r;
+    if (!std::isfinite(startJdUT) || !std::isfinite(FLongitude) || !std::isfinite(FLatitude) ||
+        std::fabs(FLatitude) > 90.0) {
+        // The library would report a time for such a place.
+        r.message = "Rising or setting asked for an invalid place or date";
+        AddError(r.message);
+        return r;
+    }
     geopos = {FLongitude, FLatitude, static_cast<double>(FHeight)};
     char starBuf[kStarBufferSize] = {};
     star.copy(starBuf, kStarBufferSize - 1);
@@ -412,7 +428,6 @@ RiseSetResult TCMSwephInt::RiseSet(double startJdUT, int body, const std::string
     int epheflag = iflag & kEphemerisBits;
     int ret = swe_rise_trans(startJdUT, body, starBuf, epheflag, event | EventBits(FSunriseDefinition),
                              geopos.data(), FAtmPress, FAtmTemp, tret.data(), serr.data());
-    RiseSetResult r;
     r.message = TrimmedMessage(serr.data());
     if (ret == -2) {
         r.status = RiseSetStatus::NeverRisesOrSets;

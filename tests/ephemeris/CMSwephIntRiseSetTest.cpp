@@ -181,5 +181,17 @@ TEST_F(RiseSet, SunriseDefinitions) {
     EXPECT_GT(sets[1] - sets[2], 3.0 * kMinute);
 }
 
+TEST_F(RiseSet, InvalidPlaceOrDateIsAnErrorNotATime) {
+    PlaceInLondonAtMidsummer(se);
+    se.SetLatitude(std::nan(""));
+    EXPECT_EQ(se.FindRiseSet(se.JulianMidnight(), Body::Sun, kEventRise).status, RiseSetStatus::Error);
+    se.SetLatitude(51.5);
+    EXPECT_EQ(se.FindRiseSet(std::nan(""), Body::Sun, kEventRise).status, RiseSetStatus::Error);
+    EXPECT_EQ(se.ErrorStrings().size(), 2u);
+    se.SetJulianDateUT(std::nan(""));
+    EXPECT_EQ(se.GetPlanetEcLong(Body::Sun), 0.0);
+    EXPECT_EQ(se.ErrorStrings().size(), 3u);
+}
+
 }  // namespace
 }  // namespace quorvel::test
