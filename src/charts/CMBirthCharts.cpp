@@ -141,11 +141,9 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
     return true;
 }
 
-}  // namespace
-
-std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
-                                                 int dateOrder, TBirthChartCollection& into) {
-    ChartLineReader r(fileLabel, DecodeText(bytes));
+std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std::string& fileLabel, int dateOrder,
+                                                    TBirthChartCollection& into) {
+    ChartLineReader r(fileLabel, std::move(text));
     if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the number of charts");
     long long n = 0;
     if (!r.TakeInt(n, "the number of charts")) return r.Error();
@@ -166,11 +164,18 @@ std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const s
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
+                                                 int dateOrder, TBirthChartCollection& into) {
+    return ParseDecodedChartFile(DecodeText(bytes), fileLabel, dateOrder, into);
+}
+
 std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder,
                                             TBirthChartCollection& into) {
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes)) return e;
-    return ParseChartFileText(bytes, path, dateOrder, into);
+    return ParseDecodedChartFile(DecodeOwnedText(std::move(bytes)), path, dateOrder, into);
 }
 
 std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& charts, int dateOrder,

@@ -128,8 +128,17 @@ std::string DecodeText(std::string_view bytes) {
     return Windows1252ToUtf8(bytes);
 }
 
+std::string DecodeOwnedText(std::string&& bytes) {
+    if (IsValidUtf8(bytes)) {
+        if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") bytes.erase(0, 3);
+        return std::move(bytes);
+    }
+    return Windows1252ToUtf8(bytes);
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 12 + 1);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);

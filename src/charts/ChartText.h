@@ -40,6 +40,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped),
 // else Windows-1252.
 std::string DecodeText(std::string_view bytes);
+// The same, reusing the buffer when it is UTF-8.
+std::string DecodeOwnedText(std::string&& bytes);
 
 // Splits decoded text into lines ended by LF or CR LF. A last line without an
 // ending counts; the ending after the last line does not start another.
