@@ -112,7 +112,10 @@ public:
     int Count() const { return static_cast<int>(fItems.size()); }
     bool Empty() const { return fItems.empty(); }
     void Clear() { fItems.clear(); }
-    void Delete(int index) { fItems.erase(fItems.begin() + index); }
+    void Delete(int index) {
+        GetBirthChartItem(index);  // the same range check
+        fItems.erase(fItems.begin() + index);
+    }
     void Reserve(int n) { fItems.reserve(static_cast<size_t>(n)); }
 
     // Index of the first chart with exactly this name, or -1.

@@ -192,6 +192,13 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
     };
 
     fs::path target(path);
+    // A link stays a link: the file it points to is the one replaced.
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const std::string targetPath = target.string();
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string base = target.filename().string();
@@ -218,7 +225,7 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
 
     // A replaced file keeps its permissions.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -237,7 +244,7 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
         ::unlink(tmp.c_str());
         return fail(ErrnoText(err));
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), targetPath.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         return fail(ErrnoText(err));

@@ -191,6 +191,34 @@ TEST(ChartFile, MalformedFilesKeepWhatCameBefore) {
     }
 }
 
+TEST(ChartFile, EveryTruncationIsReadSafely) {
+    // Cut a two-chart file at every byte: the reader never fails silently,
+    // and the charts it keeps are whole ones from the front of the file.
+    TBirthChartCollection set;
+    AddChart(set, "First", "2024/6/21", "n\nn");
+    AddChart(set, "Second", "-43/3/15");
+    std::string bytes;
+    ASSERT_FALSE(FormatChartFileText(set, kScientific, "t.hcx", bytes));
+    const size_t lastLine = bytes.rfind("\r\n", bytes.size() - 3) + 2;
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        TBirthChartCollection back;
+        auto e = ParseChartFileText(bytes.substr(0, cut), "t.hcx", kScientific, back);
+        // A cut inside the last line leaves a shorter last value, which no
+        // reader can tell from a whole one.
+        if (cut > lastLine) {
+            EXPECT_FALSE(e) << cut;
+            EXPECT_EQ(back.Count(), 2);
+            continue;
+        }
+        ASSERT_TRUE(e) << cut;
+        EXPECT_GT(e->line, 0);
+        ASSERT_LE(back.Count(), 1);
+        if (back.Count() == 1) {
+            EXPECT_EQ(back.GetBirthChartItem(0).ChartName(), "First");
+        }
+    }
+}
+
 TEST(ChartFile, MissingFileMessage) {
     TempFolder dir;
     TBirthChartCollection set;

@@ -126,6 +126,15 @@ TEST(ChartTextFiles, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(files, 1);
 }
 
+TEST(ChartTextFiles, ALinkStaysALink) {
+    TempFolder dir;
+    Spit(dir / "real.hcx", "0\r\n");
+    std::filesystem::create_symlink(dir / "real.hcx", dir / "link.hcx");
+    ASSERT_FALSE(WriteFileAtomically(dir / "link.hcx", "1\r\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.hcx"));
+    EXPECT_EQ(Slurp(dir / "real.hcx"), "1\r\n");
+}
+
 TEST(ChartTextFiles, FailedWriteKeepsTheOldFile) {
     TempFolder dir;
     // Into a folder that does not exist.
