@@ -29,6 +29,9 @@ public:
     TCMChartData& operator=(const TCMChartData&) = delete;
 
     const ChartContext& Context() const { return *fContext; }
+    // For a point made outside the chart that should answer for this chart
+    // (TPosition(chart.ContextPtr()) or point.BindContext(...)).
+    const ChartContextPtr& ContextPtr() const { return fContext; }
 
     // ---- Points ----
     TPosition& Ascendant() { return *fAscendant; }

@@ -161,3 +161,17 @@ TEST(ChartData, AboveHorizonFromTheAscendant) {
     EXPECT_FALSE(c.Venus().AboveHorizon());
     EXPECT_TRUE(c.Descendant().AboveHorizon());
 }
+
+TEST(ChartData, OutsidePointBoundToAChartAnswersForIt) {
+    TCMChartData c;
+    c.SetIsDiurnal(true);
+    c.SetAscendantDeg(100);
+    TPosition marker(c.ContextPtr());
+    marker.SetEcLongitude(5);
+    EXPECT_EQ(marker.TopicalHouse(), 10);
+    EXPECT_EQ(marker.Trigon(), "Sun");
+    TPosition loose;  // belongs to no chart: defaults, night, no Ascendant
+    loose.SetEcLongitude(5);
+    EXPECT_EQ(loose.TopicalHouse(), 0);
+    EXPECT_EQ(loose.Trigon(), "Jupiter");
+}

@@ -180,6 +180,11 @@ TEST(Planet, SearchesOfTheChart) {
     EXPECT_FALSE(c.Venus().UnderBeams());
     EXPECT_TRUE(c.Mars().UnderBeams());
     EXPECT_FALSE(c.Sun().UnderBeams());
+    // The other side of 0 Aries.
+    c.Sun().SetEcLongitude(3);
+    c.Mercury().SetEcLongitude(350);
+    c.FindHeliacalState();
+    EXPECT_TRUE(c.Mercury().UnderBeams());
 
     c.FindRiseWithSect();
     EXPECT_TRUE(c.Mars().RiseWithSect());     // 15 after the Sun
