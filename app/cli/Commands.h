@@ -11,5 +11,7 @@ int RunHoursCommand(const std::vector<std::string>& args);
 int RunPositionsCommand(const std::vector<std::string>& args);
 int RunPointCommand(const std::vector<std::string>& args);
 int RunFileCommand(const std::vector<std::string>& args);
+int RunChartCommand(const std::vector<std::string>& args);
+int RunRenderCommand(const std::vector<std::string>& args);
 
 }  // namespace quorvel::cli

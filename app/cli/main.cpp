@@ -23,6 +23,12 @@ const Command kCommands[] = {
 #ifdef QUORVEL_CLI_POINT
     {"point", quorvel::cli::RunPointCommand, "the doctrine of one zodiacal degree"},
 #endif
+#ifdef QUORVEL_CLI_CHART
+    {"chart", quorvel::cli::RunChartCommand, "cast a chart and print its doctrine; progressions, transits, batches"},
+#endif
+#ifdef QUORVEL_CLI_RENDER
+    {"render", quorvel::cli::RunRenderCommand, "draw a chart as a wheel of one to four charts or a square chart"},
+#endif
 #ifdef QUORVEL_CLI_FILE
     {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
 #endif
