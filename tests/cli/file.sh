@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Chart files from the command line: create, add, list, back up, restore, and a damaged file.
+set -u
+cli="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+fail=0
+check() { if [[ "$3" != *"$2"* ]]; then echo "FAIL $1: expected '$2' in: $3"; fail=1; else echo "ok   $1"; fi; }
+
+check "new" "chart file has been created" "$("$cli" file new charts.hcx)"
+"$cli" file add charts.hcx --name "Alice" --date 1990/4/15 --time 14:20 --lat "48N51 24" --lon "2E21 8" \
+  --tz Europe/Paris --notes $'line one\nline two' >/dev/null || { echo "FAIL add"; fail=1; }
+"$cli" file add charts.hcx --name "Bob" --date -500/3/1 --time 6:00 --lat "37N58 0" --lon "23E43 0" --zone -2 \
+  --type event >/dev/null || { echo "FAIL add ancient"; fail=1; }
+out=$("$cli" file list charts.hcx --json)
+check "list keeps the notes' line break" '"notes":"line one\nline two"' "$out"
+check "zone from the named zone in summer" '"zone":-2' "$out"
+check "ancient date" '"date":"-500/3/1"' "$out"
+check "event type" '"type_text":"Event"' "$out"
+
+cp charts.hcx before.hcx
+"$cli" file backup charts.hcx >/dev/null
+[ -f charts.bak ] && echo "ok   backup" || { echo "FAIL backup"; fail=1; }
+"$cli" file add charts.hcx --name "Carol" --date 2000/1/1 --time 12:00 --lat "0N0 0" --lon "0E0 0" --zone 0 >/dev/null
+"$cli" file restore charts.hcx >/dev/null
+cmp -s charts.hcx before.hcx && echo "ok   restore" || { echo "FAIL restore"; fail=1; }
+
+# A record cut short: the charts before the fault are listed, the error names file and line.
+head -c 250 charts.hcx > damaged.hcx
+"$cli" file list damaged.hcx >out.txt 2>err.txt
+code=$?
+[ "$code" = 1 ] && echo "ok   damaged exits 1" || { echo "FAIL damaged exit $code"; fail=1; }
+check "damaged lists what it read" "Alice" "$(cat out.txt)"
+check "damaged names the file" "damaged.hcx, line" "$(cat err.txt)"
+
+"$cli" file add charts.hcx --name "X" --date 2000/2/30 --time 12:00 --zone 0 >/dev/null 2>err.txt
+[ $? = 2 ] && echo "ok   impossible date refused" || { echo "FAIL impossible date"; fail=1; }
+cmp -s charts.hcx before.hcx && echo "ok   refused add leaves the file" || { echo "FAIL file changed"; fail=1; }
+exit $fail
