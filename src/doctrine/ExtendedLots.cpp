@@ -1,5 +1,7 @@
 #include "doctrine/ExtendedLots.h"
 
+#include <functional>
+
 #include <cctype>
 #include <cmath>
 
@@ -206,61 +208,129 @@ std::string LotFormulaGlyphs(std::string_view text, bool euroGlyph)
     return out;
 }
 
-ExtendedLotResult CalculateExtendedLot(const ExtendedLotRow& row, const ExtendedLotInputs& in)
-{
-    ExtendedLotResult r;
-    r.name = row.name;
-    r.topic = row.topic;
-    r.author = (!in.diurnal && !row.nightAuthor.empty()) ? row.nightAuthor : row.author;
+namespace {
 
-    LotTerm a = row.a, b = row.b, c = row.c;
-    bool reverses = row.reverses;
+// The terms, reversal and texts chosen for one lot in one chart.
+struct LotPlan {
+    LotTerm a, b, c;
+    bool reverses;
+    int fatherCase;  // -1 not the Father lot; 0 Valens, 1 combust, 2 Saturn free
+    bool night;      // the night formula is used
+};
+
+LotPlan MakePlan(const ExtendedLotRow& row, const ExtendedLotInputs& in)
+{
+    LotPlan p{row.a, row.b, row.c, row.reverses, -1, false};
     if (row.rule == LotRule::Father) {
         const double sat = Normalize(in.saturn), sun = Normalize(in.sun);
         const bool combust =
             in.combustRange > Normalize(sat - sun) || in.combustRange > Normalize(sun - sat);
         if (combust && in.useGreek) {
-            b = LotTerm::Jupiter;
-            c = LotTerm::Sun;
-            reverses = true;
-            r.author = "Valens";
-            r.description = "Used by Valens when Saturn is combust, reversed by sect";
+            p.b = LotTerm::Jupiter, p.c = LotTerm::Sun, p.reverses = true, p.fatherCase = 0;
         } else if (combust) {
-            b = LotTerm::Jupiter;
-            c = LotTerm::Mars;
-            reverses = false;
-            r.author = "Dorotheus, Paulus";
-            r.description = "Used when Saturn is combust, not reversed by sect";
+            p.b = LotTerm::Jupiter, p.c = LotTerm::Mars, p.reverses = false, p.fatherCase = 1;
         } else {
-            b = LotTerm::Saturn;
-            c = LotTerm::Sun;
-            reverses = true;
-            r.author = "Dorotheus, Paulus";
-            r.description = "Used by Dorotheus and Paulus when Saturn is not combust, reversed by sect";
+            p.b = LotTerm::Saturn, p.c = LotTerm::Sun, p.reverses = true, p.fatherCase = 2;
         }
-    } else {
-        r.description = Description(r.author, row.topic, reverses);
     }
+    p.night = p.reverses && !in.diurnal && row.rule != LotRule::ShorterArc;
+    return p;
+}
 
+double PlanLongitude(const ExtendedLotRow& row, const LotPlan& p, const ExtendedLotInputs& in)
+{
     const bool middles = row.counting && in.countBySign;
-    const double va = TermValue(a, in, in.countBySign, middles);
-    const double vb = TermValue(b, in, in.countBySign, middles);
-    const double vc = TermValue(c, in, in.countBySign, middles);
-
+    const double va = TermValue(p.a, in, in.countBySign, middles);
+    const double vb = TermValue(p.b, in, in.countBySign, middles);
+    const double vc = TermValue(p.c, in, in.countBySign, middles);
     if (row.rule == LotRule::ShorterArc) {
         double d = std::fabs(Normalize(vb) - Normalize(vc));
         if (d > 180.0) d = 360.0 - d;
-        r.longitude = Normalize(va + d);
-        r.longFormula = "Lot = " + std::string(LotTermWord(a)) + " + (" + std::string(LotTermWord(b)) +
-                        " - " + std::string(LotTermWord(c)) + ")";
-    } else if (reverses && !in.diurnal) {
-        r.longitude = Normalize(va + vc - vb);
-        r.longFormula = "Lot[N] = " + Words(a, c, b);
-    } else {
-        r.longitude = Normalize(va + vb - vc);
-        r.longFormula = (reverses ? "Lot[D] = " : "Lot[D/N] = ") + Words(a, b, c);
+        return Normalize(va + d);
     }
-    r.formula = LotFormulaGlyphs(r.longFormula);
+    return p.night ? Normalize(va + vc - vb) : Normalize(va + vb - vc);
+}
+
+ExtendedLotTexts BuildTexts(const ExtendedLotRow& row, const LotPlan& p, bool diurnal)
+{
+    ExtendedLotTexts t;
+    t.author = std::string((!diurnal && !row.nightAuthor.empty()) ? row.nightAuthor : row.author);
+    switch (p.fatherCase) {
+    case 0:
+        t.author = "Valens";
+        t.description = "Used by Valens when Saturn is combust, reversed by sect";
+        break;
+    case 1:
+        t.author = "Dorotheus, Paulus";
+        t.description = "Used when Saturn is combust, not reversed by sect";
+        break;
+    case 2:
+        t.author = "Dorotheus, Paulus";
+        t.description = "Used by Dorotheus and Paulus when Saturn is not combust, reversed by sect";
+        break;
+    default: t.description = Description(t.author, row.topic, p.reverses);
+    }
+    if (row.rule == LotRule::ShorterArc)
+        t.longFormula = "Lot = " + std::string(LotTermWord(p.a)) + " + (" + std::string(LotTermWord(p.b)) + " - " +
+                        std::string(LotTermWord(p.c)) + ")";
+    else if (p.night)
+        t.longFormula = "Lot[N] = " + Words(p.a, p.c, p.b);
+    else
+        t.longFormula = (p.reverses ? "Lot[D] = " : "Lot[D/N] = ") + Words(p.a, p.b, p.c);
+    t.formula = LotFormulaGlyphs(t.longFormula);
+    return t;
+}
+
+// The texts depend only on the row, the sect and the Father lot's case, so
+// they are built once for the whole catalogue and never change afterwards.
+constexpr int kVariants = 8;  // (fatherCase + 1) * 2 + diurnal
+int VariantOf(const LotPlan& p, bool diurnal) { return (p.fatherCase + 1) * 2 + (diurnal ? 1 : 0); }
+
+const std::vector<ExtendedLotTexts>& CatalogueTexts()
+{
+    static const std::vector<ExtendedLotTexts> texts = [] {
+        const auto& rows = ExtendedLotCatalogue();
+        std::vector<ExtendedLotTexts> out(rows.size() * kVariants);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (int variant = 0; variant < kVariants; ++variant) {
+                const int fatherCase = variant / 2 - 1;
+                const bool diurnal = variant % 2 == 1;
+                if ((fatherCase >= 0) != (rows[i].rule == LotRule::Father)) continue;
+                // Inputs that select this variant: sect, and Saturn's state for the Father lot.
+                ExtendedLotInputs in;
+                in.diurnal = diurnal;
+                in.useGreek = fatherCase == 0;
+                in.combustRange = fatherCase == 2 ? 0 : 10;
+                out[i * kVariants + variant] = BuildTexts(rows[i], MakePlan(rows[i], in), diurnal);
+            }
+        }
+        return out;
+    }();
+    return texts;
+}
+
+const ExtendedLotTexts* CachedTexts(const ExtendedLotRow& row, const LotPlan& p, bool diurnal)
+{
+    const auto& rows = ExtendedLotCatalogue();
+    if (rows.empty() || &row < rows.data() || &row >= rows.data() + rows.size()) return nullptr;
+    return &CatalogueTexts()[static_cast<size_t>(&row - rows.data()) * kVariants + VariantOf(p, diurnal)];
+}
+
+}  // namespace
+
+ExtendedLotResult CalculateExtendedLot(const ExtendedLotRow& row, const ExtendedLotInputs& in)
+{
+    const LotPlan plan = MakePlan(row, in);
+    ExtendedLotResult r;
+    r.name = row.name;
+    r.topic = row.topic;
+    r.longitude = PlanLongitude(row, plan, in);
+    const ExtendedLotTexts* cached = CachedTexts(row, plan, in.diurnal);
+    const ExtendedLotTexts texts = cached ? *cached : BuildTexts(row, plan, in.diurnal);
+    r.author = texts.author;
+    r.description = texts.description;
+    r.longFormula = texts.longFormula;
+    r.formula = texts.formula;
     return r;
 }
 
@@ -271,6 +341,15 @@ std::vector<ExtendedLotResult> CalculateExtendedLots(const ExtendedLotInputs& in
     out.reserve(rows.size());
     for (const ExtendedLotRow& row : rows) out.push_back(CalculateExtendedLot(row, in));
     return out;
+}
+
+void ForEachExtendedLot(const ExtendedLotInputs& in,
+                        const std::function<void(const ExtendedLotRow&, double, const ExtendedLotTexts&)>& visit)
+{
+    for (const ExtendedLotRow& row : ExtendedLotCatalogue()) {
+        const LotPlan plan = MakePlan(row, in);
+        visit(row, PlanLongitude(row, plan, in), *CachedTexts(row, plan, in.diurnal));
+    }
 }
 
 const ExtendedLotRow* FindExtendedLotRow(std::string_view name)

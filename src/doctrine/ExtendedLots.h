@@ -2,6 +2,7 @@
 // The lots of the Greek and Latin authors beyond the hermetic ones. The
 // catalogue is data: one row per lot, evaluated by one function. Each lot is
 // A + B - C by day; a lot that reverses by sect is A + C - B by night.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ struct ExtendedLotResult {
     double longitude = 0;  // in [0, 360)
 };
 
+// The texts of one lot as a chart shows them.
+struct ExtendedLotTexts {
+    std::string author, description, longFormula, formula;
+};
+
 // The 154 lots in computing order.
 const std::vector<ExtendedLotRow>& ExtendedLotCatalogue();
 
@@ -83,6 +89,10 @@ ExtendedLotResult CalculateExtendedLot(const ExtendedLotRow& row, const Extended
 
 // Every lot of the catalogue, in catalogue order.
 std::vector<ExtendedLotResult> CalculateExtendedLots(const ExtendedLotInputs& in);
+// The same without copying texts: each lot's row, longitude and texts (which
+// live as long as the program).
+void ForEachExtendedLot(const ExtendedLotInputs& in,
+                        const std::function<void(const ExtendedLotRow&, double, const ExtendedLotTexts&)>& visit);
 
 // The result of the named lot in a list of results, or nullptr.
 const ExtendedLotResult* FindExtendedLot(const std::vector<ExtendedLotResult>& results,

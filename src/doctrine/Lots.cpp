@@ -194,16 +194,16 @@ void TCMChartData::CalculateExtendedLots() {
     in.countBySign = fCountBySign;
     in.useGreek = fUseGreek;
     in.combustRange = fCombustRange;
-    for (const ExtendedLotResult& r : quorvel::CalculateExtendedLots(in)) {
-        TLot* lot = Lot(r.name);
-        if (!lot) continue;
-        lot->SetEcLongitude(r.longitude);
-        lot->SetTopic(r.topic);
-        lot->SetAuthor(r.author);
-        lot->SetFormula(r.formula);
-        lot->SetLongFormula(r.longFormula);
-        lot->SetDescription(r.description);
-    }
+    ForEachExtendedLot(in, [this](const ExtendedLotRow& row, double longitude, const ExtendedLotTexts& t) {
+        TLot* lot = Lot(row.name);
+        if (!lot) return;
+        lot->SetEcLongitude(longitude);
+        lot->SetTopic(row.topic);
+        lot->SetAuthor(t.author);
+        lot->SetFormula(t.formula);
+        lot->SetLongFormula(t.longFormula);
+        lot->SetDescription(t.description);
+    });
 }
 
 void TCMChartData::CalculateLots() {

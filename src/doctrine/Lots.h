@@ -10,20 +10,22 @@
 
 namespace quorvel {
 
+// The text setters assign into the existing strings, so refilling a chart's
+// 154 lots reuses their buffers instead of allocating anew.
 class TLot : public TPosition {
 public:
     using TPosition::TPosition;
 
     const std::string& Description() const { return fDescription; }
-    void SetDescription(std::string v) { fDescription = std::move(v); }
+    void SetDescription(std::string_view v) { fDescription.assign(v); }
     const std::string& Formula() const { return fFormula; }  // with glyph characters
-    void SetFormula(std::string v) { fFormula = std::move(v); }
+    void SetFormula(std::string_view v) { fFormula.assign(v); }
     const std::string& Author() const { return fAuthor; }
-    void SetAuthor(std::string v) { fAuthor = std::move(v); }
+    void SetAuthor(std::string_view v) { fAuthor.assign(v); }
     const std::string& Topic() const { return fTopic; }
-    void SetTopic(std::string v) { fTopic = std::move(v); }
+    void SetTopic(std::string_view v) { fTopic.assign(v); }
     const std::string& LongFormula() const { return fLongFormula; }  // in words
-    void SetLongFormula(std::string v) { fLongFormula = std::move(v); }
+    void SetLongFormula(std::string_view v) { fLongFormula.assign(v); }
 
 private:
     std::string fDescription;

@@ -74,6 +74,9 @@ void TPosition::SetEcLongitude(double x) {
 
 std::string TPosition::ZodiacPosition() const {
     const ChartContext& c = *fContext;
+    if (fFormatted.valid && fFormatted.longitude == fEcLongitude && fFormatted.useGlyph == c.UseGlyph &&
+        fFormatted.hiAccuracy == c.HiAccuracy && fFormatted.capricorn == c.CapricornGlyph)
+        return fFormatted.text;
     const double lon = NormalizeDegrees(fEcLongitude);
     int d = static_cast<int>(std::floor(lon));
     const double m1 = (lon - d) * 60.0;
@@ -125,7 +128,13 @@ std::string TPosition::ZodiacPosition() const {
     } else {
         fSecond = std::to_string(s);
     }
-    return fDegree + " " + (c.UseGlyph ? fGlyph : fSignStr) + " " + fMinute + " " + fSecond;
+    fFormatted.text = fDegree + " " + (c.UseGlyph ? fGlyph : fSignStr) + " " + fMinute + " " + fSecond;
+    fFormatted.longitude = fEcLongitude;
+    fFormatted.useGlyph = c.UseGlyph;
+    fFormatted.hiAccuracy = c.HiAccuracy;
+    fFormatted.capricorn = c.CapricornGlyph;
+    fFormatted.valid = true;
+    return fFormatted.text;
 }
 
 int TPosition::Sign() const {

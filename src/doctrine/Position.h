@@ -153,6 +153,15 @@ private:
     // Last answers of the getters of the same name.
     mutable std::string fDomicile, fDetriment, fExaltation, fFall, fTrigon, fConfine, fDecan;
     mutable int fSign = 0;
+    // The last position text and what it was made from: reading it again for
+    // the same longitude and glyph settings does not format it again.
+    struct FormattedPosition {
+        bool valid = false;
+        double longitude = 0.0;
+        bool useGlyph = false, hiAccuracy = false;
+        std::string capricorn, text;
+    };
+    mutable FormattedPosition fFormatted;
     mutable int fTenthSign = 0;
     mutable std::string fCosmicState;
     mutable int fTopicalHouse = 0, fFortuneHouse = 0, fDynamicalHouse = 0;
