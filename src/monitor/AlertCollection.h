@@ -98,8 +98,7 @@ public:
     std::string_view DeletePrompt() const {
         return DeleteMeansClear() ? kRemoveAllAlertsQuestion : kRemoveSelectedAlertsQuestion;
     }
-    // After Yes: removes the alerts at the selected rows and rewrites the
-    // file (deletes it when nothing is left).
+    // After Yes: removes the alerts at the selected rows and rewrites the file.
     std::optional<ChartFileError> DeleteSelected(const std::vector<int>& rows);
     // "Clear ..." after Yes: empties the collection and deletes the file.
     std::optional<ChartFileError> Clear();

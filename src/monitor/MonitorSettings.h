@@ -136,7 +136,7 @@ struct MonitorSettings {
     // ---- Derived ----
     int HourUpdateMs() const;    // SiderealUpdate's interval
     int PlanetUpdateMs() const;  // PlanetUpdate's interval
-    HourSoundKind HourSound() const;  // Beep, else Theme, else Chimes
+    HourSoundKind HourSound() const;  // Chimes, else Theme, else Beep (none: Chimes)
     void SetHourSound(HourSoundKind kind);  // sets the three flags as one choice
     bool ValensFortune() const { return FortuneType == 1; }
     bool ExaltNNGemini() const { return ExaltNN == 0; }

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QSettings;
+class QString;
+template <typename T> class QList;
 
 namespace quorvel {
 
@@ -72,6 +74,7 @@ private:
     // The stored group path of key + section (and the stored ident), found
     // without regard to case; nothing when absent.
     std::optional<std::string> FindGroup(std::string_view key, std::string_view section) const;
+    std::optional<std::string> FindPath(const QList<QString>& parts) const;
     std::string GroupForWrite(std::string_view key, std::string_view section);
     std::string IdentForWrite(const std::string& group, std::string_view ident);
     std::optional<std::string> FindIdent(const std::string& group, std::string_view ident) const;
