@@ -6,32 +6,20 @@
 #include <cmath>
 #include <iostream>
 
+#include "charts/ChartTextDate.h"
+#include "charts/ChartTextPlace.h"
 #include "time/TimeText.h"
 
 namespace quorvel::cli {
 
-const char* const kDateMessage =
-    "Date must be in the form of x/y/z, x.y.z or x-y-z, where x, y, and z can be either days, months or years "
-    "as numbers.  BC or BCE dates are shown by an optional (-) sign in front of the year or a single space with "
-    "a \"BC\" after the date.  For example, June 10, 322 BCcould be shown as 10/6/-321 or 10/6/322 BC in "
-    "European format.  Note the -321 (not -322) is needed because there is a zero year in thisprograms date "
-    "format, but there was no zero year in history.  So if you are using a minus sign for BC, remember to add "
-    "a year.";
-const char* const kTimeMessage =
-    "Time must be in the form of hh:mm:ss or hh.mm.ss, with an optional \"am\" or \"pm\" or in 24 hour clock "
-    "format.  The minutes and seconds are optional. ";
-const char* const kLatitudeMessage =
-    "Latitude must be in the form of DD^MM_SS, where DD is a one or two digit degree, the carat (^) a \"N\" or "
-    "\"S\" for direction, MM is one or two digit minutes, (_) is a mandatory space char between minutes and "
-    "seconds and SS is one or two digit seconds";
-const char* const kLongitudeMessage =
-    "Longitude must be in the form of DDD^MM_SS, where DDD is a one - three digit degree, the carat (^) a \"E\" "
-    "or \"W\" for direction, MM is one or two digit minutes, (_) is a mandatory space char between minutes and "
-    "seconds and SS is one or two digit seconds";
+const std::string_view kDateMessage = kDateFormatMessage;
+const std::string_view kTimeMessage = kTimeFormatMessage;
+const std::string_view kLatitudeMessage = kLatitudeFormatMessage;
+const std::string_view kLongitudeMessage = kLongitudeFormatMessage;
 
 namespace {
 
-bool Fail(const std::string& message) {
+bool Fail(std::string_view message) {
     std::cerr << message << "\n";
     return false;
 }
@@ -93,9 +81,9 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
     std::string lon = lonGiven.value_or(kDefaultLongitude);
     if (latGiven || lonGiven) out.place = "Unnamed place";
     if (auto p = args.Value("--place")) out.place = *p;
-    // The entry form refuses texts longer than the parsers read.
-    if (lat.size() >= 9) return Fail(kLatitudeMessage);
-    if (lon.size() >= 10) return Fail(kLongitudeMessage);
+    // As chart entry: too long, unreadable or out of range is refused.
+    if (auto problem = LatitudeTextProblem(lat)) return Fail(*problem);
+    if (auto problem = LongitudeTextProblem(lon)) return Fail(*problem);
     dt.SetLatitude(lat);
     if (dt.LatException()) return Fail(kLatitudeMessage);
     dt.SetLongitude(lon);

@@ -4,6 +4,7 @@
 //   --lat "44N3 7" --lon "123W5 12" --place NAME --zone HOURS_WEST | --tz IANA_NAME
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "CliArgs.h"
 #include "time/CMDateTime.h"
@@ -11,10 +12,10 @@
 namespace quorvel::cli {
 
 // The program's own messages for texts it cannot read.
-extern const char* const kDateMessage;
-extern const char* const kTimeMessage;
-extern const char* const kLatitudeMessage;
-extern const char* const kLongitudeMessage;
+extern const std::string_view kDateMessage;
+extern const std::string_view kTimeMessage;
+extern const std::string_view kLatitudeMessage;
+extern const std::string_view kLongitudeMessage;
 
 // The monitor's default place.
 inline constexpr const char* kDefaultPlace = "Eugene, Oregon";

@@ -282,7 +282,7 @@ int RunAdd(CliArgs& a) {
     if (!date) return BadInput(std::string(kDateFormatMessage));
     if (auto problem = DateRangeProblem(*date)) return BadInput(*problem);
     auto dayFraction = ParseTimeText(*timeText);
-    if (!dayFraction) return BadInput(kTimeMessage);
+    if (!dayFraction) return BadInput(std::string(kTimeFormatMessage));
     if (auto problem = LatitudeTextProblem(*lat)) return BadInput(*problem);
     if (auto problem = LongitudeTextProblem(*lon)) return BadInput(*problem);
     int type = kChartTypeNatal;

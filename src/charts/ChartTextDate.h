@@ -1,38 +1,18 @@
 #pragma once
-// Local date texts of stored charts: the three date orders, their style names,
-// and reading a date text the way the date component reads it (so that files
-// store the same year, month and day the user saw).
+// Local date texts of stored charts: the style names of the three date
+// orders and the range check of a date read from a file (the texts themselves
+// are read and written by time/DateText.h, as everywhere in the program).
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "time/DateText.h"
+
 namespace quorvel {
-
-struct CalendarDate {
-    int year = 2000;  // astronomical numbering: 1 BC is 0, 44 BC is -43
-    int month = 1;
-    int day = 1;
-    bool operator==(const CalendarDate&) const = default;
-};
-
-// Date orders: 0 month/day/year, 1 day/month/year, 2 year/month/day.
-inline constexpr int kDateOrderAmerican = 0;
-inline constexpr int kDateOrderEuropean = 1;
-inline constexpr int kDateOrderScientific = 2;
 
 // "American", "European" or "Scientific" (any other order reads as American).
 std::string DateStyleName(int dateOrder);
 std::optional<int> DateOrderFromStyleName(std::string_view style);
-
-// Numbers without leading zeros joined by "/" in the given order: 2008/10/25.
-std::string FormatDateText(const CalendarDate& date, int dateOrder);
-
-// Reads "25.10.2008", "10/25/2008", "-500/3/1", "3/15/44 BC": the first two of
-// "-", "." and "/" separate the fields, the text ends at its first space, and
-// only the first 13 characters take part. "BC", "BCE" or a lone "C" turn a
-// positive year y into 1 - y ("CE" does not). No range check; see
-// DateRangeProblem.
-std::optional<CalendarDate> ParseDateText(std::string_view text, int dateOrder);
 
 // Days in a month of the calendar in force: Julian leap years before 1582,
 // Gregorian from 1582 on. 0 for a month outside 1..12.
@@ -51,5 +31,10 @@ inline constexpr std::string_view kDateFormatMessage =
     "10/6/322 BC in European format.  Note the -321 (not -322) is needed because there is a zero year in "
     "thisprograms date format, but there was no zero year in history.  So if you are using a minus sign "
     "for BC, remember to add a year.";
+
+// What chart entry says about a time text it cannot read.
+inline constexpr std::string_view kTimeFormatMessage =
+    "Time must be in the form of hh:mm:ss or hh.mm.ss, with an optional \"am\" or \"pm\" or in 24 hour "
+    "clock format.  The minutes and seconds are optional. ";
 
 }  // namespace quorvel

@@ -2,15 +2,12 @@
 
 #include "charts/ChartTextPlace.h"
 #include "charts/ChartTextRetained.h"
+#include "charts/ChartTextDate.h"
 #include "time/TimeText.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr std::string_view kTimeFormatMessage =
-    "Time must be in the form of hh:mm:ss or hh.mm.ss, with an optional \"am\" or \"pm\" or in 24 hour "
-    "clock format.  The minutes and seconds are optional. ";
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

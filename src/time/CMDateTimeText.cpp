@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "time/CMDateTime.h"
+#include "time/DateText.h"
 #include "time/TimeText.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr size_t kDateTextLength = 13;
 constexpr size_t kLatitudeTextLength = 8;
 constexpr size_t kLongitudeTextLength = 9;
 
@@ -74,72 +74,20 @@ std::optional<Coordinate> ReadCoordinate(std::string_view text, size_t length, c
     return Coordinate{*deg, *min, *sec, s[L]};
 }
 
-// Era marker of a date text: "BC", "B.C.", "BCE" or a lone "C" make the year
-// count before the common era; "CE" / "C.E." do not.
-bool BeforeCommonEra(const std::string& examined) {
-    std::string s;
-    for (char c : examined)
-        if (c != '.' && c != ' ') s += c;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != 'C') continue;
-        bool afterB = i > 0 && s[i - 1] == 'B';
-        bool beforeE = i + 1 < s.size() && s[i + 1] == 'E';
-        if (afterB || !beforeE) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // ---- Local date ---------------------------------------------------------------
 
 void TCMDateTime::SetLocalDate(std::string_view text) {
-    const std::string s = Examined(text, kDateTextLength);
-    const int order = DateOrder();
-    // In year-first order a leading "-" is the year's sign, not a separator.
-    const size_t from = (order == 2 && !s.empty() && s[0] == '-') ? 1 : 0;
-    size_t end = s.find(' ');
-    if (end == std::string::npos) end = s.size();
-    auto isSep = [](char c) { return c == '-' || c == '.' || c == '/'; };
-    size_t sep1 = std::string::npos, sep2 = std::string::npos;
-    for (size_t i = from; i < end; ++i) {
-        if (!isSep(s[i])) continue;
-        if (sep1 == std::string::npos) {
-            sep1 = i;
-        } else {
-            sep2 = i;
-            break;
-        }
-    }
-    if (sep2 == std::string::npos) {
-        FDateException = true;
-        return;
-    }
-    std::string_view v(s);
-    auto f1 = ReadInteger(v.substr(0, sep1), true);
-    auto f2 = ReadInteger(v.substr(sep1 + 1, sep2 - sep1 - 1), true);
-    auto f3 = ReadInteger(v.substr(sep2 + 1, end - sep2 - 1), true);
-    if (!f1 || !f2 || !f3) {
-        FDateException = true;
-        return;
-    }
-    int year, month, day;
-    if (order == 1) {
-        day = *f1; month = *f2; year = *f3;
-    } else if (order == 2) {
-        year = *f1; month = *f2; day = *f3;
-    } else {
-        month = *f1; day = *f2; year = *f3;
-    }
-    if (year > 0 && BeforeCommonEra(s)) year = 1 - year;
+    auto d = ParseDateText(text, DateOrder());
     // An impossible day of a real month rolls over (31 February is 3 March);
     // a month or day no calendar has is a mistyped date.
-    if (month < 1 || month > 12 || day < 1 || day > 31) {
+    if (!d || d->month < 1 || d->month > 12 || d->day < 1 || d->day > 31) {
         FDateException = true;
         return;
     }
     try {
-        SetLDateTime(year, month, day, TimeLMT());
+        SetLDateTime(d->year, d->month, d->day, TimeLMT());
     } catch (const std::exception&) {
         FDateException = true;
     }

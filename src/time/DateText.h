@@ -1,0 +1,33 @@
+#pragma once
+// Local date texts: the three orders of day, month and year, and reading a
+// date text the one way the program reads them everywhere.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+struct CalendarDate {
+    int year = 2000;  // astronomical numbering: 1 BC is 0, 44 BC is -43
+    int month = 1;
+    int day = 1;
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// Date orders: 0 month/day/year, 1 day/month/year, 2 year/month/day.
+inline constexpr int kDateOrderAmerican = 0;
+inline constexpr int kDateOrderEuropean = 1;
+inline constexpr int kDateOrderScientific = 2;
+
+// Numbers without leading zeros joined by "/" in the given order: 2008/10/25.
+std::string FormatDateText(const CalendarDate& date, int dateOrder);
+
+// Reads "25.10.2008", "10/25/2008", "-500/3/1", "3/15/44 BC": the text is
+// upper-cased and trimmed and only its first 13 characters take part; the
+// first two of "-", "." and "/" separate the fields (in year-first order a
+// leading "-" is the year's sign); the text ends at its first space. "BC",
+// "B.C.", "BCE" or a lone "C" turn a positive year y into 1 - y ("CE" does
+// not). No range check.
+std::optional<CalendarDate> ParseDateText(std::string_view text, int dateOrder);
+
+}  // namespace quorvel
