@@ -3,6 +3,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <string>
 
 namespace quorvel {
 
@@ -43,5 +44,59 @@ double SweSiderealOffset(double jdEt, int sidMode)
     const double offset = swe_get_ayanamsa(jdEt);
     return std::isfinite(offset) ? offset : 0.0;
 }
+
+
+SweBodyResult SweBodyAt(double jdEt, int body, int flags)
+{
+    SweBodyResult r;
+    if (!std::isfinite(jdEt)) {
+        r.message = "Position of body " + std::to_string(body) + " asked for an invalid date";
+        return r;
+    }
+    double x[6] = {};
+    char serr[AS_MAXCH] = {};
+    r.returnedFlags = swe_calc(jdEt, body, flags, x, serr);
+    r.longitude = x[0];
+    r.latitude = x[1];
+    r.distance = x[2];
+    r.speedLongitude = x[3];
+    r.speedLatitude = x[4];
+    r.speedDistance = x[5];
+    std::string msg(serr);
+    while (!msg.empty() && (msg.back() == ' ' || msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
+    r.message = msg;
+    if (r.returnedFlags < 0 && r.message.empty())
+        r.message = "Position of body " + std::to_string(body) + " not available";
+    return r;
+}
+
+void SweSetObserver(double longitude, double latitude, double height)
+{
+    swe_set_topo(longitude, latitude, height);
+}
+
+SweHouseResult SweHousesAt(double jdUt, int flags, double latitude, double longitude, char letter)
+{
+    SweHouseResult r;
+    double cusps[13] = {}, ascmc[10] = {};
+    r.ok = swe_houses_ex(jdUt, flags, latitude, longitude, letter, cusps, ascmc) >= 0;
+    for (int i = 0; i < 13; ++i) r.cusps[i] = cusps[i];
+    r.ascendant = ascmc[0];
+    r.midheaven = ascmc[1];
+    return r;
+}
+
+SweHouseResult SweHousesFromArmc(double armc, double latitude, double obliquity, char letter)
+{
+    SweHouseResult r;
+    double cusps[13] = {}, ascmc[10] = {};
+    r.ok = swe_houses_armc(armc, latitude, obliquity, letter, cusps, ascmc) >= 0;
+    for (int i = 0; i < 13; ++i) r.cusps[i] = cusps[i];
+    r.ascendant = ascmc[0];
+    r.midheaven = ascmc[1];
+    return r;
+}
+
+void SweCloseFiles() { swe_close(); }
 
 }  // namespace quorvel
