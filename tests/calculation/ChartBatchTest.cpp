@@ -1,0 +1,144 @@
+// Work on several threads gives exactly what one thread gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HubTestSupport.h"
+#include "calculation/ChartBatch.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+// What a cast chart says, compared exactly.
+struct Snapshot {
+    std::vector<double> longitudes;
+    std::vector<std::string> hints;
+    std::string planetaryHour;
+    bool diurnal = false;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(TFormSwissEph& hub, TCMChartData& c) {
+    Snapshot s;
+    c.ForEachPoint([&](TPosition& p) {
+        s.longitudes.push_back(p.EcLongitude());
+        s.hints.push_back(p.Hint());
+    });
+    for (int i = 1; i <= 12; ++i) s.longitudes.push_back(c.GetDynamicHouse(i));
+    for (int i = 1; i <= 12; ++i) s.hints.push_back(c.SignAsc(i));
+    s.planetaryHour = hub.PlanetaryHour();
+    s.diurnal = c.IsDiurnal();
+    return s;
+}
+
+TBirthChartCollection SomeCharts(int n) {
+    TBirthChartCollection set;
+    const char* lats[] = {"51N28 38", "40N42 51", "33S52 0", "64N8 0", "0N0 0"};
+    const char* lons[] = {"0W0 0", "74W0 21", "151E12 0", "21W56 0", "100E0 0"};
+    for (int i = 0; i < n; ++i) {
+        const std::string date = std::to_string(1 + i % 12) + "/" + std::to_string(1 + (i * 7) % 28) + "/" +
+                                 std::to_string(1900 + (i * 13) % 130);
+        const std::string time = std::to_string(1 + i % 12) + ":" + std::to_string(10 + i % 50) + ":00 " +
+                                 (i % 2 ? "PM" : "AM");
+        AddChart(set, "Chart " + std::to_string(i), date, time, (i % 5) - 2, lats[i % 5], lons[i % 5],
+                 i % 7 == 6 ? kChartTypeReturn : kChartTypeNatal, 37.0 * i, "Venus");
+    }
+    return set;
+}
+
+TEST(ChartBatch, BatchCastsEqualSingleThreadCastsInInputOrder) {
+    SetDateOrder(0);
+    const TBirthChartCollection charts = SomeCharts(23);
+    TBatchCastSettings settings;
+    settings.Options = TestOptions();
+    settings.Threads = 4;
+
+    std::vector<std::string> errors;
+    const auto batch = CastCollection<Snapshot>(
+        charts, settings, [](TFormSwissEph& hub, int) { return Take(hub, hub.BirthChart1()); }, &errors);
+
+    TFormSwissEph hub;
+    hub.SetOptions(settings.Options);
+    hub.SetOpenCollection(&charts);
+    ASSERT_EQ(batch.size(), 23u);
+    for (int i = 0; i < charts.Count(); ++i) {
+        EXPECT_TRUE(errors[static_cast<std::size_t>(i)].empty());
+        hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), i, 1, false);
+        EXPECT_EQ(batch[static_cast<std::size_t>(i)], Take(hub, hub.BirthChart1())) << "chart " << i;
+    }
+    EXPECT_EQ(BatchThreadCount(0), std::max(1u, std::thread::hardware_concurrency()));
+}
+
+TEST(ChartBatch, SiderealTopocentricBatchKeepsEachThreadsSettings) {
+    SetDateOrder(0);
+    const TBirthChartCollection charts = SomeCharts(9);
+    TBatchCastSettings settings;
+    settings.Options = TestOptions();
+    settings.Options.Zodiac = TZodiacMode::zmLahiri;
+    settings.Options.Topocentric = true;
+    settings.Threads = 3;
+    const auto batch = CastCollection<Snapshot>(
+        charts, settings, [](TFormSwissEph& hub, int) { return Take(hub, hub.BirthChart1()); });
+    TFormSwissEph hub;
+    hub.SetOptions(settings.Options);
+    hub.SetOpenCollection(&charts);
+    for (int i = 0; i < charts.Count(); ++i) {
+        hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), i, 1, false);
+        EXPECT_EQ(batch[static_cast<std::size_t>(i)], Take(hub, hub.BirthChart1())) << "chart " << i;
+    }
+}
+
+TEST(ChartBatch, EmptyCollectionCastsNothing) {
+    TBirthChartCollection none;
+    TBatchCastSettings settings;
+    int calls = 0;
+    ForEachCastChart(none, settings, [&](TFormSwissEph&, int, const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(EphemerisSeries, EqualsTheHubsStepsOnAnyNumberOfThreads) {
+    for (bool sidereal : {false, true}) {
+        TEphemerisSeriesRequest req;
+        req.Options = TestOptions();
+        if (sidereal) req.Options.Zodiac = TZodiacMode::zmFaganBradley;
+        req.MinorBodies = true;
+        for (int i = 0; i < 300; ++i) req.JulianDates.push_back(JD(1990, 1, 1.0) + i * 3.7);
+        req.Threads = 3;
+        const TEphemerisSeries series = ComputeEphemerisSeries(req);
+        req.Threads = 1;
+        const TEphemerisSeries single = ComputeEphemerisSeries(req);
+        ASSERT_EQ(series.Steps(), 300u);
+        ASSERT_EQ(series.Bodies.size(), 26u);
+        EXPECT_EQ(series.Samples, single.Samples);
+
+        TFormSwissEph hub;
+        hub.SetOptions(req.Options);
+        for (std::size_t s = 0; s < series.Steps(); s += 37) {
+            hub.GetGraphicEphTransits(req.JulianDates[s]);
+            for (std::size_t k = 0; k < series.Bodies.size(); ++k) {
+                const int b = series.Bodies[k];
+                EXPECT_EQ(series.At(s, k).Longitude, hub.BodyLongitude(b)) << "body " << b;
+                EXPECT_EQ(series.At(s, k).Latitude, hub.BodyLatitude(b));
+                EXPECT_EQ(series.At(s, k).Speed, hub.BodySpeed(b));
+            }
+        }
+    }
+}
+
+TEST(EphemerisSeries, TwelveBodiesByDefaultAndNothingForNoMoments) {
+    TEphemerisSeriesRequest req;
+    req.Options = TestOptions();
+    EXPECT_EQ(ComputeEphemerisSeries(req).Steps(), 0u);
+    req.JulianDates = {JD(2000, 1, 1.5)};
+    const auto s = ComputeEphemerisSeries(req);
+    ASSERT_EQ(s.Bodies, GraphicEphemerisBodies(false));
+    EXPECT_EQ(s.Bodies.size(), 12u);
+    EXPECT_NEAR(s.At(0, 0).Longitude, 280.37, 0.02);
+    EXPECT_NEAR(s.At(0, 0).Speed, 1.019, 0.001);
+    EXPECT_TRUE(s.Messages.empty());
+}
+
+}  // namespace
