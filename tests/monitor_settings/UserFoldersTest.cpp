@@ -117,6 +117,17 @@ TEST(UserFolders, SoundsAreFoundInTheDataFolderThenTheCurrentFolder) {
     fs::current_path(before);
 }
 
+TEST(ProgramData, AnInstalledDataFolderBesideTheProgramComesFirst) {
+    Scratch dir;
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/quorvel");
+    test::Spit(dir / "usr/share/quorvel/Info.txt", "about");
+    EXPECT_EQ(ProgramDataFolder(dir / "usr/bin"), dir / "usr/share/quorvel");
+    // Without one the build's own data serve.
+    EXPECT_NE(ProgramDataFolder(dir.Path()), "");
+    EXPECT_NE(ProgramDataFolder(dir.Path()), dir / "share/quorvel");
+}
+
 // The program's own data: every sound the lists name, the 98 delineation
 // texts and the About text, found in the source tree.
 TEST(ProgramData, EverySoundAndDelineationShips) {
