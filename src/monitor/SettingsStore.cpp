@@ -156,13 +156,13 @@ std::optional<std::string> SettingsStore::FindPath(const QStringList& parts) con
 
 std::optional<std::string> SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
     QStringList parts = Components(key);
-    parts << Encode(section);
+    if (!section.empty()) parts << Encode(section);  // no section: the key's own values
     return FindPath(parts);
 }
 
 std::string SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
     QStringList parts = Components(key);
-    parts << Encode(section);
+    if (!section.empty()) parts << Encode(section);
     QString group;
     bool exists = true;  // once a level is new, everything below it is new
     for (const QString& part : parts) {
@@ -184,6 +184,7 @@ std::string SettingsStore::GroupForWrite(std::string_view key, std::string_view 
 }
 
 std::optional<std::string> SettingsStore::FindIdent(const std::string& group, std::string_view ident) const {
+    if (ident.empty()) return std::nullopt;  // a value needs a name in this store
     QStringList keys;
     {
         GroupScope scope(*fSettings, Q(group));
@@ -239,6 +240,7 @@ double SettingsStore::ReadFloat(std::string_view key, std::string_view section, 
 
 void SettingsStore::WriteString(std::string_view key, std::string_view section, std::string_view ident,
                                 std::string_view value) {
+    if (ident.empty()) return;  // a value needs a name in this store
     const std::string group = GroupForWrite(key, section);
     const std::string name = IdentForWrite(group, ident);
     fSettings->setValue(Join(Q(group), Q(name)), Q(value));
@@ -298,6 +300,7 @@ std::vector<std::string> SettingsStore::ReadSection(std::string_view key, std::s
 }
 
 void SettingsStore::EraseSection(std::string_view key, std::string_view section) {
+    if (section.empty()) return;  // never the whole key by accident
     if (auto group = FindGroup(key, section)) fSettings->remove(Q(*group));
 }
 

@@ -9,7 +9,9 @@
 //
 // Keys are written as backslash paths below the product key ("" is the
 // product key itself, "QuorvelF\Locations" a sub-key); a section or ident
-// name may hold any character, "\" and "/" included.
+// name may hold any character, "\" and "/" included. An empty section
+// means the key's own values; an empty ident names no value (reads give the
+// default, writes are ignored).
 #include <memory>
 #include <optional>
 #include <string>

@@ -144,6 +144,18 @@ TEST(SettingsStore, SectionsOfTheProductKeyAndAnIniFileView) {
     EXPECT_EQ(product.ReadSections(), (std::vector<std::string>{"QuorvelF", "SaveChartF"}));
 }
 
+TEST(SettingsStore, EmptyNames) {
+    Scratch dir;
+    SettingsStore s(dir.Ini());
+    s.WriteString("QuorvelF", "", "MfTop", "3");  // the key's own values
+    EXPECT_EQ(s.ReadString("", "QuorvelF", "MfTop", ""), "3");
+    s.WriteString("QuorvelF", "Settings", "", "lost");
+    EXPECT_TRUE(s.ReadSection("QuorvelF", "Settings").empty());
+    EXPECT_EQ(s.ReadString("QuorvelF", "Settings", "", "dflt"), "dflt");
+    s.EraseSection("QuorvelF", "");
+    EXPECT_EQ(s.ReadString("", "QuorvelF", "MfTop", ""), "3");
+}
+
 TEST(SettingsStore, TheDefaultFileIsPerUser) {
     const std::string f = SettingsStore::DefaultFileName();
     EXPECT_NE(f.find("Brennlatch Technologies"), std::string::npos) << f;
