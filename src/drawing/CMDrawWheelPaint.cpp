@@ -1,0 +1,487 @@
+// The painting half of the wheel renderer: ring by ring, in a fixed order, so
+// that each filled ring covers what lies inside it.
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "doctrine/CMChartData.h"
+#include "doctrine/DoctrineTables.h"
+#include "drawing/CMDrawWheel.h"
+#include "drawing/GlyphFont.h"
+
+namespace quorvel {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+Qt::PenStyle ToQtPen(TPenStyle s) {
+    switch (s) {
+        case TPenStyle::psSolid: return Qt::SolidLine;
+        case TPenStyle::psDash: return Qt::DashLine;
+        case TPenStyle::psDot: return Qt::DotLine;
+        case TPenStyle::psDashDot: return Qt::DashDotLine;
+        case TPenStyle::psDashDotDot: return Qt::DashDotDotLine;
+        case TPenStyle::psClear: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+}  // namespace
+
+// Writes texts with the glyph font at a point size: each text is centred
+// horizontally on its anchor (top-left corner plus the kind's x-offset) and
+// hangs from the top of its cell, as the offsets intend.
+class WheelTextWriter {
+public:
+    WheelTextWriter(QPainter& p, const TCMDrawWheel& w) : fP(p), fW(w) {}
+
+    QFont FontOf(int pointSize) const {
+        QFont f = GlyphFont();
+        double scale = fW.PixelsPerInch() > 0 ? fW.PixelsPerInch() / 72.0 : 1.0;
+        double px = pointSize * scale;
+        if (fW.Frame().Printing) px *= fW.Frame().PrintScale;
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+        return f;
+    }
+
+    // Top-left corner (x, y) and the x-offset that marks the anchor.
+    void Text(int left, int top, int xOffset, const std::string& text, int pointSize, TColor color,
+              bool opaque = false) {
+        if (text.empty()) return;
+        QFont f = FontOf(pointSize);
+        QFontMetricsF m(f);
+        QString s = Q(text);
+        double width = m.horizontalAdvance(s);
+        double x = left + xOffset - width / 2.0;
+        double cell = m.height();
+        double th = fW.TextHeight(pointSize);
+        double y = top + (th - cell) / 2.0;  // the cell centred where the offsets put it
+        fP.setFont(f);
+        if (opaque) fP.fillRect(QRectF(x - 1, y, width + 2, cell), fP.background());
+        fP.setPen(ToQColor(color));
+        fP.drawText(QPointF(x, y + m.ascent()), s);
+    }
+
+    // Plain text from its top-left corner (the information block).
+    void Plain(double left, double top, const std::string& text, int pointSize, TColor color) {
+        if (text.empty()) return;
+        QFont f = FontOf(pointSize);
+        QFontMetricsF m(f);
+        fP.setFont(f);
+        fP.setPen(ToQColor(color));
+        fP.drawText(QPointF(left, top + m.ascent()), Q(text));
+    }
+
+    double Width(const std::string& text, int pointSize) const {
+        return QFontMetricsF(FontOf(pointSize)).horizontalAdvance(Q(text));
+    }
+
+private:
+    QPainter& fP;
+    const TCMDrawWheel& fW;
+};
+
+namespace {
+
+void Disc(QPainter& p, const TDrawingFrame& f, double radius, const QColor& fill, bool filled = true) {
+    double r = radius * (f.Width() / 2);
+    p.setBrush(filled ? QBrush(fill) : Qt::NoBrush);
+    p.drawEllipse(QPointF(f.CenterX(), f.CenterY()), r, r);
+}
+
+void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+
+int BoundColorIndex(const std::string& lord) {
+    int i = PlanetIndex(lord);
+    return i < 0 ? 6 : i;  // an unknown lord takes Saturn's colour
+}
+
+}  // namespace
+
+void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
+    fHints.Clear();
+    fLastAspects.clear();
+    fLastPerfectionMs = 0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(QRect(-2, -2, clientWidth + 4, clientHeight + 4), ToQColor(BackgroundColor));
+    p.setBackground(QBrush(ToQColor(BackgroundColor)));
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth, Qt::SolidLine));
+
+    if (SignWheel.Visible) PaintSignRing(p);
+    if (TickWheel.Visible) PaintTickRing(p);
+    if (BoundWheel.Visible) PaintBoundRing(p);
+    if (HouseWheel.Visible) PaintHouseRing(p);
+    for (int k = 4; k >= 1; --k)
+        if (PlanetWheels[k - 1].Visible) PaintPlanetRing(p, k);
+    PaintCuspAndAngleLines(p);
+    if (NumberWheel.Visible) PaintNumberRing(p);
+    if (AspectWheel.Visible) PaintAspectRing(p);
+    PaintInfoBlock(p);
+    p.restore();
+}
+
+void TCMDrawWheel::PaintSignRing(QPainter& p) {
+    WheelTextWriter w(p, *this);
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, SignWheel.OuterRingRadius, ToQColor(SignRingColor));
+    Disc(p, fFrame, SignWheel.InnerRingRadius, ToQColor(SignRingColor));
+    for (int i = 1; i <= 12; ++i)
+        Line(p, SignWheel.GetOuterSignX(i), SignWheel.GetOuterSignY(i), SignWheel.GetInnerSignX(i),
+             SignWheel.GetInnerSignY(i));
+    const TTextOffset& off = fFrame.Offset(TextKind::SignGlyph);
+    int z = TextHeight(SignFontSize);
+    HintZone = z;
+    for (int i = 1; i <= 12; ++i) {
+        TSignGlyph g = SignWheel.GetSignGlyph(i);
+        w.Text(g.Left, g.Top, off.x, fSigns[i - 1].Glyph(), SignFontSize, fSigns[i - 1].Color);
+    }
+    for (int i = 1; i <= 12; ++i) {
+        TSignGlyph g = SignWheel.GetSignGlyph(i);
+        std::string hint;
+        int sign = i, topical = 0, dynamical = 0, fortune = 0;
+        if (TCMChartData* c = fCharts[0]) {
+            const TPosition& mid = c->SignMiddle(i);
+            hint = mid.Hint();
+            sign = mid.Sign();
+            topical = mid.TopicalHouse();
+            dynamical = mid.DynamicalHouse();
+            fortune = mid.FortuneHouse();
+        }
+        fHints.AddHintItem(hint, std::string(SignName(i)), 0, sign, 15 + 30 * (i - 1), fortune, dynamical, topical,
+                           g.Top + z, g.Left + z, g.Top, g.Left, 0);
+    }
+}
+
+void TCMDrawWheel::PaintTickRing(QPainter& p) {
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, TickWheel.OuterRingRadius, {}, false);
+    Disc(p, fFrame, TickWheel.InnerRingRadius, {}, false);
+    QPen thin(ToQColor(ForegroundColor), std::max(0.5, StdLineWidth * 0.6));
+    p.setPen(thin);
+    for (int d = 0; d < 360; ++d)
+        Line(p, TickWheel.GetOuterTickX(d), TickWheel.GetOuterTickY(d), TickWheel.GetInnerTickX(d),
+             TickWheel.GetInnerTickY(d));
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    for (int j = 1; j <= 36; ++j)
+        Line(p, TickWheel.GetOuterDecanX(j), TickWheel.GetOuterDecanY(j), TickWheel.GetInnerDecanX(j),
+             TickWheel.GetInnerDecanY(j));
+}
+
+void TCMDrawWheel::PaintBoundRing(QPainter& p) {
+    // Each division is a filled ring sector in its lord's colour: the picture
+    // the dividers and a flood fill from the division's centre would give.
+    const double h = fFrame.Width() / 2;
+    const QPointF c(fFrame.CenterX(), fFrame.CenterY());
+    const double ro = BoundWheel.OuterRingRadius * h, ri = BoundWheel.InnerRingRadius * h;
+    const QRectF outer(c.x() - ro, c.y() - ro, 2 * ro, 2 * ro), inner(c.x() - ri, c.y() - ri, 2 * ri, 2 * ri);
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, BoundWheel.OuterRingRadius, ToQColor(BackgroundColor));
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < BoundWheel.Count(); ++i) {
+        // Qt's angles run counter-clockwise from 3 o'clock; the frame's screen
+        // angles run clockwise, so a longitude's Qt angle is -theta.
+        double a0 = -fFrame.ScreenAngle(BoundWheel.BoundDeg[i]);
+        double span = BoundWheel.BoundEnd(i) - BoundWheel.BoundDeg[i];
+        QPainterPath sector;
+        sector.arcMoveTo(outer, a0);
+        sector.arcTo(outer, a0, span);
+        sector.arcTo(inner, a0 + span, -span);
+        sector.closeSubpath();
+        p.setBrush(ToQColor(fBounds[BoundColorIndex(BoundWheel.GetBoundLord(i))].Color));
+        p.drawPath(sector);
+    }
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, ro, ro);
+    p.setBrush(ToQColor(BackgroundColor));
+    p.drawEllipse(c, ri, ri);
+    for (int i = 0; i < BoundWheel.Count(); ++i)
+        Line(p, BoundWheel.GetInnerBoundX(i), BoundWheel.GetInnerBoundY(i), BoundWheel.GetOuterBoundX(i),
+             BoundWheel.GetOuterBoundY(i));
+}
+
+void TCMDrawWheel::PaintHouseRing(QPainter& p) {
+    WheelTextWriter w(p, *this);
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, HouseWheel.OuterRingRadius, ToQColor(HouseRingColor));
+    Disc(p, fFrame, HouseWheel.InnerRingRadius, ToQColor(HouseRingColor));
+    const int dx = fFrame.Offset(TextKind::HouseDegree).x, gx = fFrame.Offset(TextKind::HouseGlyph).x,
+              mx = fFrame.Offset(TextKind::HouseMinute).x;
+    const TColorGlyph& asc = fPoints[Index(WheelPoint::Asc)];
+    const TColorGlyph& mc = fPoints[Index(WheelPoint::Mc)];
+    auto degreeAndMinute = [&](const THouseNote& n) {
+        w.Text(n.DegreeLeft, n.DegreeTop, dx, n.Degree, HouseDegFontSize, ForegroundColor);
+        w.Text(n.MinuteLeft, n.MinuteTop, mx, n.Minute, HouseMinFontSize, ForegroundColor);
+    };
+    if (fFrame.WholeSign) {
+        THouseNote n1 = HouseWheel.GetHouseNote(1), n10 = HouseWheel.GetHouseNote(10);
+        w.Text(n1.GlyphLeft, n1.GlyphTop, gx, asc.Glyph(), fHouseGlyFontSize, asc.Color);
+        w.Text(n10.GlyphLeft, n10.GlyphTop, gx, mc.Glyph(), fHouseGlyFontSize, mc.Color);
+        degreeAndMinute(n1);
+        degreeAndMinute(n10);
+    } else {
+        for (int i = 1; i <= 12; ++i) degreeAndMinute(HouseWheel.GetHouseNote(i));
+        if (HouseWheel.ShowSignGlyphs) {
+            for (int i = 1; i <= 12; ++i) {
+                THouseNote n = HouseWheel.GetHouseNote(i);
+                int sign = 1;
+                for (int s = 1; s <= 12; ++s)
+                    if (fSigns[s - 1].Glyph() == n.Glyph) sign = s;
+                w.Text(n.GlyphLeft, n.GlyphTop, gx, n.Glyph, fHouseGlyFontSize, fSigns[sign - 1].Color);
+            }
+        } else {
+            THouseNote n1 = HouseWheel.GetHouseNote(1), n10 = HouseWheel.GetHouseNote(10);
+            w.Text(n1.GlyphLeft, n1.GlyphTop, gx, asc.Glyph(), fHouseGlyFontSize, asc.Color);
+            w.Text(n10.GlyphLeft, n10.GlyphTop, gx, mc.Glyph(), fHouseGlyFontSize, mc.Color);
+        }
+    }
+    int z = TextHeight(fHouseGlyFontSize);
+    HintZone = z;
+    if (TCMChartData* c = fCharts[0]) {
+        const std::pair<int, const TPosition*> items[2] = {{1, &c->Ascendant()}, {10, &c->Midheaven()}};
+        for (const auto& [house, pos] : items) {
+            THouseNote n = HouseWheel.GetHouseNote(house);
+            fHints.AddHintItem(pos->Hint(), house == 1 ? "Ascendant" : "Midheaven", 0, pos->Sign(),
+                               pos->SabianDegree(), pos->FortuneHouse(), pos->DynamicalHouse(), pos->TopicalHouse(),
+                               n.GlyphTop + z, n.GlyphLeft + z, n.GlyphTop, n.GlyphLeft, 0);
+        }
+    }
+}
+
+void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
+    WheelTextWriter w(p, *this);
+    TPlanetWheel& ring = PlanetWheels[k - 1];
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, ring.OuterRingRadius, ToQColor(PlanetRingColor));
+    Disc(p, fFrame, ring.InnerRingRadius, ToQColor(PlanetRingColor));
+    p.setBrush(Qt::NoBrush);
+    TCMChartData* chart = fCharts[k - 1];
+    if (!chart) return;
+    const int z = TextHeight(PlanetFontSize);
+    HintZone = z;
+    const TTextOffset& go = fFrame.Offset(TextKind::PlanetGlyph);
+    const TTextOffset& dof = fFrame.Offset(TextKind::PlanetDegree);
+    const TTextOffset& so = fFrame.Offset(TextKind::PlanetSign);
+    const TTextOffset& mo = fFrame.Offset(TextKind::PlanetMinute);
+    const TTextOffset& ro = fFrame.Offset(TextKind::Retrograde);
+    for (WheelPoint pt : DrawingOrder()) {
+        const TGraphObject& g = ring.Object(pt);
+        const TPosition* pos = ChartPoint(*chart, pt);
+        if (!g.FVisible || !pos) continue;
+        const TColorGlyph& rec = fPoints[Index(pt)];
+        std::string glyph = rec.Glyph();
+        if (pt == WheelPoint::PNL && !chart->PNLunationNew()) glyph = rec.AltGlyph();
+        int gx = fFrame.PosX(g.Glyph.Radius, g.Glyph.Theta), gy = fFrame.PosY(g.Glyph.Radius, g.Glyph.Theta);
+        w.Text(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize, rec.Color);
+        bool centreAnchored = ring.PlanetListType == TListType::plGlyphOnly &&
+                              (pt == WheelPoint::Asc || pt == WheelPoint::Desc || pt == WheelPoint::Peak ||
+                               pt == WheelPoint::Valley || pt == WheelPoint::Ic);
+        int lowX = centreAnchored ? gx : gx - go.x, lowY = centreAnchored ? gy : gy - go.y;
+        fHints.AddHintItem(pos->Hint(), std::string(PointInfo(pt).displayName), k, pos->Sign(), pos->SabianDegree(),
+                           pos->FortuneHouse(), pos->DynamicalHouse(), pos->TopicalHouse(), lowY + z, lowX + z, lowY,
+                           lowX, 0);
+        auto at = [&](const GraphPosition& gp, const TTextOffset& off, const std::string& text, int size,
+                      TColor color) {
+            int x = fFrame.PosX(gp.Radius, gp.Theta), y = fFrame.PosY(gp.Radius, gp.Theta);
+            w.Text(x - off.x, y - off.y, off.x, text, size, color);
+        };
+        if (ring.PlanetListType == TListType::plDegreeOnly) {
+            at(g.Degree, dof, DegreeAsPortion ? pos->Portion() : pos->RoundedDeg(), DegreeFontSize, ForegroundColor);
+        } else if (ring.PlanetListType == TListType::plFull) {
+            at(g.Degree, dof, pos->RoundedDeg(), DegreeFontSize, ForegroundColor);
+            at(g.Sign, so, pos->RoundedGly(), GlyphFontSize, ForegroundColor);
+            at(g.Minute, mo, pos->RoundedMin(), MinuteFontSize, ForegroundColor);
+            if (ShowsRetrograde(pt) && ChartPointSpeed(*chart, pt) < 0) at(g.Rx, ro, "R", RxFontSize, RxColor);
+        }
+    }
+}
+
+void TCMDrawWheel::PaintCuspAndAngleLines(QPainter& p) {
+    if (!AngleLinesOnly) {
+        QPen pen(ToQColor(ForegroundColor), HouseLineWidth, ToQtPen(HouseLineStyle));
+        p.setPen(pen);
+        for (int i = 1; i <= 12; ++i)
+            Line(p, NumberWheel.GetOuterHouseX(i), NumberWheel.GetOuterHouseY(i), HouseWheel.GetInnerHouseX(i),
+                 HouseWheel.GetInnerHouseY(i));
+    }
+    bool noAngles = fHouseSystem == 5 || fHouseSystem == 6 || fHouseSystem == 7 || fHouseSystem == 8 ||
+                    fHouseSystem == 11;
+    if (!noAngles) {
+        p.setPen(QPen(ToQColor(ForegroundColor), AngleLineWidth, Qt::SolidLine));
+        for (int a = 0; a < 4; ++a)
+            Line(p, NumberWheel.AngleHouseX[a], NumberWheel.AngleHouseY[a], HouseWheel.AngleHouseX[a],
+                 HouseWheel.AngleHouseY[a]);
+    }
+}
+
+std::string TCMDrawWheel::HouseNumberText(int i) const {
+    if (!fFrame.WholeSign) return std::to_string(i);
+    TCMChartData* c = fCharts[0];
+    auto topical = [&] {
+        if (fChartCount < 2 && c) return std::to_string(c->SignMiddle(i).TopicalHouse());
+        return TopicHouse[i - 1];
+    };
+    auto fortune = [&] {
+        if (fChartCount < 2 && c) return std::to_string(c->SignMiddle(i).FortuneHouse());
+        return FortuneHouse[i - 1];
+    };
+    switch (HouseNumberStyle) {
+        case THouseNumberStyle::hnTopical: return topical();
+        case THouseNumberStyle::hnFortune: return fortune();
+        case THouseNumberStyle::hnBoth: return topical() + "/" + fortune();
+    }
+    return {};
+}
+
+void TCMDrawWheel::PaintNumberRing(QPainter& p) {
+    WheelTextWriter w(p, *this);
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, NumberWheel.OuterRingRadius, ToQColor(NumberRingColor));
+    Disc(p, fFrame, NumberWheel.InnerRingRadius, ToQColor(NumberRingColor));
+    for (int i = 1; i <= 12; ++i)
+        Line(p, NumberWheel.GetOuterHouseX(i), NumberWheel.GetOuterHouseY(i), NumberWheel.GetInnerHouseX(i),
+             NumberWheel.GetInnerHouseY(i));
+    const TTextOffset& off = fFrame.Offset(TextKind::HouseNumber);
+    for (int i = 1; i <= 12; ++i)
+        w.Text(NumberWheel.GetCenterHouseNumberX(i), NumberWheel.GetCenterHouseNumberY(i), off.x,
+               HouseNumberText(i), NumberFontSize, ForegroundColor);
+}
+
+void TCMDrawWheel::PaintAspectRing(QPainter& p) {
+    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
+    Disc(p, fFrame, AspectWheel.OuterRingRadius, ToQColor(BackgroundColor));
+    Disc(p, fFrame, AspectWheel.InnerRingRadius, ToQColor(BackgroundColor));
+    p.setBrush(Qt::NoBrush);
+    TCMChartData* chart = fCharts[0];
+    const TAspectStyle style = AspectWheel.AspectStyle;
+    if (chart) {
+        WheelTextWriter w(p, *this);
+        QElapsedTimer timer;
+        const TCMGlyphSeparation& sep = fSeparation[0];
+        for (const auto& pair : AspectPairs()) {
+            const TPlanet& pa = chart->Planet(pair[0]);
+            const TPlanet& pb = chart->Planet(pair[1]);
+            AspectPlanet a{pair[0], pa.EcLongitude(), pa.Speed(), pa.Sign()};
+            AspectPlanet b{pair[1], pb.EcLongitude(), pb.Speed(), pb.Sign()};
+            AspectNames names;
+            timer.start();
+            TAspectTestimony t = EvaluateAspectPair(a, b, fAspectEph, chart->JulianDate(), &names);
+            fLastPerfectionMs += timer.nsecsElapsed() / 1e6;
+            Aspect = names.Aspect;
+            ShortAspect = names.ShortAspect;
+            AspectGly = names.AspectGly;
+            DrawnAspect record{pair[0], pair[1], t, false};
+            bool drawable = !names.Aspect.empty() && names.Aspect != "Conj" && style != TAspectStyle::asShowAscensions;
+            TPenStyle penStyle = AspectWheel.AspectLineStyle;
+            int width = AspectWheel.AspectLineWidth;
+            if (drawable && style == TAspectStyle::asHellenistic) {
+                drawable = t.Converging && t.Perfects;
+                if (drawable && t.InAspect != " Yes") {
+                    drawable = AspectWheel.ShowTestimony;
+                    penStyle = AspectWheel.TestimonyLineStyle;
+                    width = AspectWheel.TestimonyLineWidth;
+                }
+            }
+            if (drawable) {
+                // Ray ends at the separated glyph places of planet ring 1 (the
+                // true place for a planet that ring does not show).
+                WheelPoint wa = PointAt(Index(WheelPoint::Sun) + pair[0]);
+                WheelPoint wb = PointAt(Index(WheelPoint::Sun) + pair[1]);
+                double la = sep.Visible(wa) ? sep.GlyPos(wa) : a.longitude;
+                double lb = sep.Visible(wb) ? sep.GlyPos(wb) : b.longitude;
+                AspectWheel.FindRayPoints(lb, la);
+                const TRayPoints& r = AspectWheel.FRayPoint;
+                TColor color = IsHardAspect(names.Aspect) ? AspectWheel.HardAspectColor : AspectWheel.SoftAspectColor;
+                p.setPen(QPen(ToQColor(color), width, ToQtPen(penStyle)));
+                Line(p, r.MoveLeft, r.MoveTop, r.LineLeft, r.LineTop);
+                int mx = (r.MoveLeft + r.LineLeft) / 2, my = (r.MoveTop + r.LineTop) / 2;
+                int th = TextHeight(InfoFontSize);
+                w.Text(mx - th / 2, my - th / 2, th / 2, t.AspectChar, InfoFontSize, ForegroundColor, true);
+                record.drawn = true;
+            }
+            fLastAspects.push_back(std::move(record));
+            Aspect.clear();
+            ShortAspect.clear();
+            AspectGly.clear();
+        }
+    }
+    if (style == TAspectStyle::asShowAscensions || style == TAspectStyle::asShowAll) PaintAscensionTable(p);
+}
+
+void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
+    TCMChartData* chart = fCharts[0];
+    if (!chart) return;
+    WheelTextWriter w(p, *this);
+    const int h = TextHeight(AscensionFontSize);
+    const int C = static_cast<int>(std::nearbyint(fCanvasWidth / 2.0));
+    static constexpr double kRow[6] = {2.7, 1.7, 0.7, -0.3, -1.3, -2.3};
+    for (int row = 0; row < 6; ++row) {
+        int y = C - static_cast<int>(std::nearbyint(kRow[row] * h));
+        int left = row + 1, right = 12 - row;
+        w.Plain(C - 4 * h, y, fSigns[left - 1].Glyph() + " " + chart->SignAsc(left), AscensionFontSize,
+                fSigns[left - 1].Color);
+        w.Plain(C + h, y, fSigns[right - 1].Glyph() + " " + chart->SignAsc(right), AscensionFontSize,
+                fSigns[right - 1].Color);
+    }
+}
+
+void TCMDrawWheel::PaintInfoBlock(QPainter& p) {
+    WheelTextWriter w(p, *this);
+    const int a = TextHeight(InfoFontSize);
+    const int W = fCanvasWidth;
+    const int s = InfoFontSize;
+    auto join = [](std::initializer_list<std::string> parts, const char* sep) {
+        std::string out;
+        for (const auto& x : parts) {
+            if (x.empty()) continue;
+            if (!out.empty()) out += sep;
+            out += x;
+        }
+        return out;
+    };
+    const TPlanetWheel& r1 = PlanetWheels[0];
+    w.Plain(2, 2, "Wheel #1:", s, ForegroundColor);
+    w.Plain(2, a, r1.ChartName, s, ForegroundColor);
+    w.Plain(2, 2 * a, join({r1.ChartDate, r1.ChartTime, r1.ChartZone}, ", "), s, ForegroundColor);
+    w.Plain(2, 3 * a, r1.ChartPlace, s, ForegroundColor);
+    w.Plain(2, 4 * a, join({r1.ChartLat, r1.ChartLong}, ", "), s, ForegroundColor);
+    w.Plain(2, 5 * a, r1.ChartZodiac, s, ForegroundColor);
+    w.Plain(2, 6 * a, r1.ChartHouse, s, ForegroundColor);
+    w.Plain(2, 7 * a, r1.ChartCoord, s, ForegroundColor);
+    w.Plain(2, 8 * a, r1.ChartNode, s, ForegroundColor);
+    if (TCMChartData* c = fCharts[0]) {
+        auto lordLine = [&](int y, const char* label, const std::string& planet, TColorGlyph& lord) {
+            int i = PlanetIndex(planet);
+            if (i >= 0) {  // any other name leaves the previous lord glyph
+                const TColorGlyph& rec = fPoints[Index(WheelPoint::Sun) + i];
+                lord.SetGlyphChar(rec.GlyphChar());
+                lord.Color = rec.Color;
+            }
+            w.Plain(2, y, label, s, ForegroundColor);
+            w.Plain(2 + w.Width(label, s), y, lord.Glyph(), s, lord.Color);
+        };
+        lordLine(9 * a, "Day Lord: ", c->PlanetaryDay(), PlanetaryDy);
+        lordLine(10 * a, "Hour Lord: ", c->PlanetaryHour(), PlanetaryHr);
+    }
+    auto block = [&](int k, double x, int y0) {
+        const TPlanetWheel& r = PlanetWheels[k - 1];
+        w.Plain(x, y0, "Wheel #" + std::to_string(k) + ":", s, ForegroundColor);
+        w.Plain(x, y0 + a, r.ChartName, s, ForegroundColor);
+        w.Plain(x, y0 + 2 * a, join({r.ChartDate, r.ChartTime, r.ChartZone}, ", "), s, ForegroundColor);
+        w.Plain(x, y0 + 3 * a, r.ChartPlace, s, ForegroundColor);
+        w.Plain(x, y0 + 4 * a, join({r.ChartLat, r.ChartLong}, ", "), s, ForegroundColor);
+    };
+    if (fChartCount > 1) block(2, 2, W - 5 * a);
+    if (fChartCount > 2) block(3, std::nearbyint(0.8 * W), 2);
+    if (fChartCount > 3) block(4, std::nearbyint(0.8 * W), W - 5 * a);
+}
+
+}  // namespace quorvel

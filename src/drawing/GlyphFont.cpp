@@ -1,0 +1,50 @@
+#include "drawing/GlyphFont.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "doctrine/GlyphTable.h"
+
+#ifndef QUORVEL_FONT_SOURCE_DIR
+#define QUORVEL_FONT_SOURCE_DIR ""
+#endif
+#ifndef QUORVEL_FONT_INSTALL_DIR
+#define QUORVEL_FONT_INSTALL_DIR ""
+#endif
+
+namespace quorvel {
+
+namespace {
+const QString kFamily = QString::fromUtf8(kGlyphFontFace.data(), int(kGlyphFontFace.size()));
+const QString kFileName = QStringLiteral("AstroKV.ttf");
+}  // namespace
+
+QString GlyphFontFile() {
+    QStringList dirs;
+    if (QCoreApplication::instance())
+        dirs << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvel/fonts");
+    dirs << QStringLiteral(QUORVEL_FONT_INSTALL_DIR) << QStringLiteral(QUORVEL_FONT_SOURCE_DIR);
+    for (const QString& d : dirs) {
+        if (d.isEmpty()) continue;
+        QFileInfo f(d + QLatin1Char('/') + kFileName);
+        if (f.exists()) return f.absoluteFilePath();
+    }
+    return {};
+}
+
+bool LoadGlyphFont() {
+    if (QFontDatabase::families().contains(kFamily)) return true;
+    QString file = GlyphFontFile();
+    if (file.isEmpty()) return false;
+    return QFontDatabase::addApplicationFont(file) >= 0;
+}
+
+QFont GlyphFont() {
+    QFont f(kFamily);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+}  // namespace quorvel

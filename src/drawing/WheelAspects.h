@@ -1,0 +1,81 @@
+#pragma once
+// Aspects by sign between the seven planets of a chart: the aspect's name,
+// whether it applies, whether it perfects before either planet leaves its
+// sign (found by stepping an ephemeris through time), and the 3-degree orb.
+#include <array>
+#include <string>
+
+namespace quorvel {
+
+class TCMSwephInt;
+
+// What the perfection search needs from an ephemeris: the moment, and for
+// planets 0 Sun .. 6 Saturn the longitude and the speed at that moment.
+class TAspectEphemeris {
+public:
+    virtual ~TAspectEphemeris() = default;
+    virtual void SetJulianDateUT(double jd) = 0;
+    virtual double Longitude(int planet) = 0;
+    virtual double Speed(int planet) = 0;
+};
+
+// The program's ephemeris component as an aspect ephemeris.
+class TSwephAspectEphemeris : public TAspectEphemeris {
+public:
+    explicit TSwephAspectEphemeris(TCMSwephInt& se) : fSe(se) {}
+    void SetJulianDateUT(double jd) override;
+    double Longitude(int planet) override;
+    double Speed(int planet) override;
+
+private:
+    TCMSwephInt& fSe;
+};
+
+struct TAspectTestimony {
+    std::string AspectName;
+    std::string AspectChar = "\t";
+    double Orb = 0;
+    double Interval = 0;
+    bool Converging = false;
+    std::string FormationType;
+    std::string Elongation;
+    bool AspectExists = false;
+    bool Perfects = false;
+    std::string SuperiorPl;
+    std::string InAspect;
+};
+
+// The names of an aspect by sign distance d = (sign B - sign A) mod 12.
+struct AspectNames {
+    std::string Aspect;       // "Superior Tr"; empty for averse signs
+    std::string ShortAspect;  // "Trine"
+    std::string AspectGly;    // glyph font character (UTF-8); empty for averse signs
+};
+AspectNames AspectNamesOfDistance(int d);
+bool IsHardAspect(const std::string& aspect);
+
+// One planet as the chart gives it.
+struct AspectPlanet {
+    int planet = 0;  // 0 Sun .. 6 Saturn
+    double longitude = 0;
+    double speed = 0;
+    int sign = 1;  // the chart's sign 1..12
+};
+
+// Whether B applies to A (or A to B) for a named aspect, from the degrees in
+// sign and the speeds.
+bool AspectConverging(const std::string& aspect, double dA, double dB, double vA, double vB);
+
+// Steps the ephemeris from the chart's moment until the aspect perfects or a
+// planet changes sign. `steps`, when given, receives the number of steps.
+bool AspectPerfects(TAspectEphemeris& eph, double julianDate, const AspectPlanet& a, const AspectPlanet& b,
+                    bool converging, int* steps = nullptr);
+
+// The whole testimony of one pair; without an ephemeris Perfects stays false.
+TAspectTestimony EvaluateAspectPair(const AspectPlanet& a, const AspectPlanet& b, TAspectEphemeris* eph,
+                                    double julianDate, AspectNames* names = nullptr);
+
+// The 21 pairs (A, B) as planet numbers, Saturn-Jupiter first, Mercury-Moon last.
+const std::array<std::array<int, 2>, 21>& AspectPairs();
+
+}  // namespace quorvel
