@@ -222,7 +222,7 @@ void TFormSwissEph::PrepareChartMoment(TCMDateTime& DT, TCMSwephInt& SE, const T
     DT.SetLocalDate(chart.Date());
     DT.SetTimeZone(chart.TimeZone());
     DT.SetTimeLMT(chart.Time());
-    DT.SetAllEntered(true);
+    // Everything else of the moment is derived below, once the sun times are known.
 
     // The sun times of the chart's local day, which also give the planetary hour.
     fSEIChartTr.SetLatitude(DT.DecimalLatitude());
