@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "doctrine/CMAscensions.h"  // TBoundType, shared with the ascensions
 #include "drawing/WheelPoints.h"
 
 namespace quorvel {
 
 enum class TOrientationType { otAscendant, otAscendant0, otAscendant15, otFortune, otFortune0, otFortune15 };
-enum class TBoundType { btEgyptian, btPtolemy, btValens };
 enum class TListType { plFull, plDegreeOnly, plGlyphOnly };
 enum class TAspectStyle { asHellenistic, asPlatic, asShowAscensions, asShowAll };
 enum class THouseNumberStyle { hnTopical, hnFortune, hnBoth };

@@ -1,0 +1,344 @@
+// quorvel-cli render: draw a chart as a wheel of one to four charts, or as the
+// square chart, into a PNG, JPEG, SVG or PDF file; optionally list every hint
+// region as JSON.
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "CliArgs.h"
+#include "CliCast.h"
+#include "CliMoment.h"
+#include "Commands.h"
+#include "calculation/SwEphF.h"
+#include "charts/CMBirthCharts.h"
+#include "doctrine/GlyphTable.h"
+#include "drawing/CMDrawWheel.h"
+#include "drawing/GlyphFont.h"
+#include "drawing/SquareF.h"
+#include "drawing/WheelDesign.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+const char* const kUsage =
+    "usage: quorvel-cli render [moment and place | --file F.hcx --chart NAME | --index N]\n"
+    "                          (--wheel | --square) --out FILE.png|.jpg|.svg|.pdf [options]\n"
+    "\n"
+    "  --wheel                 a wheel of the base chart and up to three more:\n"
+    "      --chart NAME ...    further charts of the --file (repeat the option)\n"
+    "      --transits D        the transits of date D at the base chart's place\n"
+    "      --progressed secondary|tertiary|solar-arc --target D   the progressed chart\n"
+    "      --target-time T     the time of day of D (default noon)\n"
+    "  --square                the square chart of the base chart\n"
+    "  --size N                pixels (default 1000)\n"
+    "  --orientation asc|asc15|asc0|fortune|fortune15|fortune0\n"
+    "  --house-numbers topical|fortune|both   (whole-sign houses)\n"
+    "  --aspects hellenistic|platic|ascensions|all\n"
+    "  --design FILE           a settings file with DrawWheel1..4, DefaultColors, DefaultGlyphs\n"
+    "  --hints FILE.json       every hint region: rectangle, name, wheel, hint text\n"
+    "  --name N --date D --time T --lat L --lon L --place P --zone H | --tz NAME   as for 'chart'\n"
+    "  --house LETTER --zodiac NAME --bounds egyptian|ptolemy|valens --topocentric --mean-node ...\n";
+
+int Bad(const std::string& message) {
+    std::cerr << message << "\n";
+    return 2;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A GUI application for fonts and painting; offscreen unless a platform was chosen.
+struct GuiApp {
+    int argc = 1;
+    char name[12] = "quorvel-cli";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    GuiApp() {
+        if (!QGuiApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+};
+
+std::string HintsJson(const TCMHints& hints) {
+    std::vector<std::string> items;
+    for (const THintItem& h : hints.HintSet()) {
+        JsonObject o;
+        o.Str("name", h.Planet)
+            .Int("wheel", h.Wheel)
+            .Int("sign", h.Sign)
+            .Int("lowX", h.LowX)
+            .Int("lowY", h.LowY)
+            .Int("highX", h.HighX)
+            .Int("highY", h.HighY)
+            .Int("sabianDegree", h.SabianDegree)
+            .Int("topicalHouse", h.TopicalHouse)
+            .Int("dynamicalHouse", h.DynamicalHouse)
+            .Int("fortuneHouse", h.FortuneHouse)
+            .Str("hint", GlyphToUnicode(h.Hint));
+        items.push_back(o.Text());
+    }
+    return JsonArray(items);
+}
+
+// Paints with `paint(painter)` a square of `side` logical pixels into the file.
+template <class Paint>
+bool WriteDrawing(const std::string& path, int side, Paint paint, std::string& error) {
+    std::string ext = Lower(path.substr(path.find_last_of('.') + 1));
+    QString file = QString::fromStdString(path);
+    if (ext == "svg") {
+        QSvgGenerator svg;
+        svg.setFileName(file);
+        svg.setSize(QSize(side, side));
+        svg.setViewBox(QRect(0, 0, side, side));
+        svg.setTitle(QStringLiteral("Quorvel chart"));
+        QPainter p;
+        if (!p.begin(&svg)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        paint(p);
+        return p.end();
+    }
+    if (ext == "pdf") {
+        QPdfWriter pdf(file);
+        pdf.setResolution(300);
+        double inches = side / 96.0;
+        pdf.setPageSize(QPageSize(QSizeF(inches * 72, inches * 72), QPageSize::Point, QString(),
+                                  QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        double scale = p.viewport().width() / double(side);
+        p.scale(scale, scale);
+        paint(p);
+        return p.end();
+    }
+    if (ext != "png" && ext != "jpg" && ext != "jpeg") {
+        error = "--out must end in .png, .jpg, .svg or .pdf";
+        return false;
+    }
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&image);
+        paint(p);
+    }
+    if (ext != "png") image = image.convertToFormat(QImage::Format_RGB32);
+    QImageWriter writer(file);
+    if (ext != "png") writer.setQuality(92);
+    if (!writer.write(image)) {
+        error = "cannot write " + path + ": " + writer.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunRenderCommand(const std::vector<std::string>& argv) {
+    CliArgs a(argv);
+    if (a.Help()) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const bool wheelMode = a.Flag("--wheel");
+    const bool squareMode = a.Flag("--square");
+    if (wheelMode == squareMode) return Bad("give one of --wheel or --square");
+    auto out = a.Value("--out");
+    if (!out) return Bad("--out FILE is required");
+    int size = 1000;
+    if (auto s = a.Value("--size")) {
+        try {
+            size = std::stoi(*s);
+        } catch (const std::exception&) {
+            size = 0;
+        }
+        if (size < 100 || size > 20000) return Bad("--size takes a number of pixels from 100 to 20000");
+    }
+    std::string error;
+    int orientation = 0, numbers = 0, aspects = -1, progressed = -1;
+    if (!ReadChoice(a, "--orientation", {"asc", "asc15", "asc0", "fortune", "fortune15", "fortune0"}, orientation,
+                    error) ||
+        !ReadChoice(a, "--house-numbers", {"topical", "fortune", "both"}, numbers, error) ||
+        !ReadChoice(a, "--aspects", {"hellenistic", "platic", "ascensions", "all"}, aspects, error) ||
+        !ReadChoice(a, "--progressed", {"secondary", "tertiary", "solararc"}, progressed, error))
+        return Bad(error);
+    TChartOptions opt;
+    if (!ReadCastOptions(a, opt, error)) return Bad(error);
+    auto design = a.Value("--design");
+    auto hintsOut = a.Value("--hints");
+    auto transits = a.Value("--transits");
+    auto target = a.Value("--target");
+    auto targetTime = a.Value("--target-time");
+    if (progressed >= 0 && !target) return Bad("--progressed needs --target DATE");
+    if (target && progressed < 0) return Bad("--target belongs to --progressed");
+    if (squareMode && (transits || progressed >= 0)) return Bad("the square chart shows the base chart only");
+
+    // The charts: from a file (base and further --chart names) or entered.
+    TBirthChartCollection charts;
+    std::vector<int> indexes;
+    if (auto file = a.Value("--file")) {
+        if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
+        std::vector<std::string> names = a.Values("--chart");
+        auto idx = a.Value("--index");
+        if (names.empty() && !idx) return Bad("with --file give --chart NAME or --index N");
+        if (ReportLeftovers(a, "render")) return 2;
+        if (auto e = ReadChartFile(*file, DateOrder(), charts)) {
+            std::cerr << e->ErrorText() << "\n";
+            if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
+        }
+        if (idx) {
+            int i = -1;
+            try {
+                i = std::stoi(*idx);
+            } catch (const std::exception&) {
+            }
+            if (i < 0 || i >= charts.Count())
+                return Bad("--index must lie between 0 and " + std::to_string(charts.Count() - 1));
+            indexes.push_back(i);
+        }
+        for (const std::string& n : names) {
+            int i = charts.IndexOfName(n);
+            if (i < 0) return Bad("No chart named '" + n + "' in " + *file);
+            indexes.push_back(i);
+        }
+    } else {
+        std::string chartName = a.Value("--name").value_or("Chart");
+        TCMDateTime dt;
+        MomentOptions m;
+        if (!ReadMomentOptions(a, dt, m)) return 2;
+        if (ReportLeftovers(a, "render")) return 2;
+        charts.AddBirthChartItem(chartName, kChartTypeNatal, "", "", false, dt.Longitude(), dt.Latitude(),
+                                 m.zoneText, dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
+        indexes.push_back(0);
+    }
+    const int extra = (transits ? 1 : 0) + (progressed >= 0 ? 1 : 0);
+    const int count = static_cast<int>(indexes.size()) + extra;
+    if (count > 4) return Bad("a wheel holds at most four charts");
+    if (squareMode && indexes.size() > 1) return Bad("the square chart shows the base chart only");
+
+    GuiApp gui;
+    if (!LoadGlyphFont()) std::cerr << "warning: the glyph font AstroKV was not found; symbols may be missing\n";
+
+    TFormSwissEph hub;
+    hub.SetOptions(opt);
+    hub.SetOpenCollection(&charts);
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        int slot = static_cast<int>(k) + 1;
+        hub.GetBirthChartPositions(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), indexes[k], slot,
+                                   false);
+    }
+    if (extra) {
+        const TBirthChartItem& base = charts.GetBirthChartItem(indexes[0]);
+        THubPlace place;
+        place.Latitude = base.Latitude();
+        place.Longitude = base.Longitude();
+        place.TimeZone = base.TimeZone();
+        place.PlaceName = base.PlaceName();
+        place.ZoneText = base.ZoneInfo();
+        hub.SetMonitorPlace(place);
+        int slot = static_cast<int>(indexes.size()) + 1;
+        auto moment = [&](const std::string& date, double& jd) {
+            TCMDateTime when;
+            when.SetTimeZone(base.TimeZone());
+            when.SetLocalDate(date);
+            if (when.DateException()) return false;
+            when.SetTimeLMT(targetTime.value_or("12:00:00 PM"));
+            if (when.TimeException()) return false;
+            jd = when.JulianDate();
+            return true;
+        };
+        double jd = 0;
+        if (progressed >= 0) {
+            if (!moment(*target, jd)) return Bad(std::string(kDateMessage));
+            const char* kinds[] = {"Secondary", "Tertiary", "Solar Arc"};
+            hub.GetPlanetProgressed(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), jd,
+                                    kinds[progressed], slot);
+            ++slot;
+        }
+        if (transits) {
+            if (!moment(*transits, jd)) return Bad(std::string(kDateMessage));
+            hub.GetPlanetTransits(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), jd, slot);
+        }
+    }
+    // Houses of the signs as the base chart numbers them (cast last into wheel 1).
+    hub.BuildPointHints(hub.BirthChart1(), 1, false);
+
+    // The renderer: built-in design, then the stored one if given.
+    TCMDrawWheel wheel;
+    ApplyDefaultColorsAndGlyphs(wheel);
+    ApplyBuiltInDesign(wheel, squareMode ? 1 : count);
+    if (design && !ApplyDesignFile(QString::fromStdString(*design), wheel))
+        return Bad("cannot read the design file " + *design);
+    for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &hub.BirthChart(k));
+    TCMSwephInt aspectEph;  // the renderer's own, so the search leaves the charts alone
+    aspectEph.SetZodiacMode(hub.SEIChart1().ZodiacMode());
+    aspectEph.SetTopocentric(hub.SEIChart1().Topocentric());
+    aspectEph.SetLatitude(hub.SEIChart1().Latitude());
+    aspectEph.SetLongitude(hub.SEIChart1().Longitude());
+    wheel.SetSEIAspects(&aspectEph);
+    wheel.SetPixelsPerInch(96);
+    wheel.SetCanvasWidth(size);
+    wheel.SetHouseSystem(static_cast<int>(opt.HouseSystem));
+    wheel.SetUseWholeSignHouses(opt.HouseSystem == THouseSystem::hsWholeSign);
+    if (opt.ConfineType >= 0 && opt.ConfineType <= 2) wheel.SetBoundType(static_cast<TBoundType>(opt.ConfineType));
+    wheel.SetIsDiurnal(hub.BirthChart1().IsDiurnal());
+    wheel.HouseNumberStyle = static_cast<THouseNumberStyle>(numbers);
+    if (aspects >= 0) wheel.AspectWheel.AspectStyle = static_cast<TAspectStyle>(aspects);
+    for (int s = 1; s <= 12; ++s) {
+        wheel.TopicHouse[s - 1] = hub.TopicHouse(s);
+        wheel.FortuneHouse[s - 1] = hub.FortuneHouse(s);
+    }
+    wheel.SetAscendantPos(hub.BirthChart1().Ascendant().EcLongitude());
+    wheel.SetFortunePos(hub.BirthChart1().Fortune().EcLongitude());
+    static constexpr TOrientationType kOrient[] = {TOrientationType::otAscendant, TOrientationType::otAscendant15,
+                                                   TOrientationType::otAscendant0, TOrientationType::otFortune,
+                                                   TOrientationType::otFortune15, TOrientationType::otFortune0};
+    wheel.SetOrientation(kOrient[orientation]);
+    wheel.CalculateWheelCoordinates();
+
+    const TCMHints* hints = &wheel.HintCol();
+    TFormSquare square;
+    bool ok;
+    if (squareMode) {
+        const TBirthChartItem& base = charts.GetBirthChartItem(indexes[0]);
+        TSquareInfo info{base.ChartName(),     base.Date(), base.Time(), base.ZoneInfo(),
+                         base.PlaceName(),      base.Latitude(),  base.Longitude()};
+        ok = WriteDrawing(*out, wheel.CanvasWidth(),
+                          [&](QPainter& p) { square.DrawSquareChart(p, wheel.CanvasWidth(), hub.BirthChart1(), wheel, info); },
+                          error);
+        hints = &square.CMHints();
+    } else {
+        ok = WriteDrawing(*out, wheel.CanvasWidth(),
+                          [&](QPainter& p) { wheel.DrawImage(p, wheel.CanvasWidth(), wheel.CanvasWidth()); }, error);
+    }
+    if (!ok) {
+        std::cerr << (error.empty() ? "cannot write " + *out : error) << "\n";
+        return 1;
+    }
+    if (hintsOut) {
+        std::ofstream f(*hintsOut, std::ios::binary);
+        f << HintsJson(*hints) << "\n";
+        if (!f) {
+            std::cerr << "cannot write " << *hintsOut << "\n";
+            return 1;
+        }
+    }
+    for (const auto& line : hub.SENotes().Lines()) std::cerr << "ephemeris: " << line << "\n";
+    return 0;
+}
+
+}  // namespace quorvel::cli
