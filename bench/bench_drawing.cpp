@@ -1,0 +1,109 @@
+// The cost of a wheel redraw: coordinates (fonts, separation, ring points)
+// and painting into a QImage, for a uni-wheel at 1000 pixels and a
+// quad-wheel; the share of the aspect perfection search (ephemeris stepping)
+// is reported as a counter.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "calculation/SwEphF.h"
+#include "charts/CMBirthCharts.h"
+#include "drawing/CMDrawWheel.h"
+#include "drawing/GlyphFont.h"
+#include "drawing/WheelDesign.h"
+
+using namespace quorvel;
+
+namespace {
+
+// Casts four charts through the hub: 15 April 1990 at Paris and three later moments.
+struct Charts {
+    TBirthChartCollection collection;
+    TFormSwissEph hub;
+    TCMSwephInt aspects;
+    Charts() {
+        const char* dates[4] = {"1990/4/15", "2001/9/3", "2012/12/21", "2024/1/1"};
+        for (const char* d : dates)
+            collection.AddBirthChartItem(d, kChartTypeNatal, "", "", false, "2E21 8", "48N51 24", "Europe/Paris", -1.0,
+                                         "2:20:00 PM", d, "Paris", 0, "", "", "", 0);
+        hub.SetOpenCollection(&collection);
+        for (int k = 1; k <= 4; ++k)
+            hub.GetBirthChartPositions(hub.DateTime(k), hub.SEIChart(k), hub.BirthChart(k), k - 1, k, false);
+        aspects.SetLatitude(hub.SEIChart1().Latitude());
+        aspects.SetLongitude(hub.SEIChart1().Longitude());
+    }
+};
+
+Charts& TheCharts() {
+    static Charts c;  // cast once for all benchmarks of this program
+    return c;
+}
+
+void Setup(TCMDrawWheel& w, int count, int width) {
+    Charts& c = TheCharts();
+    ApplyDefaultColorsAndGlyphs(w);
+    ApplyBuiltInDesign(w, count);
+    for (int k = 1; k <= count; ++k) w.SetBirthChart(k, &c.hub.BirthChart(k));
+    w.SetSEIAspects(&c.aspects);
+    w.SetPixelsPerInch(96);
+    w.SetCanvasWidth(width);
+    w.SetAscendantPos(c.hub.BirthChart1().Ascendant().EcLongitude());
+    w.SetFortunePos(c.hub.BirthChart1().Fortune().EcLongitude());
+    w.SetOrientation(TOrientationType::otAscendant);
+}
+
+void Redraw(benchmark::State& state, int count) {
+    TCMDrawWheel w;
+    Setup(w, count, 1000);
+    QImage img(999, 999, QImage::Format_ARGB32_Premultiplied);
+    double perfection = 0;
+    for (auto _ : state) {
+        w.CalculateWheelCoordinates();
+        QPainter p(&img);
+        w.DrawImage(p, 999, 999);
+        p.end();
+        perfection += w.LastPerfectionMs();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["perfection_ms"] = benchmark::Counter(perfection, benchmark::Counter::kAvgIterations);
+}
+
+void BM_UniWheelRedraw(benchmark::State& state) { Redraw(state, 1); }
+void BM_QuadWheelRedraw(benchmark::State& state) { Redraw(state, 4); }
+
+void BM_UniWheelCoordinates(benchmark::State& state) {
+    TCMDrawWheel w;
+    Setup(w, 1, 1000);
+    for (auto _ : state) w.CalculateWheelCoordinates();
+}
+
+void BM_UniWheelPaintWithoutAspectSearch(benchmark::State& state) {
+    TCMDrawWheel w;
+    Setup(w, 1, 1000);
+    w.SetAspectEphemeris(nullptr);
+    w.CalculateWheelCoordinates();
+    QImage img(999, 999, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&img);
+        w.DrawImage(p, 999, 999);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_UniWheelRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadWheelRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniWheelCoordinates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UniWheelPaintWithoutAspectSearch)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    LoadGlyphFont();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
