@@ -526,6 +526,13 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     hub.SetOptions(opt);
     hub.SetOpenCollection(&charts);
     hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), index, 1, false);
+    {
+        const TCMDateTime& dt = hub.DateTime1();
+        if (dt.DateException()) return Bad(std::string(kDateMessage));
+        if (dt.TimeException()) return Bad(std::string(kTimeMessage));
+        if (dt.LatException()) return Bad(std::string(kLatitudeMessage));
+        if (dt.LongException()) return Bad(std::string(kLongitudeMessage));
+    }
     TCMChartData* shown = &hub.BirthChart1();
     TCMDateTime* shownDT = &hub.DateTime1();
     if (progressed >= 0 || transits) {

@@ -61,6 +61,11 @@ void ForEachCastChart(const TBirthChartCollection& charts, const TBatchCastSetti
             try {
                 hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), i, 1,
                                            !settings.Hints);
+                // A text left unread would cast the worker's previous moment
+                // or place, which depends on how the work was shared out.
+                const TCMDateTime& dt = hub.DateTime1();
+                if (dt.DateException() || dt.TimeException() || dt.LatException() || dt.LongException())
+                    error = "The chart's date, time or coordinates could not be read";
             } catch (const std::exception& e) {
                 error = e.what();
                 if (error.empty()) error = "Chart could not be cast";

@@ -217,6 +217,10 @@ void TFormSwissEph::PrepareChartMoment(TCMDateTime& DT, TCMSwephInt& SE, const T
     ApplyHouseOption(SE);
     SE.SetEquatorial(false);
 
+    // The flags then tell whether this chart's texts could be read (an
+    // unreadable text leaves the previous value in place).
+    DT.SetDateException(false);
+    DT.SetTimeException(false);
     DT.SetLatitude(chart.Latitude());
     DT.SetLongitude(chart.Longitude());
     DT.SetLocalDate(chart.Date());

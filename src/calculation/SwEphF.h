@@ -181,6 +181,8 @@ public:
     void RunChartWheelDisplay(int ChartCount);
     // Casts stored chart ChartIndex of the open collection; nothing for a
     // negative index. Throws std::out_of_range for an index past the end.
+    // A date, time or coordinate text that cannot be read keeps DT's previous
+    // value and raises DT's exception flag of that text.
     void GetBirthChartPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, int ChartIndex, int Wheel,
                                 bool ForTL);
     // The sky of JD (UT) at the monitor's place.

@@ -91,6 +91,35 @@ TEST(ChartBatch, SiderealTopocentricBatchKeepsEachThreadsSettings) {
     }
 }
 
+TEST(ChartBatch, UnreadableChartIsAnErrorNotAnotherChartsMoment) {
+    SetDateOrder(0);
+    TBirthChartCollection charts = SomeCharts(4);
+    charts.GetBirthChartItem(2).SetDate("13/45/2000");
+    TBatchCastSettings settings;
+    settings.Options = TestOptions();
+    settings.Threads = 2;
+    std::vector<std::string> errors;
+    const auto names = CastCollection<std::string>(
+        charts, settings, [](TFormSwissEph& hub, int) { return hub.BirthChart1().ChartName(); }, &errors);
+    EXPECT_FALSE(errors[2].empty());
+    EXPECT_EQ(names[2], "");
+    for (int i : {0, 1, 3}) {
+        EXPECT_TRUE(errors[static_cast<std::size_t>(i)].empty());
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], "Chart " + std::to_string(i));
+    }
+    // One hub alone keeps its previous moment and says the date was not read.
+    TFormSwissEph hub;
+    hub.SetOptions(settings.Options);
+    hub.SetOpenCollection(&charts);
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 1, 1, false);
+    const double before = hub.DateTime1().JulianDate();
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 2, 1, false);
+    EXPECT_TRUE(hub.DateTime1().DateException());
+    EXPECT_NEAR(hub.DateTime1().JulianDate() - before, 0.0, 1.0);
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 3, 1, false);
+    EXPECT_FALSE(hub.DateTime1().DateException());
+}
+
 TEST(ChartBatch, EmptyCollectionCastsNothing) {
     TBirthChartCollection none;
     TBatchCastSettings settings;
