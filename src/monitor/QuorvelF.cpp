@@ -474,7 +474,8 @@ void TFormQuorvel::RestoreFormPos() {
         setGeometry(r);
     else
         resize(r.size());
-    MonitorSettings first = DefaultSettings();
+    // What is stored already (a profile from before the first-run mark) is kept.
+    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas);
     if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) fStore.Sync();
 }
 
