@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "monitor/MonitorOptionsPage.h"
 #include "monitor/QuorvelF.h"
 #include "monitor/SettingsStore.h"
 #include "monitor/SingleInstance.h"
@@ -78,14 +80,20 @@ int main(int argc, char** argv) {
                               QStringLiteral("Run as a window, as on a desktop without a notification area."));
     QCommandLineOption settingsFile(QStringLiteral("settings"), QStringLiteral("Use this settings file."),
                                     QStringLiteral("file"));
+    QCommandLineOption shots(QStringLiteral("screenshots"),
+                             QStringLiteral("Write a picture of every page of the monitor window into <folder>, then "
+                                            "quit."),
+                             QStringLiteral("folder"));
+    cli.addOption(shots);
     cli.addOption(measure);
     cli.addOption(noTray);
     cli.addOption(settingsFile);
     cli.process(app);
     const bool measuring = cli.isSet(measure) || qEnvironmentVariableIsSet("QUORVEL_MEASURE_STARTUP");
+    const bool shooting = cli.isSet(shots);
 
     quorvel::TSingleInstance instance(quorvel::TSingleInstance::DefaultName());
-    if (!measuring && !instance.Claim()) return 0;  // the running monitor comes to the front
+    if (!measuring && !shooting && !instance.Claim()) return 0;  // the running monitor comes to the front
 
     quorvel::LoadGlyphFont();
     auto store = cli.isSet(settingsFile) ? std::make_unique<quorvel::SettingsStore>(cli.value(settingsFile).toStdString())
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
     services.DataFolder = quorvel::ProgramDataFolder(services.ProgramFolder);
     services.Version = QStringLiteral(QUORVEL_VERSION);
     services.AutostartExec = QCoreApplication::applicationFilePath();
-    services.UseTray = !cli.isSet(noTray);
+    services.UseTray = !cli.isSet(noTray) && !shooting;
 
     quorvel::TFormQuorvel monitor(services);
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,
@@ -131,6 +139,52 @@ int main(int argc, char** argv) {
         });
     }
 
+    if (shooting) {
+        QTimer::singleShot(400, &monitor, [&monitor, &cli, &shots] {
+            const QString folder = cli.value(shots);
+            QDir().mkpath(folder);
+            QTextStream out(stdout);
+            const char* names[] = {"monitor", "alerts", "options", "astro-info", "hours", "about"};
+            for (int page = 0; page < 6; ++page) {
+                monitor.ShowPage(page);
+                QCoreApplication::processEvents();
+                if (page == quorvel::TFormQuorvel::PageInfo) monitor.UpdateSiderealIconTrayStats();
+                const QString file = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(page).arg(names[page]));
+                monitor.grab().save(file);
+                out << file << "\n";
+            }
+            // The option sub-pages.
+            auto* options = monitor.OptionsPage();
+            monitor.ShowPage(quorvel::TFormQuorvel::PageOptions);
+            for (int sub = 1; sub < options->count(); ++sub) {
+                options->setCurrentIndex(sub);
+                QCoreApplication::processEvents();
+                const QString file = QDir(folder).filePath(QStringLiteral("2-options-%1.png").arg(sub));
+                monitor.grab().save(file);
+                out << file << "\n";
+            }
+            // The tray icons at 64 pixels: hour icons (both styles, plain and alert) and signs.
+            QImage sheet(12 * 72 + 8, 5 * 72 + 8, QImage::Format_ARGB32);
+            sheet.fill(Qt::white);
+            {
+                QPainter p(&sheet);
+                const char* planets[] = {"Saturn", "Jupiter", "Mars", "Sun", "Venus", "Mercury", "Moon"};
+                int row = 0;
+                for (auto style : {quorvel::HourIconStyle::Classic, quorvel::HourIconStyle::Modern})
+                    for (bool alert : {false, true}) {
+                        for (int i = 0; i < 7; ++i)
+                            p.drawImage(8 + i * 72, 8 + row * 72, monitor.Icons().DrawHour(planets[i], style, alert, 64));
+                        ++row;
+                    }
+                for (int s = 0; s < 12; ++s) p.drawImage(8 + s * 72, 8 + 4 * 72, monitor.Icons().DrawSign(s, 64));
+            }
+            const QString icons = QDir(folder).filePath(QStringLiteral("icons.png"));
+            sheet.save(icons);
+            out << icons << "\n";
+            out.flush();
+            monitor.ShutDownApplication();
+        });
+    }
     monitor.show();
     return app.exec();
 }

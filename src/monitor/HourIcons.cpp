@@ -29,11 +29,28 @@ constexpr int kSizes[] = {16, 22, 24, 32, 44, 48, 64, 128};
 
 QString Latin1Glyph(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
-// Light designer colours (money green, aqua) vanish on a pale disc: darken
-// them just enough to read, keeping the hue.
-QColor Readable(QColor c) {
-    if (c.lightness() > 150) return c.darker(100 + (c.lightness() - 120));
+double Luminance(const QColor& c) {
+    return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+}
+
+// Darkens a colour, keeping its hue, until its luminance is at most `limit`:
+// light designer colours (aqua, money green, olive) must read against a pale
+// medallion or carry a white glyph.
+QColor AtMostLuminance(QColor c, double limit) {
+    for (int i = 0; i < 20 && Luminance(c) > limit; ++i) c = c.darker(115);
     return c;
+}
+QColor Readable(const QColor& c) { return AtMostLuminance(c, 0.33); }
+// The glyph centred in the square, filled and outlined in its colour so the
+// thin strokes of the font stay visible at 16 pixels.
+void DrawBoldGlyph(QPainter& p, const QFont& font, const QString& text, const QColor& color, qreal size) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF b = path.boundingRect();
+    path.translate(size / 2 - b.center().x(), size / 2 - b.center().y());
+    p.setPen(QPen(color, std::max<qreal>(0.6, size / 36.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(color);
+    p.drawPath(path);
 }
 }  // namespace
 
@@ -118,7 +135,7 @@ QImage THourIcons::DrawHour(std::string_view ruler, HourIconStyle style, bool al
         // A rounded tile in the planet's colour with a white glyph.
         QColor base = planet;
         if (base.lightness() < 40) base = QColor(60, 64, 72);   // Saturn's black as slate
-        if (base.lightness() > 170) base = base.darker(150);
+        base = AtMostLuminance(base, 0.42);
         QLinearGradient g(box.topLeft(), box.bottomLeft());
         g.setColorAt(0, base.lighter(135));
         g.setColorAt(1, base.darker(120));
@@ -129,10 +146,7 @@ QImage THourIcons::DrawHour(std::string_view ruler, HourIconStyle style, bool al
         glyphColor = Qt::white;
     }
     const QString text = GlyphTextOfPlanet(ruler);
-    QFont f = GlyphFont(static_cast<int>(s * (fUseGlyphFont ? 0.78 : 0.62)));
-    p.setFont(f);
-    p.setPen(glyphColor);
-    p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, text);
+    DrawBoldGlyph(p, GlyphFont(static_cast<int>(s * (fUseGlyphFont ? 0.74 : 0.6))), text, glyphColor, s);
     if (alert) {
         // A red badge with a white bar: "an angle is being crossed".
         const qreal b = s * 0.42;
@@ -168,10 +182,8 @@ QImage THourIcons::DrawSign(int index, int size) const {
     p.setBrush(g);
     p.setPen(QPen(QColor(70, 90, 130), pen));
     p.drawEllipse(box);
-    QFont f = GlyphFont(static_cast<int>(s * (fUseGlyphFont ? 0.74 : 0.6)));
-    p.setFont(f);
-    p.setPen(Readable(SignColor(index)));
-    p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, GlyphTextOfSign(index));
+    DrawBoldGlyph(p, GlyphFont(static_cast<int>(s * (fUseGlyphFont ? 0.66 : 0.56))), GlyphTextOfSign(index),
+                  Readable(SignColor(index)), s);
     p.end();
     return img;
 }

@@ -17,6 +17,7 @@
 
 #include "charts/ChartTextDate.h"
 #include "charts/ChartTextPlace.h"
+#include "charts/TimeZoneF.h"
 #include "monitor/HourIcons.h"
 #include "monitor/KeyFilter.h"
 #include "monitor/UtilitiesF.h"
@@ -164,6 +165,10 @@ bool TMonitorHoursPage::FindHours() {
     rq.latitude = EditSearchLatitude->text().toStdString();
     rq.longitude = EditSearchLongitude->text().toStdString();
     rq.zoneHours = fSearchTZ;
+    // A named zone gives the offset that holds on the searched day, not today's.
+    if (ZoneTextFollowsZone(EditSearchZone->text()))
+        rq.zoneHours = ZoneHoursAt(EditSearchZone->text(), fSearchTZ,
+                                   CalendarToJD(date->year, date->month, date->day + 0.5 + fSearchTZ / 24.0));
     rq.year = date->year;
     rq.month = date->month;
     rq.day = date->day;

@@ -453,3 +453,23 @@ TEST(MonitorWindow, TrayMenuOrder) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, HoursOfAnotherSeasonUseThatSeasonsOffset) {
+    // Today is in summer (daylight saving); the schedule asked for is in winter.
+    MonitorRig rig(kEugeneNoon, "America/Los_Angeles", 7.0);
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    EXPECT_DOUBLE_EQ(f.ZoneHours(), 7.0);
+    f.ShowPage(TFormQuorvel::PageHours);
+    TMonitorHoursPage* h = f.HoursPage();
+    h->EditSearchDate->setText("12/21/2024");
+    ASSERT_TRUE(h->FindHours());
+    // Sunrise in Eugene on the winter solstice is near 7:46 AM standard time.
+    EXPECT_TRUE(h->LVHours->topLevelItem(0)->text(1).startsWith("7:4")) << h->LVHours->topLevelItem(0)->text(1).toStdString();
+}
+
+}  // namespace
+}  // namespace quorvel
