@@ -1,4 +1,5 @@
 #include "ephemeris/CMSwephInt.h"
+#include "ephemeris/SwephState.h"
 
 #include <swephexp.h>
 
@@ -172,7 +173,7 @@ TCMSwephInt::TCMSwephInt() {
 
 void TCMSwephInt::SetZodiacMode(TZodiacMode mode) {
     FZodiacMode = mode;
-    if (mode != TZodiacMode::zmTropical) swe_set_sid_mode(SiderealModeNumber(mode), 0, 0);
+    if (mode != TZodiacMode::zmTropical) sweph_state::SetSiderealMode(SiderealModeNumber(mode));
 }
 
 void TCMSwephInt::SetHeliocentric(bool value) {
@@ -184,7 +185,7 @@ void TCMSwephInt::SetTopocentric(bool value) {
     FTopocentric = value;
     if (value) {
         FHeliocentric = false;
-        swe_set_topo(FLongitude, FLatitude, static_cast<double>(FHeight));
+        sweph_state::SetObserver(FLongitude, FLatitude, static_cast<double>(FHeight));
     }
 }
 
@@ -229,10 +230,10 @@ void TCMSwephInt::SetEphemerisPath() {
         AddError("Ephemeris folder name longer than " + std::to_string(AS_MAXCH - 1) +
                  " characters: " + EphDir);
     }
-    swe_set_ephe_path(EphDir.c_str());
+    sweph_state::SetPath(EphDir.c_str());
 }
 
-void TCMSwephInt::CloseSweph() { swe_close(); }
+void TCMSwephInt::CloseSweph() { sweph_state::Close(); }
 
 std::string TCMSwephInt::LibraryVersion() {
     char buf[AS_MAXCH] = {};
@@ -251,9 +252,9 @@ int TCMSwephInt::ComposeFlags() const {
 
 void TCMSwephInt::PushLibraryState(int flags) const {
     if ((flags & SEFLG_SIDEREAL) && FZodiacMode != TZodiacMode::zmTropical)
-        swe_set_sid_mode(SiderealModeNumber(FZodiacMode), 0, 0);
+        sweph_state::SetSiderealMode(SiderealModeNumber(FZodiacMode));
     if (flags & SEFLG_TOPOCTR)
-        swe_set_topo(FLongitude, FLatitude, static_cast<double>(FHeight));
+        sweph_state::SetObserver(FLongitude, FLatitude, static_cast<double>(FHeight));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ephemeris/SwephCalls.h"
+#include "ephemeris/SwephState.h"
 
 #include <swephexp.h>
 
@@ -35,11 +36,11 @@ SweEquatorial SweEclipticToEquatorial(double longitude, double latitude, double 
     return SweEquatorial{out[0], out[1]};
 }
 
-void SweSetSiderealMode(int sidMode) { swe_set_sid_mode(sidMode, 0.0, 0.0); }
+void SweSetSiderealMode(int sidMode) { sweph_state::SetSiderealMode(sidMode); }
 
 double SweSiderealOffset(double jdEt, int sidMode)
 {
-    swe_set_sid_mode(sidMode, 0.0, 0.0);
+    sweph_state::SetSiderealMode(sidMode);
     if (!std::isfinite(jdEt)) return 0.0;
     const double offset = swe_get_ayanamsa(jdEt);
     return std::isfinite(offset) ? offset : 0.0;
@@ -72,7 +73,7 @@ SweBodyResult SweBodyAt(double jdEt, int body, int flags)
 
 void SweSetObserver(double longitude, double latitude, double height)
 {
-    swe_set_topo(longitude, latitude, height);
+    sweph_state::SetObserver(longitude, latitude, height);
 }
 
 SweHouseResult SweHousesAt(double jdUt, int flags, double latitude, double longitude, char letter)
@@ -97,6 +98,6 @@ SweHouseResult SweHousesFromArmc(double armc, double latitude, double obliquity,
     return r;
 }
 
-void SweCloseFiles() { swe_close(); }
+void SweCloseFiles() { sweph_state::Close(); }
 
 }  // namespace quorvel

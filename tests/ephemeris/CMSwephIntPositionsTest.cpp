@@ -75,8 +75,8 @@ TEST_F(Positions, EveryBodyAndSettingMatchesTheLibraryAskedDirectly) {
                 if (m.heliocentric && (b == 0 || b == 1 || b == 10 || b == 11)) continue;
                 const double lon = se.GetPlanetEcLong(b);
                 EXPECT_EQ(se.IFlag(), flags);
-                if (m.topocentric) swe_set_topo(2.35, 48.85, 35.0);
-                if (m.zodiac != TZodiacMode::zmTropical) swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+                if (m.topocentric) sweph_state::SetObserver(2.35, 48.85, 35.0);
+                if (m.zodiac != TZodiacMode::zmTropical) sweph_state::SetSiderealMode(SE_SIDM_LAHIRI);
                 EXPECT_NEAR(lon, Raw(jd, b, flags, 0), 1e-9) << "body " << b << " jd " << jd;
                 EXPECT_NEAR(se.GetPlanetEcLat(b), Raw(jd, b, flags, 1), 1e-9);
                 EXPECT_NEAR(se.GetPlanetSpeed(b), Raw(jd, b, flags, 3), 1e-9);
@@ -124,7 +124,7 @@ TEST_F(Positions, LahiriPassesModeOneAndTropicalClearsTheSiderealBit) {
     se.SetJulianDateUT(2451545.0);
     se.SetZodiacMode(TZodiacMode::zmLahiri);
     EXPECT_NEAR(se.GetAyanamsa(), 23.857, 0.001);  // Lahiri at J2000
-    swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+    sweph_state::SetSiderealMode(SE_SIDM_LAHIRI);
     EXPECT_DOUBLE_EQ(se.GetAyanamsa(), swe_get_ayanamsa(se.JulianDateET()));
     se.InitializePlanets();
     const double sidereal = se.GetPlanetEcLong(Body::Sun);
@@ -155,13 +155,13 @@ TEST_F(Positions, EachInstanceKeepsItsOwnSiderealModeAndObserver) {
     sydney.SetTopocentric(true);
 
     const int sid = kFlagSpeed | kFlagSidereal, topo = kFlagSpeed | kFlagTopocentric;
-    swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+    sweph_state::SetSiderealMode(SE_SIDM_LAHIRI);
     const double lahiriMoon = Raw(2460000.25, 1, sid);
-    swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
+    sweph_state::SetSiderealMode(SE_SIDM_FAGAN_BRADLEY);
     const double faganMoon = Raw(2460000.25, 1, sid);
-    swe_set_topo(2.35, 48.85, 0);
+    sweph_state::SetObserver(2.35, 48.85, 0);
     const double parisMoon = Raw(2460000.25, 1, topo);
-    swe_set_topo(151.21, -33.87, 0);
+    sweph_state::SetObserver(151.21, -33.87, 0);
     const double sydneyMoon = Raw(2460000.25, 1, topo);
     ASSERT_GT(AngleDiff(parisMoon, sydneyMoon), 0.1);
 
@@ -221,7 +221,7 @@ TEST_F(Positions, SiderealHousesAreTropicalLessTheOffset) {
     se.ComputeHouses(false);
     const double tropicalAsc = se.Ascendant();
     se.SetZodiacMode(TZodiacMode::zmLahiri);
-    swe_close();  // the instance itself must hand its mode over
+    sweph_state::Close();  // the instance itself must hand its mode over
     se.ComputeHouses(false);
     EXPECT_EQ(se.IFlag(), kFlagSidereal);
     EXPECT_NEAR(AngleDiff(tropicalAsc, se.Ascendant()), 23.857 - 13.9 * kArcSecond, 1.0 * kArcSecond);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include "ephemeris/SwephState.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -39,8 +41,8 @@ protected:
     void SetUp() override {
         Prepare(se);
         // Every test starts from the library's defaults on this thread.
-        swe_close();
-        swe_set_ephe_path(EpheFolder().c_str());
+        sweph_state::Close();
+        sweph_state::SetPath(EpheFolder().c_str());
     }
     TCMSwephInt se;
 };
