@@ -60,6 +60,7 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double atMain = MsSinceProcessStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel Lite"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel Lite"));
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
                      [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageInfo); });
 
     if (measuring) {
+        QTextStream(stdout) << "main entered: " << QString::number(atMain, 'f', 1) << " ms; monitor built: "
+                            << QString::number(MsSinceProcessStart(), 'f', 1) << " ms after the process started\n";
         const int seconds = cli.isSet(measure) ? cli.value(measure).toInt() : 60;
         auto* out = new QTextStream(stdout);
         QObject::connect(&monitor, &quorvel::TFormQuorvel::MonitorUpdated, &monitor, [&monitor, out, seconds] {

@@ -241,12 +241,17 @@ void TFormQuorvel::FormShow() {
 void TFormQuorvel::HideFormTimer() {
     // Without a notification area the window is the only way back to the monitor: it stays.
     if (fTrayMode) HideMonitor();
-    if (!fPlanetsComputed) {
-        SetGeoConditions();
-        FindCurrentPlanetPositions();
-    }
     UpdateSiderealIconTrayStats();
     fHideForm.stop();
+    // The planets of the present sky (for the alerts) follow at once rather
+    // than ten seconds later, but after the first update is on screen.
+    if (!fPlanetsComputed) {
+        QTimer::singleShot(0, this, [this] {
+            if (fPlanetsComputed) return;
+            SetGeoConditions();
+            FindCurrentPlanetPositions();
+        });
+    }
 }
 
 void TFormQuorvel::ShowFormTimerFired() {
