@@ -126,13 +126,18 @@ int RunPositionsCommand(const std::vector<std::string>& argv) {
 
     struct Pos {
         const BodyRow* body;
+        bool ok;  // false: the library has no position for this body and date
         double lon, lat, dist, speed;
         std::string text;
     };
     std::vector<Pos> rows;
     for (const auto& b : kBodies) {
-        Pos p{&b, sei.GetPlanetEcLong(b.number), sei.GetPlanetEcLat(b.number), sei.GetPlanetDist(b.number),
-              sei.GetPlanetSpeed(b.number), FormatZodiacPosition(sei.GetPlanetEcLong(b.number), false)};
+        Pos p{&b, true, sei.GetPlanetEcLong(b.number), 0, 0, 0, {}};
+        p.ok = sei.ReturnedFlags() >= 0;
+        p.lat = sei.GetPlanetEcLat(b.number);
+        p.dist = sei.GetPlanetDist(b.number);
+        p.speed = sei.GetPlanetSpeed(b.number);
+        p.text = p.ok ? FormatZodiacPosition(p.lon, false) : "not available";
         rows.push_back(p);
     }
     sei.ComputeHouses(false);
@@ -152,14 +157,15 @@ int RunPositionsCommand(const std::vector<std::string>& argv) {
 
     if (json) {
         std::vector<std::string> bodies, cuspJson, msgJson;
+        const double none = std::nan("");  // written as null
         for (const auto& p : rows)
             bodies.push_back(JsonObject()
                                  .Int("number", p.body->number)
                                  .Str("name", p.body->name)
-                                 .Num("longitude", p.lon)
-                                 .Num("latitude", p.lat)
-                                 .Num("distance", p.dist)
-                                 .Num("speed", p.speed)
+                                 .Num("longitude", p.ok ? p.lon : none)
+                                 .Num("latitude", p.ok ? p.lat : none)
+                                 .Num("distance", p.ok ? p.dist : none)
+                                 .Num("speed", p.ok ? p.speed : none)
                                  .Str("position", p.text)
                                  .Text());
         for (double c : cusps) cuspJson.push_back(JsonNumber(c));
@@ -193,10 +199,13 @@ int RunPositionsCommand(const std::vector<std::string>& argv) {
     std::cout << std::left << std::setw(11) << "Body" << std::setw(18) << "Position" << std::right << std::setw(13)
               << "Longitude" << std::setw(11) << "Latitude" << std::setw(14) << "Distance" << std::setw(11)
               << "Speed" << "\n";
-    for (const auto& p : rows)
-        std::cout << std::left << std::setw(11) << p.body->name << std::setw(18) << p.text << std::right
-                  << std::setw(13) << Fixed(p.lon, 6) << std::setw(11) << Fixed(p.lat, 5) << std::setw(14)
-                  << Fixed(p.dist, 8) << std::setw(11) << Fixed(p.speed, 5) << "\n";
+    for (const auto& p : rows) {
+        std::cout << std::left << std::setw(11) << p.body->name << std::setw(18) << p.text << std::right;
+        if (p.ok)
+            std::cout << std::setw(13) << Fixed(p.lon, 6) << std::setw(11) << Fixed(p.lat, 5) << std::setw(14)
+                      << Fixed(p.dist, 8) << std::setw(11) << Fixed(p.speed, 5);
+        std::cout << "\n";
+    }
     std::cout << "\nAscendant  " << FormatZodiacPosition(asc, false) << "\nMidheaven  " << FormatZodiacPosition(mc, false)
               << "\n";
     for (int i = 0; i < 12; ++i)

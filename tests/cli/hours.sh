@@ -46,6 +46,7 @@ out=$("$cli" positions --date 2000/1/1 --time 12:00 --zone 0 --zodiac lahiri --h
 check "positions: ayanamsa" '"ayanamsa":23.8' "$out"
 out=$("$cli" positions --date 100/3/1 --time 12:00 --zone 0 --json)
 check "positions: year 100" '"jd_ut":1757643' "$out"
+check "positions: Chiron out of its range is no position" '"name":"Chiron","longitude":null' "$out"
 if [[ "$out" == *Moshier* || "$out" == *"not found"* ]]; then echo "FAIL year 100 fell back: $out"; fail=1; else echo "ok   positions: year 100 from the data files"; fi
 
 status "bad latitude" 2 "$cli" now --lat "44X3 7"
