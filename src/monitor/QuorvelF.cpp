@@ -178,9 +178,29 @@ void TFormQuorvel::BuildTray() {
     exitAction->setObjectName(QStringLiteral("PopExit"));
     connect(exitAction, &QAction::triggered, this, &TFormQuorvel::ShutDownApplication);
 
+    setWindowIcon(fIcons.ProgramIcon());
+    if (fTrayMode) {
+        CreateTrayIcons();
+    } else if (fServices.UseTray) {
+        // Started with the session, the monitor may come up before the panel
+        // that holds the notification area: look again for a while.
+        auto* retry = new QTimer(this);
+        retry->setInterval(2000);
+        connect(retry, &QTimer::timeout, this, [this, retry, tries = 0]() mutable {
+            if (QSystemTrayIcon::isSystemTrayAvailable()) {
+                fTrayMode = true;
+                CreateTrayIcons();
+                fHourIconName.clear();
+                UpdateSiderealIconTrayStats();
+            }
+            if (fTrayMode || ++tries >= 30) retry->deleteLater();
+        });
+        retry->start();
+    }
+}
+
+void TFormQuorvel::CreateTrayIcons() {
     const QIcon programIcon = fIcons.ProgramIcon();
-    setWindowIcon(programIcon);
-    if (!fTrayMode) return;
     fHourTray = new QSystemTrayIcon(programIcon, this);
     fHourTray->setObjectName(QStringLiteral("HourTrayIcon"));
     fHourTray->setToolTip(QStringLiteral("Quorvel initializing..."));
@@ -500,6 +520,8 @@ void TFormQuorvel::ApplyClicked() {
 }
 
 void TFormQuorvel::MuteToggled(bool on) {
+    // Muting takes effect at once, before the settings are saved.
+    fSettings.Mute = on;
     if (on)
         fAlertSoundTimer.stop();
     else if (!fAlertSoundFile.empty() && fAlertCond == 1)

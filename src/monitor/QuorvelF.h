@@ -155,6 +155,7 @@ protected:
 private:
     void BuildWindow();
     void BuildTray();
+    void CreateTrayIcons();
     void FormShow();
     void HideMonitor();
     void HideFormTimer();
