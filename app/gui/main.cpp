@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -15,6 +16,8 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "chartwindow/DoEditorF.h"
+#include "charts/TimeZoneF.h"
 #include "monitor/MonitorOptionsPage.h"
 #include "monitor/QuorvelF.h"
 #include "monitor/SettingsStore.h"
@@ -180,6 +183,37 @@ int main(int argc, char** argv) {
                         ++row;
                     }
                 for (int s = 0; s < 12; ++s) p.drawImage(8 + s * 72, 8 + 4 * 72, monitor.Icons().DrawSign(s, 64));
+            }
+            // The same at the tray's small sizes, as a panel shows them.
+            QImage small(7 * 28 + 8, 2 * 28 + 8, QImage::Format_ARGB32);
+            small.fill(QColor(48, 52, 60));
+            {
+                QPainter p(&small);
+                const char* planets[] = {"Saturn", "Jupiter", "Mars", "Sun", "Venus", "Mercury", "Moon"};
+                for (int i = 0; i < 7; ++i) {
+                    p.drawImage(8 + i * 28, 8, monitor.Icons().DrawHour(planets[i], quorvel::HourIconStyle::Modern, false, 16));
+                    p.drawImage(8 + i * 28, 8 + 28, monitor.Icons().DrawHour(planets[i], quorvel::HourIconStyle::Classic, false, 22));
+                }
+            }
+            small.scaled(small.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .save(QDir(folder).filePath(QStringLiteral("icons-small-x4.png")));
+            // The time-zone chooser and the export editor.
+            monitor.OpenTimeZoneChooser(false);
+            if (auto* tz = monitor.TimeZoneChooser()) {
+                tz->SetSearchText(QStringLiteral("Paris"));
+                tz->SelectZone(33);
+                QCoreApplication::processEvents();
+                tz->grab().save(QDir(folder).filePath(QStringLiteral("timezone.png")));
+                tz->close();
+            }
+            monitor.ShowPage(quorvel::TFormQuorvel::PageHours);
+            monitor.ExportSchedule(QStringLiteral("Hours Since Sunrise: today"), {QStringLiteral("Sun hr begins: 7:00:00 AM"),
+                                                                                   QStringLiteral("Venus hr begins: 7:50:00 AM")});
+            if (auto* ed = monitor.ExportEditor()) {
+                QCoreApplication::processEvents();
+                ed->grab().save(QDir(folder).filePath(QStringLiteral("export-editor.png")));
+                ed->Editor()->document()->setModified(false);
+                ed->close();
             }
             const QString icons = QDir(folder).filePath(QStringLiteral("icons.png"));
             sheet.save(icons);

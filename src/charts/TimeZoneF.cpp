@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -232,10 +231,16 @@ void TFormTimeZone::IanaSelected() {
 
 void TFormTimeZone::ShowChoice() {
     fOK->setEnabled(fHasChoice);
-    fChoice->setText(fHasChoice ? QStringLiteral("Zone: %1   (%2 hours west of Greenwich)")
-                                      .arg(fZoneText, QString::number(fHours, 'f', 4).remove(QRegularExpression(
-                                                                                              QStringLiteral("\\.?0+$"))))
-                                : QStringLiteral("Choose a zone."));
+    if (!fHasChoice) {
+        fChoice->setText(QStringLiteral("Choose a zone."));
+        return;
+    }
+    const int minutes = static_cast<int>(std::lround(std::fabs(fHours) * 60.0));
+    const QString amount = QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const QString side = fHours > 0   ? QStringLiteral("west of Greenwich")
+                         : fHours < 0 ? QStringLiteral("east of Greenwich")
+                                      : QStringLiteral("at Greenwich");
+    fChoice->setText(QStringLiteral("Zone: %1   (%2 hours %3)").arg(fZoneText, amount, side));
 }
 
 void TFormTimeZone::Transfer() {

@@ -146,7 +146,9 @@ QImage THourIcons::DrawHour(std::string_view ruler, HourIconStyle style, bool al
         glyphColor = Qt::white;
     }
     const QString text = GlyphTextOfPlanet(ruler);
-    DrawBoldGlyph(p, GlyphFont(static_cast<int>(s * (fUseGlyphFont ? 0.74 : 0.6))), text, glyphColor, s);
+    // Small tray sizes get the glyph as large as the shape allows.
+    const double scale = size <= 24 ? 0.88 : 0.74;
+    DrawBoldGlyph(p, GlyphFont(static_cast<int>(s * (fUseGlyphFont ? scale : scale * 0.8))), text, glyphColor, s);
     if (alert) {
         // A red badge with a white bar: "an angle is being crossed".
         const qreal b = s * 0.42;

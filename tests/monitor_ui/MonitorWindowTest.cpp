@@ -473,3 +473,40 @@ TEST(MonitorWindow, HoursOfAnotherSeasonUseThatSeasonsOffset) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, ZoneChosenInTheChooserIsFollowed) {
+    MonitorRig rig(kEugeneNoon);
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.ShowPage(TFormQuorvel::PageMonitor);
+    f.OpenTimeZoneChooser(false);
+    ASSERT_NE(f.TimeZoneChooser(), nullptr);
+    f.TimeZoneChooser()->SetSearchText("Paris");
+    f.TimeZoneChooser()->SelectIana("Europe/Paris");
+    f.TimeZoneChooser()->Transfer();
+    EXPECT_EQ(f.MonitorPage()->EditTimeZone->text(), "Europe/Paris");
+    // Closing the chooser destroys it.
+    QTest::qWait(20);
+    EXPECT_EQ(f.TimeZoneChooser(), nullptr);
+    f.OKClicked();
+    f.UpdateSiderealIconTrayStats();
+    EXPECT_DOUBLE_EQ(f.ZoneHours(), -2.0);  // Paris in June
+    rig.now = JD(2024, 12, 21, 12.0);
+    f.UpdateSiderealIconTrayStats();
+    EXPECT_DOUBLE_EQ(f.ZoneHours(), -1.0);  // and in December
+    EXPECT_TRUE(f.InfoPage()->LblDateTime->text().endsWith("1:00:00 PM"));
+    // The schedule search has its own zone.
+    f.ShowPage(TFormQuorvel::PageHours);
+    f.OpenTimeZoneChooser(true);
+    f.TimeZoneChooser()->SelectZone(33);
+    f.TimeZoneChooser()->Transfer();
+    EXPECT_DOUBLE_EQ(f.HoursPage()->SearchZone(), 5.0);
+    EXPECT_EQ(f.HoursPage()->EditSearchZone->text(), "EST +5:00");
+    EXPECT_EQ(f.MonitorPage()->EditTimeZone->text(), "Europe/Paris");
+}
+
+}  // namespace
+}  // namespace quorvel
