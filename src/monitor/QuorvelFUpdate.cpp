@@ -1,5 +1,6 @@
 // The monitor update of TFormQuorvel: present moment, present sky, hour,
 // alerts, sounds, texts and tray icons.
+#include <QApplication>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <cmath>
@@ -188,6 +189,7 @@ void TFormQuorvel::SetHourIcon() {
     fHourIconName = name;
     const QIcon icon = fIcons.HourIcon(ruler, style, fAlertCond == 1);
     setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);  // the program's icon follows the hour
     if (fHourTray) fHourTray->setIcon(icon);
 }
 

@@ -222,3 +222,53 @@ TEST(About, VersionMemoLayout) {
 
 }  // namespace
 }  // namespace quorvel
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "monitor/CMURLlabel.h"
+#include "monitor/KeyFilter.h"
+
+namespace quorvel {
+namespace {
+
+TEST(KeyFilter, RefusedKeysAreDropped) {
+    test::App();
+    QLineEdit lat;
+    TKeyFilter::Install(&lat, TKeyFilter::LatitudeKeys());
+    QTest::keyClicks(&lat, "44Xn3 7e");
+    EXPECT_EQ(lat.text(), "44n3 7");
+    QLineEdit lon;
+    TKeyFilter::Install(&lon, TKeyFilter::LongitudeKeys());
+    QTest::keyClicks(&lon, "123W5 12N");
+    EXPECT_EQ(lon.text(), "123W5 12");
+    QTest::keyClick(&lon, Qt::Key_Backspace);
+    EXPECT_EQ(lon.text(), "123W5 1");
+}
+
+TEST(UrlLabel, CaptionFollowsTheUrlAndAClickOpensIt) {
+    test::App();
+    TCMURLLabel label;
+    label.SetURL("https://a.example/");
+    EXPECT_EQ(label.text(), "https://a.example/");
+    label.SetURL("https://b.example/");  // the caption was the old URL: it follows
+    EXPECT_EQ(label.text(), "https://b.example/");
+    label.SetCaption("Maker");
+    label.SetURL("https://c.example/");  // a caption of its own stays
+    EXPECT_EQ(label.text(), "Maker");
+    QUrl opened;
+    int clicks = 0;
+    label.Opener = [&opened, &clicks](const QUrl& u) {
+        EXPECT_EQ(clicks, 0);  // the link opens before the ordinary click
+        opened = u;
+        return true;
+    };
+    QObject::connect(&label, &TCMURLLabel::clicked, [&clicks] { ++clicks; });
+    label.resize(100, 20);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened, QUrl("https://c.example/"));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace quorvel
