@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "calculation/SwEphF.h"
@@ -14,15 +15,33 @@
 
 namespace quorvel::test {
 
+// The application lives from the first test that needs it until the test
+// program's environment is torn down: destroyed later, during exit, it would
+// outlive Qt's per-thread data and crash.
+class AppEnvironment : public ::testing::Environment {
+public:
+    static QApplication*& Instance() {
+        static QApplication* app = nullptr;
+        return app;
+    }
+    void TearDown() override {
+        delete Instance();
+        Instance() = nullptr;
+    }
+};
+
 inline QApplication& App() {
     static int argc = 1;
     static char arg0[] = "test_ui";
     static char* argv[] = {arg0, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool font = LoadGlyphFont();
-    (void)font;
-    return app;
+    QApplication*& app = AppEnvironment::Instance();
+    if (!app) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+        LoadGlyphFont();
+    }
+    return *app;
 }
 
 // Julian date (UT) of a calendar moment in UT.
