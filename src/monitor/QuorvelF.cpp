@@ -278,7 +278,12 @@ void TFormQuorvel::ShowFormTimerFired() {
     SetGeoConditions();
     FindCurrentPlanetPositions();
     UpdateSiderealIconTrayStats();
-    PageChanged();
+    // The page's timer rule again, but not its resets: ten seconds after the
+    // window opened the user may be half-way through an alert or a search.
+    const int page = fPages->currentIndex();
+    const bool editing = page == PageMonitor || page == PageAlerts || page == PageOptions || page == PageHours;
+    EnableUpdateTimers(!editing);
+    if (page == PageInfo) LoadDelineation();
     fShowFormTimer.stop();
 }
 

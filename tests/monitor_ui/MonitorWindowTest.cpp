@@ -510,3 +510,24 @@ TEST(MonitorWindow, ZoneChosenInTheChooserIsFollowed) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, TheRefreshAfterShowingKeepsWorkInProgress) {
+    MonitorRig rig(kEugeneNoon);
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.ShowPage(TFormQuorvel::PageHours);
+    f.HoursPage()->EditSearchDate->setText("1/1/2000");
+    f.ShowPage(TFormQuorvel::PageAlerts);
+    f.AlertsPage()->CBPlanet->setCurrentIndex(4);
+    f.ShowFormTimer().start(0);
+    QTest::qWait(30);
+    EXPECT_EQ(f.AlertsPage()->CBPlanet->currentIndex(), 4);
+    EXPECT_EQ(f.HoursPage()->EditSearchDate->text(), "1/1/2000");
+    EXPECT_FALSE(f.SiderealUpdate().isActive());
+}
+
+}  // namespace
+}  // namespace quorvel
