@@ -54,7 +54,7 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
     fSounds = new TSoundPlayer(soundFolders, this);
     fSounds->Silent = fServices.SilentSounds;
     fSettings = DefaultSettings();
-    fTrayMode = fServices.UseTray && QSystemTrayIcon::isSystemTrayAvailable();
+    fTrayMode = fServices.UseTray && (fServices.AssumeTray || QSystemTrayIcon::isSystemTrayAvailable());
 
     BuildWindow();
     LoadInfoText();

@@ -57,6 +57,8 @@ struct MonitorServices {
     QString AutostartExec = QStringLiteral("quorvel");
     // False: behave as on a desktop without a notification area.
     bool UseTray = true;
+    // Tests: take the notification area as present even where the platform has none.
+    bool AssumeTray = false;
     // Message boxes recorded instead of shown (tests).
     bool RecordMessages = false;
     bool SilentSounds = false;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -527,6 +528,43 @@ TEST(MonitorWindow, TheRefreshAfterShowingKeepsWorkInProgress) {
     EXPECT_EQ(f.AlertsPage()->CBPlanet->currentIndex(), 4);
     EXPECT_EQ(f.HoursPage()->EditSearchDate->text(), "1/1/2000");
     EXPECT_FALSE(f.SiderealUpdate().isActive());
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, WithNotificationAreaItHidesIntoTwoIcons) {
+    MonitorRig rig(kEugeneNoon, "PDT +7:00", 7.0, true, /*tray=*/true);
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    ASSERT_TRUE(f.TrayMode());
+    // A fraction of a second after start: no window, two icons, caption = hint.
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_NE(f.HourTray(), nullptr);
+    ASSERT_NE(f.SignTray(), nullptr);
+    EXPECT_EQ(f.windowTitle(), f.HourHint());
+    EXPECT_EQ(f.HourTray()->toolTip(), f.HourHint());
+    EXPECT_TRUE(f.SignTray()->toolTip().contains(" rising, \nAsc: "));
+    EXPECT_EQ(f.HourTray()->contextMenu(), f.TrayMenu());
+    EXPECT_EQ(f.SignTray()->contextMenu(), f.TrayMenu());
+    EXPECT_TRUE(f.SiderealUpdate().isActive());
+    // A double-click opens the default page; the close box hides into the tray again.
+    emit f.SignTray()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.PageControl()->currentIndex(), TFormQuorvel::PageInfo);
+    f.ShowPage(TFormQuorvel::PageOptions);
+    EXPECT_FALSE(f.SiderealUpdate().isActive());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.SiderealUpdate().isActive());
+    EXPECT_EQ(f.PageControl()->currentIndex(), TFormQuorvel::PageInfo);
+    // "E&xit" from the menu ends it.
+    f.TrayMenu()->actions().last()->trigger();
+    EXPECT_FALSE(f.SiderealUpdate().isActive());
+    EXPECT_FALSE(f.HourTray()->isVisible());
 }
 
 }  // namespace

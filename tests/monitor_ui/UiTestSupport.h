@@ -68,7 +68,7 @@ struct MonitorRig {
 
     // zoneText/zoneHours: the monitor's stored zone (empty: the computer's).
     explicit MonitorRig(double jd, const std::string& zoneText = "PDT +7:00", double zoneHours = 7.0,
-                        bool withHub = true)
+                        bool withHub = true, bool tray = false)
         : now(jd) {
         App();
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")).toStdString());
@@ -86,7 +86,8 @@ struct MonitorRig {
         s.ProgramFolder = dir.path().toStdString();
         s.AutostartFolder = dir.filePath(QStringLiteral("autostart"));
         s.AutostartExec = QStringLiteral("/usr/bin/quorvel");
-        s.UseTray = false;
+        s.UseTray = tray;
+        s.AssumeTray = tray;
         s.RecordMessages = true;
         s.SilentSounds = true;
         form = std::make_unique<TFormQuorvel>(s);
