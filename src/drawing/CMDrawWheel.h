@@ -6,6 +6,7 @@
 // DrawImage paints onto any QPainter device (image, SVG, PDF).
 #include <QObject>
 #include <QImage>
+#include <QRectF>
 #include <array>
 #include <memory>
 #include <string>
@@ -163,6 +164,20 @@ public:
     // Time spent in the perfection searches of the last DrawImage, in ms.
     double LastPerfectionMs() const { return fLastPerfectionMs; }
 
+    // Where every text of the last DrawImage landed: its ink rectangle and
+    // the part of the wheel that wrote it, so a layout can be checked.
+    enum class TextGroup { Sign, HouseNote, Planet, HouseNumber, Aspect, Ascension, Info };
+    struct DrawnText {
+        QRectF Ink;
+        std::string Text;
+        TextGroup Group = TextGroup::Info;
+        int Ring = 0;  // the planet ring (1..4) or the info block's wheel number
+    };
+    const std::vector<DrawnText>& LastTexts() const { return fLastTexts; }
+    // The radius in pixels of the outermost visible ring: the information
+    // blocks keep outside it.
+    double OuterRimPixels() const;
+
 private:
     void AutoSizeFonts();
     void ComputeTextOffsets();
@@ -201,6 +216,7 @@ private:
     std::array<TColorGlyph, kWheelPointCount> fPoints;
     std::vector<DrawnAspect> fLastAspects;
     double fLastPerfectionMs = 0;
+    std::vector<DrawnText> fLastTexts;
 };
 
 }  // namespace quorvel

@@ -11,12 +11,11 @@
 #include "doctrine/DoctrineTables.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
+#include "drawing/WheelTextWriter.h"
 
 namespace quorvel {
 
 namespace {
-
-QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
 Qt::PenStyle ToQtPen(TPenStyle s) {
     switch (s) {
@@ -30,62 +29,7 @@ Qt::PenStyle ToQtPen(TPenStyle s) {
     }
 }
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
 }  // namespace
-
-// Writes texts with the glyph font at a point size: each text is centred
-// horizontally on its anchor (top-left corner plus the kind's x-offset) and
-// hangs from the top of its cell, as the offsets intend.
-class WheelTextWriter {
-public:
-    WheelTextWriter(QPainter& p, const TCMDrawWheel& w) : fP(p), fW(w) {}
-
-    QFont FontOf(int pointSize) const {
-        QFont f = GlyphFont();
-        double scale = fW.PixelsPerInch() > 0 ? fW.PixelsPerInch() / 72.0 : 1.0;
-        double px = pointSize * scale;
-        if (fW.Frame().Printing) px *= fW.Frame().PrintScale;
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
-        return f;
-    }
-
-    // Top-left corner (x, y) and the x-offset that marks the anchor.
-    void Text(int left, int top, int xOffset, const std::string& text, int pointSize, TColor color,
-              bool opaque = false) {
-        if (text.empty()) return;
-        QFont f = FontOf(pointSize);
-        QFontMetricsF m(f);
-        QString s = Q(text);
-        double width = m.horizontalAdvance(s);
-        double x = left + xOffset - width / 2.0;
-        double cell = m.height();
-        double th = fW.TextHeight(pointSize);
-        double y = top + (th - cell) / 2.0;  // the cell centred where the offsets put it
-        fP.setFont(f);
-        if (opaque) fP.fillRect(QRectF(x - 1, y, width + 2, cell), fP.background());
-        fP.setPen(ToQColor(color));
-        fP.drawText(QPointF(x, y + m.ascent()), s);
-    }
-
-    // Plain text from its top-left corner (the information block).
-    void Plain(double left, double top, const std::string& text, int pointSize, TColor color) {
-        if (text.empty()) return;
-        QFont f = FontOf(pointSize);
-        QFontMetricsF m(f);
-        fP.setFont(f);
-        fP.setPen(ToQColor(color));
-        fP.drawText(QPointF(left, top + m.ascent()), Q(text));
-    }
-
-    double Width(const std::string& text, int pointSize) const {
-        return QFontMetricsF(FontOf(pointSize)).horizontalAdvance(Q(text));
-    }
-
-private:
-    QPainter& fP;
-    const TCMDrawWheel& fW;
-};
 
 namespace {
 
@@ -106,6 +50,7 @@ int BoundColorIndex(const std::string& lord) {
 
 void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
     fHints.Clear();
+    fLastTexts.clear();
     fLastAspects.clear();
     fLastPerfectionMs = 0;
     p.save();
@@ -129,7 +74,7 @@ void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
 }
 
 void TCMDrawWheel::PaintSignRing(QPainter& p) {
-    WheelTextWriter w(p, *this);
+    WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Sign);
     p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
     Disc(p, fFrame, SignWheel.OuterRingRadius, ToQColor(SignRingColor));
     Disc(p, fFrame, SignWheel.InnerRingRadius, ToQColor(SignRingColor));
@@ -208,56 +153,8 @@ void TCMDrawWheel::PaintBoundRing(QPainter& p) {
              BoundWheel.GetOuterBoundY(i));
 }
 
-void TCMDrawWheel::PaintHouseRing(QPainter& p) {
-    WheelTextWriter w(p, *this);
-    p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
-    Disc(p, fFrame, HouseWheel.OuterRingRadius, ToQColor(HouseRingColor));
-    Disc(p, fFrame, HouseWheel.InnerRingRadius, ToQColor(HouseRingColor));
-    const int dx = fFrame.Offset(TextKind::HouseDegree).x, gx = fFrame.Offset(TextKind::HouseGlyph).x,
-              mx = fFrame.Offset(TextKind::HouseMinute).x;
-    const TColorGlyph& asc = fPoints[Index(WheelPoint::Asc)];
-    const TColorGlyph& mc = fPoints[Index(WheelPoint::Mc)];
-    auto degreeAndMinute = [&](const THouseNote& n) {
-        w.Text(n.DegreeLeft, n.DegreeTop, dx, n.Degree, HouseDegFontSize, ForegroundColor);
-        w.Text(n.MinuteLeft, n.MinuteTop, mx, n.Minute, HouseMinFontSize, ForegroundColor);
-    };
-    if (fFrame.WholeSign) {
-        THouseNote n1 = HouseWheel.GetHouseNote(1), n10 = HouseWheel.GetHouseNote(10);
-        w.Text(n1.GlyphLeft, n1.GlyphTop, gx, asc.Glyph(), fHouseGlyFontSize, asc.Color);
-        w.Text(n10.GlyphLeft, n10.GlyphTop, gx, mc.Glyph(), fHouseGlyFontSize, mc.Color);
-        degreeAndMinute(n1);
-        degreeAndMinute(n10);
-    } else {
-        for (int i = 1; i <= 12; ++i) degreeAndMinute(HouseWheel.GetHouseNote(i));
-        if (HouseWheel.ShowSignGlyphs) {
-            for (int i = 1; i <= 12; ++i) {
-                THouseNote n = HouseWheel.GetHouseNote(i);
-                int sign = 1;
-                for (int s = 1; s <= 12; ++s)
-                    if (fSigns[s - 1].Glyph() == n.Glyph) sign = s;
-                w.Text(n.GlyphLeft, n.GlyphTop, gx, n.Glyph, fHouseGlyFontSize, fSigns[sign - 1].Color);
-            }
-        } else {
-            THouseNote n1 = HouseWheel.GetHouseNote(1), n10 = HouseWheel.GetHouseNote(10);
-            w.Text(n1.GlyphLeft, n1.GlyphTop, gx, asc.Glyph(), fHouseGlyFontSize, asc.Color);
-            w.Text(n10.GlyphLeft, n10.GlyphTop, gx, mc.Glyph(), fHouseGlyFontSize, mc.Color);
-        }
-    }
-    int z = TextHeight(fHouseGlyFontSize);
-    HintZone = z;
-    if (TCMChartData* c = fCharts[0]) {
-        const std::pair<int, const TPosition*> items[2] = {{1, &c->Ascendant()}, {10, &c->Midheaven()}};
-        for (const auto& [house, pos] : items) {
-            THouseNote n = HouseWheel.GetHouseNote(house);
-            fHints.AddHintItem(pos->Hint(), house == 1 ? "Ascendant" : "Midheaven", 0, pos->Sign(),
-                               pos->SabianDegree(), pos->FortuneHouse(), pos->DynamicalHouse(), pos->TopicalHouse(),
-                               n.GlyphTop + z, n.GlyphLeft + z, n.GlyphTop, n.GlyphLeft, 0);
-        }
-    }
-}
-
 void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
-    WheelTextWriter w(p, *this);
+    WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Planet, k);
     TPlanetWheel& ring = PlanetWheels[k - 1];
     p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
     Disc(p, fFrame, ring.OuterRingRadius, ToQColor(PlanetRingColor));
@@ -342,7 +239,7 @@ std::string TCMDrawWheel::HouseNumberText(int i) const {
 }
 
 void TCMDrawWheel::PaintNumberRing(QPainter& p) {
-    WheelTextWriter w(p, *this);
+    WheelTextWriter w(p, *this, &fLastTexts, TextGroup::HouseNumber);
     p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
     Disc(p, fFrame, NumberWheel.OuterRingRadius, ToQColor(NumberRingColor));
     Disc(p, fFrame, NumberWheel.InnerRingRadius, ToQColor(NumberRingColor));
@@ -363,7 +260,7 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
     TCMChartData* chart = fCharts[0];
     const TAspectStyle style = AspectWheel.AspectStyle;
     if (chart) {
-        WheelTextWriter w(p, *this);
+        WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Aspect);
         QElapsedTimer timer;
         const TCMGlyphSeparation& sep = fSeparation[0];
         for (const auto& pair : AspectPairs()) {
@@ -419,7 +316,7 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
 void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
     TCMChartData* chart = fCharts[0];
     if (!chart) return;
-    WheelTextWriter w(p, *this);
+    WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Ascension);
     const int h = TextHeight(AscensionFontSize);
     const int C = static_cast<int>(std::nearbyint(fCanvasWidth / 2.0));
     static constexpr double kRow[6] = {2.7, 1.7, 0.7, -0.3, -1.3, -2.3};
@@ -431,57 +328,6 @@ void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
         w.Plain(C + h, y, fSigns[right - 1].Glyph() + " " + chart->SignAsc(right), AscensionFontSize,
                 fSigns[right - 1].Color);
     }
-}
-
-void TCMDrawWheel::PaintInfoBlock(QPainter& p) {
-    WheelTextWriter w(p, *this);
-    const int a = TextHeight(InfoFontSize);
-    const int W = fCanvasWidth;
-    const int s = InfoFontSize;
-    auto join = [](std::initializer_list<std::string> parts, const char* sep) {
-        std::string out;
-        for (const auto& x : parts) {
-            if (x.empty()) continue;
-            if (!out.empty()) out += sep;
-            out += x;
-        }
-        return out;
-    };
-    const TPlanetWheel& r1 = PlanetWheels[0];
-    w.Plain(2, 2, "Wheel #1:", s, ForegroundColor);
-    w.Plain(2, a, r1.ChartName, s, ForegroundColor);
-    w.Plain(2, 2 * a, join({r1.ChartDate, r1.ChartTime, r1.ChartZone}, ", "), s, ForegroundColor);
-    w.Plain(2, 3 * a, r1.ChartPlace, s, ForegroundColor);
-    w.Plain(2, 4 * a, join({r1.ChartLat, r1.ChartLong}, ", "), s, ForegroundColor);
-    w.Plain(2, 5 * a, r1.ChartZodiac, s, ForegroundColor);
-    w.Plain(2, 6 * a, r1.ChartHouse, s, ForegroundColor);
-    w.Plain(2, 7 * a, r1.ChartCoord, s, ForegroundColor);
-    w.Plain(2, 8 * a, r1.ChartNode, s, ForegroundColor);
-    if (TCMChartData* c = fCharts[0]) {
-        auto lordLine = [&](int y, const char* label, const std::string& planet, TColorGlyph& lord) {
-            int i = PlanetIndex(planet);
-            if (i >= 0) {  // any other name leaves the previous lord glyph
-                const TColorGlyph& rec = fPoints[Index(WheelPoint::Sun) + i];
-                lord.SetGlyphChar(rec.GlyphChar());
-                lord.Color = rec.Color;
-            }
-            w.Plain(2, y, label, s, ForegroundColor);
-            w.Plain(2 + w.Width(label, s), y, lord.Glyph(), s, lord.Color);
-        };
-        lordLine(9 * a, "Day Lord: ", c->PlanetaryDay(), PlanetaryDy);
-        lordLine(10 * a, "Hour Lord: ", c->PlanetaryHour(), PlanetaryHr);
-    }
-    auto block = [&](int k, double x, int y0) {
-        const TPlanetWheel& r = PlanetWheels[k - 1];
-        w.Plain(x, y0, "Wheel #" + std::to_string(k) + ":", s, ForegroundColor);
-        w.Plain(x, y0 + a, r.ChartName, s, ForegroundColor);
-        w.Plain(x, y0 + 2 * a, join({r.ChartDate, r.ChartTime, r.ChartZone}, ", "), s, ForegroundColor);
-        w.Plain(x, y0 + 3 * a, r.ChartPlace, s, ForegroundColor);
-        w.Plain(x, y0 + 4 * a, join({r.ChartLat, r.ChartLong}, ", "), s, ForegroundColor);
-    };
-    if (fChartCount > 1) block(2, 2, W - 5 * a);
-    if (fChartCount > 2) block(3, std::nearbyint(0.8 * W), 2);
-    if (fChartCount > 3) block(4, std::nearbyint(0.8 * W), W - 5 * a);
 }
 
 }  // namespace quorvel
