@@ -23,9 +23,13 @@ bool Collides(const QRectF& r, const std::vector<QRectF>& placed, double gap) {
     return std::any_of(placed.begin(), placed.end(), [&](const QRectF& o) { return g.intersects(o); });
 }
 
-// Half the extent of a rectangle along a unit direction.
-double HalfExtent(const QRectF& r, double ux, double uy) {
-    return std::fabs(r.width() / 2 * ux) + std::fabs(r.height() / 2 * uy);
+// Whether a rectangle lies within the ring between two radii.
+bool InsideBand(const QRectF& r, const QPointF& c, double inner, double outer) {
+    const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    for (const QPointF& p : corners)
+        if (std::hypot(p.x() - c.x(), p.y() - c.y()) > outer) return false;
+    double nx = std::clamp(c.x(), r.left(), r.right()), ny = std::clamp(c.y(), r.top(), r.bottom());
+    return std::hypot(nx - c.x(), ny - c.y()) >= inner;
 }
 
 // Whether a rectangle reaches into a disc.
@@ -119,8 +123,8 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
     // edge and one towards its inner edge; a number still touching something
     // is set smaller.
     const double outerPx = HouseWheel.OuterRingRadius * half - 1, innerPx = HouseWheel.InnerRingRadius * half + 1;
-    // Numbers closer than about a space's width read as one number.
-    const double gap = std::max(1.5, 0.3 * w.FontOf(HouseDegFontSize).pixelSize());
+    // Numbers closer than about two spaces' width read as one number.
+    const double gap = std::max(1.5, 0.6 * w.FontOf(HouseDegFontSize).pixelSize());
     const std::size_t count = notes.size();
     std::vector<QRectF> ink(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -140,13 +144,12 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
                 side[i] = -side[j];
             }
         }
-    // Numbers keep a space apart; another cusp's glyph need only not be
-    // touched (a number's own glyph stands where the note spacing puts it).
+    // Numbers keep a space apart; glyphs need only not be touched.
     std::vector<QRectF> placed;
     std::vector<std::pair<QRectF, int>> placedGlyphs;
-    auto blocked = [&](const QRectF& r, int own) {
+    auto blocked = [&](const QRectF& r, int) {
         for (const auto& [g, c] : placedGlyphs)
-            if (c != own && Collides(r, {g}, 1.0)) return true;
+            if (r.intersects(g)) return true;
         return Collides(r, placed, gap);
     };
     std::vector<QPointF> shift(count);
@@ -160,29 +163,40 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
         if (!isText(i)) continue;
         QRectF at = ink[i];
         if (side[i] != 0 || blocked(at, n.cusp)) {
+            // The nearest free place across and along the ring, within the
+            // ring and no further along it than the number's own width, so
+            // it never passes a glyph and stays with its cusp.
             QPointF v = at.center() - c;
             double len = std::hypot(v.x(), v.y());
-            double ux = len > 0 ? v.x() / len : 0, uy = len > 0 ? v.y() / len : -1;
+            const double ux = len > 0 ? v.x() / len : 0, uy = len > 0 ? v.y() / len : -1;
+            const double tx = -uy, ty = ux;
+            const double band = (outerPx - innerPx) / 2;
             bool found = false;
             const int smallest = std::max(5, static_cast<int>(std::lround(n.size * 0.6)));
             for (int s = n.size; s >= smallest && !found; --s) {
-                QRectF base = w.InkOf(n.left, n.top, n.xOffset, n.text, s, n.size);
-                double r = std::hypot(base.center().x() - c.x(), base.center().y() - c.y());
-                double e = HalfExtent(base, ux, uy);
-                double out = std::max(0.0, outerPx - (r + e)), in = std::max(0.0, (r - e) - innerPx);
-                std::vector<double> tries;
-                if (side[i] > 0) tries = {out, out / 2, 0, -in};
-                else if (side[i] < 0) tries = {-in, -in / 2, 0, out};
-                else tries = {0, out, -in, out / 2, -in / 2};
-                for (double t : tries) {
-                    QRectF moved = base.translated(ux * t, uy * t);
-                    if (!blocked(moved, n.cusp)) {
-                        shift[i] = QPointF(ux * t, uy * t);
-                        size[i] = s;
-                        at = moved;
-                        found = true;
-                        break;
+                const QRectF base = w.InkOf(n.left, n.top, n.xOffset, n.text, s, n.size);
+                const double reach = base.width() + 2 * gap;
+                struct Move {
+                    double cost, along, across;
+                };
+                std::vector<Move> moves;
+                for (double r = -band; r <= band; r += 1)
+                    for (double t = -reach; t <= reach; t += 1) {
+                        double cost = std::fabs(t) + 0.5 * std::fabs(r);
+                        if (side[i] * r < 0) cost += band;  // the other number of the pair goes the other way
+                        moves.push_back({cost, t, r});
                     }
+                std::stable_sort(moves.begin(), moves.end(),
+                                 [](const Move& a, const Move& b) { return a.cost < b.cost; });
+                for (const Move& m : moves) {
+                    QPointF d(ux * m.across + tx * m.along, uy * m.across + ty * m.along);
+                    QRectF moved = base.translated(d);
+                    if (!InsideBand(moved, c, innerPx, outerPx) || blocked(moved, n.cusp)) continue;
+                    shift[i] = d;
+                    size[i] = s;
+                    at = moved;
+                    found = true;
+                    break;
                 }
             }
         }

@@ -31,6 +31,10 @@ struct TSquareLayout {
 };
 TSquareLayout SquareLayout(int H, int F);
 
+// The cell of house 1..12 as a convex polygon (corners in drawing order):
+// the middle cells are squares, the corner cells' halves triangles.
+std::vector<std::pair<double, double>> SquareCell(int H, int house);
+
 // The degree of a longitude within its sign, 1..30.
 int SquareMoira(double longitude);
 
@@ -54,6 +58,15 @@ public:
         int Slot = 0;
     };
     const std::vector<Placement>& Placements() const { return fPlacements; }
+    // Where each glyph of the last drawing was written: its ink rectangle,
+    // its house and whether it is the house's sign glyph.
+    struct DrawnGlyph {
+        std::string Name;
+        int House = 0;
+        bool Sign = false;
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+    };
+    const std::vector<DrawnGlyph>& DrawnGlyphs() const { return fDrawn; }
 
 private:
     TCMHints fHints;
@@ -61,6 +74,7 @@ private:
     int fHintOffset = 0;
     std::array<int, 12> fUsed{};
     std::vector<Placement> fPlacements;
+    std::vector<DrawnGlyph> fDrawn;
 };
 
 }  // namespace quorvel
