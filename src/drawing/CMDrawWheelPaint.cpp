@@ -185,10 +185,22 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
         fHints.AddHintItem(pos->Hint(), std::string(PointInfo(pt).displayName), k, pos->Sign(), pos->SabianDegree(),
                            pos->FortuneHouse(), pos->DynamicalHouse(), pos->TopicalHouse(), lowY + z, lowX + z, lowY,
                            lowX, 0);
+        // The point's texts stand in a column across the ring; where the
+        // ring runs across the image their widths lie along the column and
+        // neighbours could touch, so the column's texts are then set a
+        // little smaller, all alike, until they stand apart.
+        struct Element {
+            double left, top;
+            int xOffset;
+            std::string text;
+            int size;
+            TColor color;
+        };
+        std::vector<Element> column;
         auto at = [&](const GraphPosition& gp, const TTextOffset& off, const std::string& text, int size,
                       TColor color) {
             int x = fFrame.PosX(gp.Radius, gp.Theta), y = fFrame.PosY(gp.Radius, gp.Theta);
-            w.Text(x - off.x, y - off.y, off.x, text, size, color);
+            column.push_back({double(x - off.x), double(y - off.y), off.x, text, size, color});
         };
         if (ring.PlanetListType == TListType::plDegreeOnly) {
             at(g.Degree, dof, DegreeAsPortion ? pos->Portion() : pos->RoundedDeg(), DegreeFontSize, ForegroundColor);
@@ -198,6 +210,26 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
             at(g.Minute, mo, pos->RoundedMin(), MinuteFontSize, ForegroundColor);
             if (ShowsRetrograde(pt) && ChartPointSpeed(*chart, pt) < 0) at(g.Rx, ro, "R", RxFontSize, RxColor);
         }
+        const QRectF glyphInk = w.InkOf(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize);
+        // Never below eight pixels, where small glyphs stop reading.
+        double lowest = 0.7;
+        for (const Element& e : column)
+            lowest = std::max(lowest, std::min(1.0, 8.0 / w.FontOf(e.size).pixelSize()));
+        double scale = 1.0;
+        for (; scale >= lowest - 1e-9; scale -= 0.05) {
+            std::vector<QRectF> inks{glyphInk};
+            bool apart = true;
+            for (const Element& e : column) {
+                if (e.text.empty()) continue;
+                QRectF r = w.InkOf(e.left, e.top, e.xOffset, e.text, e.size * scale, e.size);
+                for (const QRectF& o : inks) apart = apart && !r.adjusted(-0.5, -0.5, 0.5, 0.5).intersects(o);
+                inks.push_back(r);
+            }
+            if (apart) break;
+        }
+        scale = std::max(scale, lowest);
+        for (const Element& e : column)
+            w.Text(e.left, e.top, e.xOffset, e.text, e.size * scale, e.color, false, e.size);
     }
 }
 
