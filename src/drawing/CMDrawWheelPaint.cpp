@@ -177,7 +177,21 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
         std::string glyph = rec.Glyph();
         if (pt == WheelPoint::PNL && !chart->PNLunationNew()) glyph = rec.AltGlyph();
         int gx = fFrame.PosX(g.Glyph.Radius, g.Glyph.Theta), gy = fFrame.PosY(g.Glyph.Radius, g.Glyph.Theta);
-        w.Text(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize, rec.Color);
+        // A tall glyph near a diagonal can reach over the ring's outer
+        // circle; it then moves in along its radius until it is clear.
+        QPointF glyphShift;
+        {
+            const QRectF ink = w.InkOf(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize);
+            const QPointF c(fFrame.CenterX(), fFrame.CenterY());
+            const double outer = ring.OuterRingRadius * fFrame.Width() / 2.0 - 1.5;
+            double reach = 0;
+            for (const QPointF& q : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
+                reach = std::max(reach, std::hypot(q.x() - c.x(), q.y() - c.y()));
+            const QPointF v = ink.center() - c;
+            const double len = std::hypot(v.x(), v.y());
+            if (reach > outer && len > 0) glyphShift = v * (-(reach - outer) / len);
+        }
+        w.Text(gx - go.x + glyphShift.x(), gy - go.y + glyphShift.y(), go.x, glyph, PlanetFontSize, rec.Color);
         bool centreAnchored = ring.PlanetListType == TListType::plGlyphOnly &&
                               (pt == WheelPoint::Asc || pt == WheelPoint::Desc || pt == WheelPoint::Peak ||
                                pt == WheelPoint::Valley || pt == WheelPoint::Ic);
@@ -210,7 +224,8 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
             at(g.Minute, mo, pos->RoundedMin(), MinuteFontSize, ForegroundColor);
             if (ShowsRetrograde(pt) && ChartPointSpeed(*chart, pt) < 0) at(g.Rx, ro, "R", RxFontSize, RxColor);
         }
-        const QRectF glyphInk = w.InkOf(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize);
+        const QRectF glyphInk =
+            w.InkOf(gx - go.x, gy - go.y, go.x, glyph, PlanetFontSize).translated(glyphShift);
         // Never below eight pixels, where small glyphs stop reading.
         double lowest = 0.7;
         for (const Element& e : column)
