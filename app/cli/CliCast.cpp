@@ -32,8 +32,6 @@ bool ReadChoice(CliArgs& a, const char* option, std::initializer_list<const char
     return false;
 }
 
-namespace {
-
 bool ReadZodiac(const std::string& name, TZodiacMode& mode) {
     for (int i = 0; i <= static_cast<int>(TZodiacMode::zmB1950); ++i)
         if (Squeezed(ZodiacModeText(static_cast<TZodiacMode>(i))) == Squeezed(name)) {
@@ -58,8 +56,6 @@ bool ReadHouse(const std::string& letter, THouseSystem& hs) {
     return false;
 }
 
-}  // namespace
-
 bool ReadCastOptions(CliArgs& a, TChartOptions& opt, std::string& error) {
     opt.Topocentric = a.Flag("--topocentric");
     opt.MeanNode = a.Flag("--mean-node");
@@ -78,18 +74,6 @@ bool ReadCastOptions(CliArgs& a, TChartOptions& opt, std::string& error) {
     }
     return ReadChoice(a, "--bounds", {"egyptian", "ptolemy", "valens", "chaldean"}, opt.ConfineType, error) &&
            ReadChoice(a, "--trigons", {"dorotheus", "ptolemy"}, opt.TrigonType, error);
-}
-
-bool ReadDateOrderOption(CliArgs& a) {
-    if (auto order = a.Value("--date-order")) {
-        if (*order == "european") SetDateOrder(1);
-        else if (*order == "american") SetDateOrder(0);
-        else if (*order == "scientific") SetDateOrder(2);
-        else return false;
-    } else {
-        SetDateOrder(2);
-    }
-    return true;
 }
 
 }  // namespace quorvel::cli

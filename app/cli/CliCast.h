@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliArgs.h"
+#include "CliMoment.h"
 #include "calculation/SwEphF.h"
 
 namespace quorvel::cli {
@@ -14,11 +15,13 @@ std::string Squeezed(const std::string& s);
 // One of the names (compared squeezed) into its index; false with a message.
 bool ReadChoice(CliArgs& a, const char* option, std::initializer_list<const char*> names, int& value,
                 std::string& error);
+// A zodiac by its name ("Lahiri", "fagan-bradley"), a house system by its
+// letter (W for whole signs); false when there is none such.
+bool ReadZodiac(const std::string& name, TZodiacMode& mode);
+bool ReadHouse(const std::string& letter, THouseSystem& hs);
 // --house LETTER, --zodiac NAME, --bounds, --trigons, --topocentric,
 // --mean-node, --exalt-nn-gemini, --schmidt, --valens-fortune, --valens-eros,
 // --trigon-chariot. False with a message on a bad value.
 bool ReadCastOptions(CliArgs& a, TChartOptions& opt, std::string& error);
-// --date-order european|american|scientific (default scientific) for chart files.
-bool ReadDateOrderOption(CliArgs& a);
 
 }  // namespace quorvel::cli

@@ -65,15 +65,20 @@ bool ZoneHoursAt(const std::string& name, double jdUT, double& hoursWest, std::s
     return true;
 }
 
-bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const MomentRequest& req) {
+bool ReadDateOrderOption(CliArgs& args) {
     if (auto order = args.Value("--date-order")) {
         if (*order == "european") SetDateOrder(1);
         else if (*order == "american") SetDateOrder(0);
         else if (*order == "scientific") SetDateOrder(2);
-        else return Fail("--date-order takes european, american or scientific");
+        else return false;
     } else {
         SetDateOrder(2);
     }
+    return true;
+}
+
+bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const MomentRequest& req) {
+    if (!ReadDateOrderOption(args)) return Fail("--date-order takes european, american or scientific");
 
     auto latGiven = args.Value("--lat");
     auto lonGiven = args.Value("--lon");

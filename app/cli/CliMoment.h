@@ -38,6 +38,10 @@ struct MomentRequest {
     std::function<double()> now = SystemNowJulianDate;
 };
 
+// --date-order european|american|scientific (default scientific); false for
+// any other word.
+bool ReadDateOrderOption(CliArgs& args);
+
 // Reads the options into `dt` (zone, then place, then the local moment). On bad
 // input prints the message to stderr and returns false.
 bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const MomentRequest& req = {});

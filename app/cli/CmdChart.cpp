@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CliArgs.h"
+#include "CliCast.h"
 #include "CliMoment.h"
 #include "Commands.h"
 #include "calculation/CMHeliacal.h"
@@ -43,38 +44,6 @@ const char* const kHelp =
     "  --progressed KIND --target D [--target-time T]   progressed or directed chart for date D\n"
     "  --transits D [--target-time T]               the transits of date D at the chart's place\n"
     "  --json            everything, keyed by the property names\n";
-
-std::string Squeezed(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool ReadZodiac(const std::string& name, TZodiacMode& mode) {
-    for (int i = 0; i <= static_cast<int>(TZodiacMode::zmB1950); ++i)
-        if (Squeezed(ZodiacModeText(static_cast<TZodiacMode>(i))) == Squeezed(name)) {
-            mode = static_cast<TZodiacMode>(i);
-            return true;
-        }
-    return false;
-}
-
-bool ReadHouse(const std::string& letter, THouseSystem& hs) {
-    if (letter.size() != 1) return false;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-    if (c == 'W') {
-        hs = THouseSystem::hsWholeSign;
-        return true;
-    }
-    for (int i = 0; i < static_cast<int>(THouseSystem::hsWholeSign); ++i)
-        if (HouseSystemLetter(static_cast<THouseSystem>(i)) == c) {
-            hs = static_cast<THouseSystem>(i);
-            return true;
-        }
-    return false;
-}
 
 int Bad(const std::string& message) {
     std::cerr << message << "\n";
@@ -370,35 +339,6 @@ std::string ChartLine(TFormSwissEph& hub, TCMChartData& c) {
     return s.str();
 }
 
-bool ReadChoice(CliArgs& a, const char* option, std::initializer_list<const char*> names, int& value,
-                std::string& error) {
-    auto v = a.Value(option);
-    if (!v) return true;
-    int i = 0;
-    for (const char* n : names) {
-        if (Squeezed(*v) == n) {
-            value = i;
-            return true;
-        }
-        ++i;
-    }
-    error = std::string(option) + " takes ";
-    i = 0;
-    for (const char* n : names) error += (i++ ? ", " : "") + std::string(n);
-    return false;
-}
-
-void ApplyDateOrderOption(CliArgs& a, bool& ok) {
-    if (auto order = a.Value("--date-order")) {
-        if (*order == "european") SetDateOrder(1);
-        else if (*order == "american") SetDateOrder(0);
-        else if (*order == "scientific") SetDateOrder(2);
-        else ok = false;
-    } else {
-        SetDateOrder(2);
-    }
-}
-
 }  // namespace
 
 int RunChartCommand(const std::vector<std::string>& argv) {
@@ -418,21 +358,8 @@ int RunChartCommand(const std::vector<std::string>& argv) {
 
     TChartOptions opt;
     opt.UseGlyph = po.glyphs;
-    opt.Topocentric = a.Flag("--topocentric");
-    opt.MeanNode = a.Flag("--mean-node");
-    opt.ExaltNNGemini = a.Flag("--exalt-nn-gemini");
-    opt.UseSchmidt = a.Flag("--schmidt");
-    opt.ValensFortune = a.Flag("--valens-fortune");
-    opt.UseValensErosNec = a.Flag("--valens-eros");
-    opt.IncludeTrigonChariot = a.Flag("--trigon-chariot");
-    if (auto h = a.Value("--house"); h && !ReadHouse(*h, opt.HouseSystem))
-        return Bad("--house takes one of P K O R C E V X H T B M U W");
-    if (auto z = a.Value("--zodiac"); z && !ReadZodiac(*z, opt.Zodiac))
-        return Bad("unknown zodiac '" + *z + "'; use Tropical, Fagan Bradley, Lahiri, ... (see --help)");
     std::string error;
-    if (!ReadChoice(a, "--bounds", {"egyptian", "ptolemy", "valens", "chaldean"}, opt.ConfineType, error) ||
-        !ReadChoice(a, "--trigons", {"dorotheus", "ptolemy"}, opt.TrigonType, error))
-        return Bad(error);
+    if (!ReadCastOptions(a, opt, error)) return Bad(error);
 
     int progressed = -1;
     if (!ReadChoice(a, "--progressed", {"secondary", "tertiary", "solararc"}, progressed, error)) return Bad(error);
@@ -456,9 +383,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         }
     }
     if (file) {
-        bool ok = true;
-        ApplyDateOrderOption(a, ok);
-        if (!ok) return Bad("--date-order takes european, american or scientific");
+        if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
         auto name = a.Value("--chart");
         auto idx = a.Value("--index");
         if (static_cast<int>(all) + static_cast<int>(name.has_value()) + static_cast<int>(idx.has_value()) != 1)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CliArgs.h"
+#include "CliCast.h"
 #include "CliMoment.h"
 #include "Commands.h"
 #include "ephemeris/CMSwephInt.h"
@@ -28,41 +29,6 @@ const BodyRow kBodies[] = {
     {41, "Hades"},  {42, "Zeus"},    {43, "Kronos"},   {44, "Apollon"}, {45, "Admetos"},  {46, "Vulkanus"},
     {47, "Poseidon"}, {48, "Isis"},
 };
-
-std::string Squeezed(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool ReadZodiac(const std::string& name, TZodiacMode& mode) {
-    for (int i = 0; i <= static_cast<int>(TZodiacMode::zmB1950); ++i) {
-        auto m = static_cast<TZodiacMode>(i);
-        if (Squeezed(ZodiacModeText(m)) == Squeezed(name)) {
-            mode = m;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ReadHouse(const std::string& letter, THouseSystem& hs) {
-    if (letter.size() != 1) return false;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-    if (c == 'W') {
-        hs = THouseSystem::hsWholeSign;
-        return true;
-    }
-    for (int i = 0; i < static_cast<int>(THouseSystem::hsWholeSign); ++i) {
-        auto h = static_cast<THouseSystem>(i);
-        if (HouseSystemLetter(h) == c) {
-            hs = h;
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string Fixed(double v, int decimals) {
     std::ostringstream s;
