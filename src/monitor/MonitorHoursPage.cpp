@@ -21,18 +21,10 @@
 #include "monitor/HourIcons.h"
 #include "monitor/KeyFilter.h"
 #include "monitor/UtilitiesF.h"
+#include "monitor/WidgetNaming.h"
 #include "time/CMDateTime.h"
 
 namespace quorvel {
-
-namespace {
-template <class T>
-T* Named(T* w, const char* name, const QString& tip = {}) {
-    w->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty()) w->setStatusTip(tip);
-    return w;
-}
-}  // namespace
 
 TMonitorHoursPage::TMonitorHoursPage(TMessenger& messenger, THourIcons& icons, QWidget* parent)
     : QWidget(parent), fMessenger(messenger), fIcons(icons) {

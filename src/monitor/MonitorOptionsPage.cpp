@@ -15,17 +15,11 @@
 #include <QVBoxLayout>
 
 #include "monitor/MonitorListsPages.h"
+#include "monitor/WidgetNaming.h"
 
 namespace quorvel {
 
 namespace {
-template <class T>
-T* Named(T* w, const char* name, const QString& tip = {}) {
-    w->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty()) w->setStatusTip(tip);
-    return w;
-}
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 template <std::size_t N>
 QComboBox* Combo(QWidget* parent, const char* name, const std::array<std::string_view, N>& items,
                  const QString& tip = {}) {

@@ -20,18 +20,9 @@
 #include "monitor/KeyFilter.h"
 #include "monitor/Locations.h"
 #include "monitor/UtilitiesF.h"
+#include "monitor/WidgetNaming.h"
 
 namespace quorvel {
-
-namespace {
-template <class T>
-T* Named(T* w, const char* name, const QString& tip = {}) {
-    w->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty()) w->setStatusTip(tip);
-    return w;
-}
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-}  // namespace
 
 TMonitorPage::TMonitorPage(LocationList& locations, TMessenger& messenger, QWidget* parent)
     : QWidget(parent), fLocations(locations), fMessenger(messenger) {
