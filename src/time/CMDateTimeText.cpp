@@ -26,24 +26,6 @@ std::string Examined(std::string_view text, size_t length) {
     return s;
 }
 
-// A decimal integer: an optional sign, then digits only.
-std::optional<int> ReadInteger(std::string_view s, bool allowSign) {
-    size_t i = 0;
-    bool negative = false;
-    if (allowSign && !s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size()) return std::nullopt;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-        if (v > 99999999) return std::nullopt;
-    }
-    return static_cast<int>(negative ? -v : v);
-}
-
 // One or two characters from `pos`: the second joins unless it is a space or
 // the end of the text.
 std::string_view TwoDigits(std::string_view s, size_t pos) {
@@ -66,10 +48,10 @@ std::optional<Coordinate> ReadCoordinate(std::string_view text, size_t length, c
     }
     if (L == std::string::npos) return std::nullopt;
     std::string_view v(s);
-    auto deg = ReadInteger(v.substr(0, L), false);
-    auto min = ReadInteger(TwoDigits(v, L + 1), false);
+    auto deg = ReadDecimalField(v.substr(0, L), false);
+    auto min = ReadDecimalField(TwoDigits(v, L + 1), false);
     std::optional<int> sec = P == std::string::npos ? std::optional<int>(0)
-                                                    : ReadInteger(TwoDigits(v, P + 1), false);
+                                                    : ReadDecimalField(TwoDigits(v, P + 1), false);
     if (!deg || !min || !sec) return std::nullopt;
     return Coordinate{*deg, *min, *sec, s[L]};
 }

@@ -8,24 +8,6 @@ namespace {
 
 constexpr size_t kDateTextLength = 13;
 
-// A decimal integer: an optional sign, then digits only.
-std::optional<int> ReadField(std::string_view s) {
-    size_t i = 0;
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size()) return std::nullopt;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-        if (v > 99999999) return std::nullopt;
-    }
-    return static_cast<int>(negative ? -v : v);
-}
-
 bool BeforeCommonEra(const std::string& examined) {
     std::string s;
     for (char c : examined)
@@ -40,6 +22,23 @@ bool BeforeCommonEra(const std::string& examined) {
 }
 
 }  // namespace
+
+std::optional<int> ReadDecimalField(std::string_view s, bool allowSign) {
+    size_t i = 0;
+    bool negative = false;
+    if (allowSign && !s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+        v = v * 10 + (s[i] - '0');
+        if (v > 99999999) return std::nullopt;
+    }
+    return static_cast<int>(negative ? -v : v);
+}
 
 std::string FormatDateText(const CalendarDate& d, int dateOrder) {
     const std::string y = std::to_string(d.year), m = std::to_string(d.month), day = std::to_string(d.day);
@@ -73,9 +72,9 @@ std::optional<CalendarDate> ParseDateText(std::string_view text, int dateOrder) 
     }
     if (sep2 == std::string::npos) return std::nullopt;
     std::string_view v(s);
-    auto f1 = ReadField(v.substr(0, sep1));
-    auto f2 = ReadField(v.substr(sep1 + 1, sep2 - sep1 - 1));
-    auto f3 = ReadField(v.substr(sep2 + 1, end - sep2 - 1));
+    auto f1 = ReadDecimalField(v.substr(0, sep1), true);
+    auto f2 = ReadDecimalField(v.substr(sep1 + 1, sep2 - sep1 - 1), true);
+    auto f3 = ReadDecimalField(v.substr(sep2 + 1, end - sep2 - 1), true);
     if (!f1 || !f2 || !f3) return std::nullopt;
     CalendarDate d;
     switch (dateOrder) {

@@ -19,6 +19,10 @@ inline constexpr int kDateOrderAmerican = 0;
 inline constexpr int kDateOrderEuropean = 1;
 inline constexpr int kDateOrderScientific = 2;
 
+// A decimal integer of a date or coordinate field: an optional sign (when
+// allowed), then digits only, at most eight of them.
+std::optional<int> ReadDecimalField(std::string_view s, bool allowSign);
+
 // Numbers without leading zeros joined by "/" in the given order: 2008/10/25.
 std::string FormatDateText(const CalendarDate& date, int dateOrder);
 
