@@ -39,6 +39,7 @@ double SignMultiple(double longitude, int k) {
 }  // namespace
 
 double NormalizeDegrees(double x) {
+    if (x >= 0.0 && x < 360.0) return x;  // the usual case, without a division
     if (!std::isfinite(x)) return 0.0;
     double r = std::fmod(x, 360.0);
     if (r < 0) r += 360.0;
