@@ -14,7 +14,7 @@
 #include "drawing/CMGlyphSeparation.h"
 #include "drawing/CMHints.h"
 #include "drawing/ColorGlyph.h"
-#include "drawing/WheelAspects.h"
+#include "drawing/WheelConfigurations.h"
 #include "drawing/WheelRings.h"
 
 class QPainter;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "drawing/WheelAspects.h"
+#include "drawing/WheelConfigurations.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "drawing/WheelAspects.h"
+#include "drawing/WheelConfigurations.h"
 
 #include <algorithm>
 #include <cmath>
