@@ -1,6 +1,7 @@
 #include "doctrine/DoctrineTables.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace quorvel {
 
@@ -181,18 +182,50 @@ constexpr R kFPi[] = {{12, 13, "F+"}, {19, 20, "F+"}};
 
 using RangeSpan = std::span<const DegreeRange>;
 
-const std::array<RangeSpan, kSignCount> kClassTable = {
+constexpr std::array<RangeSpan, kSignCount> kClassTable = {
     kClassAr, kClassTa, kClassGe, kClassCn, kClassLe, kClassVi,
     kClassLi, kClassSc, kClassSa, kClassCp, kClassAq, kClassPi};
-const std::array<RangeSpan, kSignCount> kMFTable = {
+constexpr std::array<RangeSpan, kSignCount> kMFTable = {
     kMFAr, kMFTa, kMFGe, kMFCn, kMFLe, kMFVi, kMFLi, kMFSc, kMFSa, kMFCp, kMFAq, kMFPi};
-const std::array<RangeSpan, kSignCount> kWelledTable = {
+constexpr std::array<RangeSpan, kSignCount> kWelledTable = {
     kWAr, kWTa, kWGe, kWCn, kWLe, kWVi, kWLi, kWSc, kWSa, kWCp, kWAq, kWPi};
-const std::array<RangeSpan, kSignCount> kAzemeneTable = {
+constexpr std::array<RangeSpan, kSignCount> kAzemeneTable = {
     RangeSpan{}, kAzTa, RangeSpan{}, kAzCn, kAzLe, RangeSpan{},
     RangeSpan{}, kAzSc, kAzSa, kAzCp, kAzAq, RangeSpan{}};
-const std::array<RangeSpan, kSignCount> kFortuneTable = {
+constexpr std::array<RangeSpan, kSignCount> kFortuneTable = {
     kFAr, kFTa, kFGe, kFCn, kFLe, kFVi, kFLi, kFSc, kFSa, kFCp, kFAq, kFPi};
+
+// The same tables as one mark code per whole degree of the zodiac. A range
+// [from, to) of whole degrees holds exactly the longitudes whose whole degree
+// within the sign lies in it, so a lookup replaces the scan of the ranges.
+constexpr std::array<std::string_view, 10> kMarkTexts = {"", "D", "B", "E", "S", "M", "F", "W", "Az", "F+"};
+
+constexpr std::uint8_t MarkCode(std::string_view mark) {
+    for (std::size_t i = 0; i < kMarkTexts.size(); ++i)
+        if (kMarkTexts[i] == mark) return static_cast<std::uint8_t>(i);
+    return 0;
+}
+
+using DegreeMarks = std::array<std::uint8_t, 360>;
+
+constexpr DegreeMarks MarksByDegree(const std::array<RangeSpan, kSignCount>& table) {
+    DegreeMarks marks{};
+    std::array<bool, 360> taken{};
+    for (int sign = 0; sign < kSignCount; ++sign)
+        for (const DegreeRange& r : table[sign])  // the first range holding a degree wins, as in a scan
+            for (int d = r.from; d < r.to && d < 30; ++d)
+                if (d >= 0 && !taken[30 * sign + d]) {
+                    marks[30 * sign + d] = MarkCode(r.mark);
+                    taken[30 * sign + d] = true;
+                }
+    return marks;
+}
+
+constexpr DegreeMarks kClassMarks = MarksByDegree(kClassTable);
+constexpr DegreeMarks kMFMarks = MarksByDegree(kMFTable);
+constexpr DegreeMarks kWelledMarks = MarksByDegree(kWelledTable);
+constexpr DegreeMarks kAzemeneMarks = MarksByDegree(kAzemeneTable);
+constexpr DegreeMarks kFortuneMarks = MarksByDegree(kFortuneTable);
 
 // ---- Planet condition ----
 
@@ -240,21 +273,21 @@ bool SplitLongitude(double longitude, int& sign, double& inSign) {
 
 const std::array<SignInfo, kSignCount>& SignTable() { return kSigns; }
 
-int SignOfLongitude(double x) {
-    if (!(x >= 0.0 && x < 360.0)) return 0;  // also rejects NaN
-    int s = static_cast<int>(x / 30.0) + 1;
-    return s > kSignCount ? kSignCount : s;
-}
-
 std::string_view SignName(int sign) { return ValidSign(sign) ? kSigns[sign - 1].name : ""; }
 std::string_view SignAbbrev(int sign) { return ValidSign(sign) ? kSigns[sign - 1].abbrev : ""; }
 std::string_view SignElement(int sign) { return ValidSign(sign) ? kSigns[sign - 1].element : ""; }
 int TriplicityOfSign(int sign) { return ValidSign(sign) ? (sign - 1) % 4 : -1; }
 
 int PlanetIndex(std::string_view name) {
-    for (int i = 0; i < kPlanetCount; ++i)
-        if (kPlanetNames[i] == name) return i;
-    return -1;
+    // By length first: most names are told apart without comparing text.
+    switch (name.size()) {
+    case 3: return name == "Sun" ? 0 : -1;
+    case 4: return name == "Moon" ? 1 : name == "Mars" ? 4 : -1;
+    case 5: return name == "Venus" ? 3 : -1;
+    case 6: return name == "Saturn" ? 6 : -1;
+    case 7: return name == "Mercury" ? 2 : name == "Jupiter" ? 5 : -1;
+    default: return -1;
+    }
 }
 
 SignRulers SignRulersOf(int sign, bool exaltNNGemini) {
@@ -327,6 +360,17 @@ std::string_view MarkAt(std::span<const DegreeRange> (*table)(int), double longi
     int sign;
     double d;
     if (!SplitLongitude(longitude, sign, d)) return "";
+    const DegreeMarks* marks = table == &DegreeClassRanges           ? &kClassMarks
+                               : table == &MasculineFeminineRanges   ? &kMFMarks
+                               : table == &WelledRanges              ? &kWelledMarks
+                               : table == &AzemeneRanges             ? &kAzemeneMarks
+                               : table == &IncreasingFortuneRanges   ? &kFortuneMarks
+                                                                     : nullptr;
+    if (marks) {
+        // No range holds a degree outside [0, 30) of the sign.
+        if (!(d >= 0.0 && d < 30.0)) return "";
+        return kMarkTexts[(*marks)[30 * (sign - 1) + static_cast<int>(d)]];
+    }
     for (const DegreeRange& r : table(sign))
         if (d >= r.from && d < r.to) return r.mark;
     return "";

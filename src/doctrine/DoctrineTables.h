@@ -27,7 +27,12 @@ struct SignInfo {
 const std::array<SignInfo, kSignCount>& SignTable();
 
 // Sign number of a longitude: 1 for 0 <= x < 30 ... 12 for 330 <= x < 360, else 0.
-int SignOfLongitude(double longitude);
+// Inline: every dignity and house of a point starts from it.
+inline int SignOfLongitude(double x) {
+    if (!(x >= 0.0 && x < 360.0)) return 0;  // also rejects NaN
+    const int s = static_cast<int>(x / 30.0) + 1;
+    return s > kSignCount ? kSignCount : s;
+}
 
 // Texts of a sign 1..12; "" for any other number.
 std::string_view SignName(int sign);

@@ -58,19 +58,30 @@ const GlyphEntry* GlyphEntries(std::size_t& count) {
     return kGlyphs.data();
 }
 
-std::string PlanetGlyph(std::string_view name) {
-    static constexpr std::array<std::string_view, 9> names = {
-        "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "NN", "SN"};
-    for (std::string_view n : names)
-        if (n == name) return GlyphOfSymbol(name);
-    return "-";
+std::string_view PlanetGlyphText(std::string_view name) {
+    switch (name.size()) {
+    case 2:
+        if (name == "NN") return glyph::NorthNode;
+        if (name == "SN") return glyph::SouthNode;
+        return "-";
+    case 3: return name == "Sun" ? glyph::Sun : "-";
+    case 4: return name == "Moon" ? glyph::Moon : name == "Mars" ? glyph::Mars : "-";
+    case 5: return name == "Venus" ? glyph::Venus : "-";
+    case 6: return name == "Saturn" ? glyph::Saturn : "-";
+    case 7: return name == "Mercury" ? glyph::Mercury : name == "Jupiter" ? glyph::Jupiter : "-";
+    default: return "-";
+    }
 }
 
-std::string SignGlyph(int sign, bool euroGlyph) {
+std::string PlanetGlyph(std::string_view name) { return std::string(PlanetGlyphText(name)); }
+
+std::string_view SignGlyphText(int sign, bool euroGlyph) {
     if (sign < 1 || sign > 12) return "";
-    if (sign == 10) return std::string(euroGlyph ? glyph::CapricornEuro : glyph::Capricorn);
-    return std::string(kSignGlyphs[sign - 1]);
+    if (sign == 10) return euroGlyph ? glyph::CapricornEuro : glyph::Capricorn;
+    return kSignGlyphs[sign - 1];
 }
+
+std::string SignGlyph(int sign, bool euroGlyph) { return std::string(SignGlyphText(sign, euroGlyph)); }
 
 std::string GlyphOfSymbol(std::string_view symbol) {
     if (symbol.empty()) return "";

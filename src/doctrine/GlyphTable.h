@@ -70,6 +70,11 @@ std::string PlanetGlyph(std::string_view name);
 // Glyph of a sign 1..12 (Capricorn by euroGlyph); "" for any other number.
 std::string SignGlyph(int sign, bool euroGlyph = false);
 
+// The same answers as PlanetGlyph and SignGlyph, as views of the constant
+// table, for callers that copy them into a buffer of their own.
+std::string_view PlanetGlyphText(std::string_view name);
+std::string_view SignGlyphText(int sign, bool euroGlyph = false);
+
 // Glyph of any named symbol of the table (planets, outer bodies, "NN"/"SN",
 // "Ascendant", "Fortune", sign names, aspect names); "" when unknown.
 std::string GlyphOfSymbol(std::string_view symbol);

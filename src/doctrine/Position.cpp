@@ -1,6 +1,7 @@
 #include "doctrine/Position.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -10,15 +11,6 @@
 namespace quorvel {
 
 namespace {
-
-std::string SignMarkText(int sign, const ChartContext& c) {
-    if (c.UseGlyph) return sign == 10 ? c.CapricornGlyph : SignGlyph(sign);
-    return std::string(SignAbbrev(sign));
-}
-
-std::string SignGlyphText(int sign, const ChartContext& c) {
-    return sign == 10 ? c.CapricornGlyph : SignGlyph(sign);
-}
 
 // Nearest integer, an exact half going to the even neighbour.
 double RoundHalfEven(double x) {
@@ -36,6 +28,65 @@ double SignMultiple(double longitude, int k) {
     return NormalizeDegrees(30.0 * n + k * d);
 }
 
+std::string_view SignGlyphOf(int sign, const ChartContext& c) {
+    return sign == 10 ? std::string_view(c.CapricornGlyph) : SignGlyphText(sign);
+}
+
+std::string_view SignMarkText(int sign, const ChartContext& c) {
+    return c.UseGlyph ? SignGlyphOf(sign, c) : SignAbbrev(sign);
+}
+
+// Appends the decimal text of n (as std::to_string writes it).
+void AppendInt(std::string& out, int n) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, res.ptr);
+}
+
+// Writes "d Sg r" for a longitude into out, reusing its storage.
+void WriteShortPosition(std::string& out, double longitude, const ChartContext& c) {
+    const double lon = NormalizeDegrees(longitude);
+    int d = static_cast<int>(std::floor(lon));
+    int r = static_cast<int>(RoundHalfEven((lon - d) * 60.0));
+    if (r == 60) {
+        r = 0;
+        d = (d + 1) % 360;
+    }
+    const int sign = d / 30 + 1;
+    out.clear();
+    AppendInt(out, d - 30 * (sign - 1));
+    out += ' ';
+    out += SignMarkText(sign, c);
+    out += ' ';
+    AppendInt(out, r);
+}
+
+// The constant texts the degree-quality getters answer, made once.
+struct QualityTexts {
+    std::string none, dash, bright, dark, smoky, empty, masculine, feminine;
+    std::string brightPlus, darkMinus, smokyMinus, emptyMinus, welled, azemene, fortune;
+};
+
+const QualityTexts& Texts() {
+    static const QualityTexts t{"", "-", "B", "D", "S", "E", "M", "F", "B+", "D-", "S-", "E-", "W", "Az", "F+"};
+    return t;
+}
+
+// The text of a degree-class or masculine/feminine mark.
+const std::string& MarkText(std::string_view mark) {
+    const QualityTexts& t = Texts();
+    if (mark.size() != 1) return t.none;
+    switch (mark[0]) {
+    case 'B': return t.bright;
+    case 'D': return t.dark;
+    case 'S': return t.smoky;
+    case 'E': return t.empty;
+    case 'M': return t.masculine;
+    case 'F': return t.feminine;
+    default: return t.none;
+    }
+}
+
 }  // namespace
 
 double NormalizeDegrees(double x) {
@@ -47,15 +98,9 @@ double NormalizeDegrees(double x) {
 }
 
 std::string FormatShortPosition(double longitude, const ChartContext& c) {
-    const double lon = NormalizeDegrees(longitude);
-    int d = static_cast<int>(std::floor(lon));
-    int r = static_cast<int>(RoundHalfEven((lon - d) * 60.0));
-    if (r == 60) {
-        r = 0;
-        d = (d + 1) % 360;
-    }
-    const int sign = d / 30 + 1;
-    return std::to_string(d - 30 * (sign - 1)) + " " + SignMarkText(sign, c) + " " + std::to_string(r);
+    std::string out;
+    WriteShortPosition(out, longitude, c);
+    return out;
 }
 
 TPosition::TPosition() : fContext(std::make_shared<ChartContext>()) {}
@@ -67,13 +112,18 @@ void TPosition::BindContext(ChartContextPtr context) {
     if (context) fContext = std::move(context);
 }
 
+void TPosition::SetName(std::string name) {
+    fName = std::move(name);
+    fPlanetIndex = PlanetIndex(fName);
+}
+
 void TPosition::SetEcLongitude(double x) {
     fEcLongitude = NormalizeDegrees(x);
     ZodiacPosition();
-    if (fName == "Sun") fContext->SunLongitude = fEcLongitude;
+    if (fPlanetIndex == 0) fContext->SunLongitude = fEcLongitude;
 }
 
-std::string TPosition::ZodiacPosition() const {
+const std::string& TPosition::ZodiacPosition() const {
     const ChartContext& c = *fContext;
     if (fFormatted.valid && fFormatted.longitude == fEcLongitude && fFormatted.useGlyph == c.UseGlyph &&
         fFormatted.hiAccuracy == c.HiAccuracy && fFormatted.capricorn == c.CapricornGlyph)
@@ -96,7 +146,7 @@ std::string TPosition::ZodiacPosition() const {
     const int rSign = rd / 30 + 1;
     fRoundedMin = std::to_string(r);
     fRoundedSignStr = std::string(SignAbbrev(rSign));
-    fRoundedGly = SignGlyphText(rSign, c);
+    fRoundedGly = SignGlyphOf(rSign, c);
     fRoundedDeg = std::to_string(rd - 30 * (rSign - 1));
 
     // Hundredths of a second; 99.5 and above carry into the second.
@@ -117,7 +167,7 @@ std::string TPosition::ZodiacPosition() const {
 
     const int sign = d / 30 + 1;
     fSignStr = std::string(SignAbbrev(sign));
-    fGlyph = SignGlyphText(sign, c);
+    fGlyph = SignGlyphOf(sign, c);
     const int degree = d - 30 * (sign - 1);
     fDegree = std::to_string(degree);
     fPortion = std::to_string(degree + 1);
@@ -161,6 +211,11 @@ std::string TPosition::Answer(std::string_view name) const {
     return fContext->UseGlyph ? PlanetGlyph(name) : std::string(name);
 }
 
+const std::string& TPosition::AnswerInto(std::string& field, std::string_view name) const {
+    field.assign(fContext->UseGlyph ? PlanetGlyphText(name) : name);
+    return field;
+}
+
 std::string_view TPosition::DomicileName() const { return SignRulersOf(Sign(), fContext->ExaltNNGemini).domicile; }
 std::string_view TPosition::DetrimentName() const { return SignRulersOf(Sign(), fContext->ExaltNNGemini).detriment; }
 std::string_view TPosition::ExaltationName() const { return SignRulersOf(Sign(), fContext->ExaltNNGemini).exaltation; }
@@ -193,7 +248,7 @@ std::string TPosition::ConfineName() const {
         "undefined egyptian confine", "undefined ptolemaic confine", "undefined valens confine",
         "undefined chaldean confine"};
     const int type = fContext->ConfineType;
-    if (type < 0 || type > 3) return fConfine;  // an unknown system keeps the last answer
+    if (type < 0 || type > 3) return fConfineName;  // an unknown system keeps the last answer
     const std::string_view lord =
         BoundLordAt(static_cast<BoundSystem>(type), fEcLongitude, fContext->IsDiurnal);
     if (lord == kNoPlanet) return std::string(undefinedText[type]);
@@ -202,46 +257,30 @@ std::string TPosition::ConfineName() const {
 
 std::string_view TPosition::DecanName() const { return DecanLordAt(fEcLongitude); }
 
-std::string TPosition::Domicile() const {
-    fDomicile = DomicileName();
-    return Answer(fDomicile);
+const std::string& TPosition::Domicile() const { return AnswerInto(fDomicile, DomicileName()); }
+const std::string& TPosition::Detriment() const { return AnswerInto(fDetriment, DetrimentName()); }
+const std::string& TPosition::Exaltation() const { return AnswerInto(fExaltation, ExaltationName()); }
+const std::string& TPosition::Fall() const { return AnswerInto(fFall, FallName()); }
+const std::string& TPosition::Trigon() const { return AnswerInto(fTrigon, TrigonName()); }
+const std::string& TPosition::TrigonProxy() const { return AnswerInto(fTrigonProxy, TrigonProxyName()); }
+const std::string& TPosition::TrigonAssist() const { return AnswerInto(fTrigonAssist, TrigonAssistName()); }
+const std::string& TPosition::Confine() const {
+    const int type = fContext->ConfineType;
+    if (type >= 0 && type <= 3) fConfineName = ConfineName();
+    return AnswerInto(fConfine, fConfineName);
 }
-std::string TPosition::Detriment() const {
-    fDetriment = DetrimentName();
-    return Answer(fDetriment);
-}
-std::string TPosition::Exaltation() const {
-    fExaltation = ExaltationName();
-    return Answer(fExaltation);
-}
-std::string TPosition::Fall() const {
-    fFall = FallName();
-    return Answer(fFall);
-}
-std::string TPosition::Trigon() const {
-    fTrigon = TrigonName();
-    return Answer(fTrigon);
-}
-std::string TPosition::TrigonProxy() const { return Answer(TrigonProxyName()); }
-std::string TPosition::TrigonAssist() const { return Answer(TrigonAssistName()); }
-std::string TPosition::Confine() const {
-    fConfine = ConfineName();
-    return Answer(fConfine);
-}
-std::string TPosition::Decan() const {
-    fDecan = DecanName();
-    return Answer(fDecan);
-}
-std::string TPosition::Moira() const { return Answer(MoiraLordAt(fEcLongitude)); }
+const std::string& TPosition::Decan() const { return AnswerInto(fDecan, DecanName()); }
+const std::string& TPosition::Moira() const { return AnswerInto(fMoira, MoiraLordAt(fEcLongitude)); }
 
-std::string TPosition::Almuten() const {
+const std::string& TPosition::Almuten() const {
     std::array<int, kPlanetCount> score{};
     auto add = [&](std::string_view name, int points) {
         const int i = PlanetIndex(name);
         if (i >= 0) score[i] += points;
     };
-    add(DomicileName(), 5);
-    add(ExaltationName(), 4);
+    const SignRulers rulers = SignRulersOf(Sign(), fContext->ExaltNNGemini);
+    add(rulers.domicile, 5);
+    add(rulers.exaltation, 4);
     add(TrigonName(), 3);
     if (fContext->TrigonScoreType == 0) {
         add(TrigonProxyName(), 3);
@@ -251,14 +290,17 @@ std::string TPosition::Almuten() const {
     add(DecanName(), 1);
     int best = score[0];
     for (int s : score) best = std::max(best, s);
-    std::string out;
+    fAlmuten.clear();
     for (int i = 0; i < kPlanetCount; ++i)
-        if (score[i] == best) out += PlanetGlyph(kPlanetNames[i]) + " ";
-    return out;
+        if (score[i] == best) {
+            fAlmuten += PlanetGlyphText(kPlanetNames[i]);
+            fAlmuten += ' ';
+        }
+    return fAlmuten;
 }
 
-std::string TPosition::Combust() const {
-    if (fName == "Sun") {
+const std::string& TPosition::Combust() const {
+    if (fPlanetIndex == 0) {  // the Sun
         fCombust = "-";
         return fCombust;
     }
@@ -301,19 +343,21 @@ int TPosition::DynamicalHouse() const {
     const auto& cusp = fContext->DynamicHouse;
     const double p = NormalizeDegrees(fEcLongitude - cusp[1]);
     int house = 12;
+    // The end of each house is the start of the next: one reduction per cusp.
+    double k1 = NormalizeDegrees(cusp[1] - cusp[1]);
     for (int i = 1; i <= 11; ++i) {
-        const double k1 = NormalizeDegrees(cusp[i] - cusp[1]);
         const double k2 = NormalizeDegrees(cusp[i + 1] - cusp[1]);
         if (k1 <= p && p < k2) {
             house = i;
             break;
         }
+        k1 = k2;
     }
     fDynamicalHouse = house;
     return house;
 }
 
-std::string TPosition::CosmicState() const {
+const std::string& TPosition::CosmicState() const {
     switch (TopicalHouse()) {
     case 1: case 4: case 7: case 10: fCosmicState = "Pivot"; break;
     case 2: case 5: case 8: case 11: fCosmicState = "Post-Ascension"; break;
@@ -323,32 +367,40 @@ std::string TPosition::CosmicState() const {
     return fCosmicState;
 }
 
-std::string TPosition::Dodekatamoirion() const {
-    fDodekatamoirion = FormatShortPosition(SignMultiple(fEcLongitude, 13), *fContext);
+const std::string& TPosition::Dodekatamoirion() const {
+    WriteShortPosition(fDodekatamoirion, SignMultiple(fEcLongitude, 13), *fContext);
     return fDodekatamoirion;
 }
 
-std::string TPosition::Dwadasamsa() const {
-    fDwadasamsa = FormatShortPosition(SignMultiple(fEcLongitude, 12), *fContext);
+const std::string& TPosition::Dwadasamsa() const {
+    WriteShortPosition(fDwadasamsa, SignMultiple(fEcLongitude, 12), *fContext);
     return fDwadasamsa;
 }
 
 // ---- Degree qualities ----
 
-std::string TPosition::DegreeClass() const { return std::string(MarkAt(&DegreeClassRanges, fEcLongitude)); }
-std::string TPosition::MFDegree() const { return std::string(MarkAt(&MasculineFeminineRanges, fEcLongitude)); }
-std::string TPosition::BrightDegree() const { return DegreeClass() == "B" ? "B+" : "-"; }
-std::string TPosition::DarkDegree() const { return DegreeClass() == "D" ? "D-" : "-"; }
-std::string TPosition::SmokyDegree() const { return DegreeClass() == "S" ? "S-" : "-"; }
-std::string TPosition::EmptyDegree() const { return DegreeClass() == "E" ? "E-" : "-"; }
-std::string TPosition::WelledDegree() const {
-    return MarkAt(&WelledRanges, fEcLongitude).empty() ? "-" : "W";
+const std::string& TPosition::DegreeClass() const { return MarkText(MarkAt(&DegreeClassRanges, fEcLongitude)); }
+const std::string& TPosition::MFDegree() const { return MarkText(MarkAt(&MasculineFeminineRanges, fEcLongitude)); }
+const std::string& TPosition::BrightDegree() const {
+    return MarkAt(&DegreeClassRanges, fEcLongitude) == "B" ? Texts().brightPlus : Texts().dash;
 }
-std::string TPosition::AzemeneDegree() const {
-    return MarkAt(&AzemeneRanges, fEcLongitude).empty() ? "-" : "Az";
+const std::string& TPosition::DarkDegree() const {
+    return MarkAt(&DegreeClassRanges, fEcLongitude) == "D" ? Texts().darkMinus : Texts().dash;
 }
-std::string TPosition::IncreasingFortuneDegree() const {
-    return MarkAt(&IncreasingFortuneRanges, fEcLongitude).empty() ? "-" : "F+";
+const std::string& TPosition::SmokyDegree() const {
+    return MarkAt(&DegreeClassRanges, fEcLongitude) == "S" ? Texts().smokyMinus : Texts().dash;
+}
+const std::string& TPosition::EmptyDegree() const {
+    return MarkAt(&DegreeClassRanges, fEcLongitude) == "E" ? Texts().emptyMinus : Texts().dash;
+}
+const std::string& TPosition::WelledDegree() const {
+    return MarkAt(&WelledRanges, fEcLongitude).empty() ? Texts().dash : Texts().welled;
+}
+const std::string& TPosition::AzemeneDegree() const {
+    return MarkAt(&AzemeneRanges, fEcLongitude).empty() ? Texts().dash : Texts().azemene;
+}
+const std::string& TPosition::IncreasingFortuneDegree() const {
+    return MarkAt(&IncreasingFortuneRanges, fEcLongitude).empty() ? Texts().dash : Texts().fortune;
 }
 
 }  // namespace quorvel

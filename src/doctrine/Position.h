@@ -33,7 +33,7 @@ public:
     const ChartContextPtr& ContextPtr() const { return fContext; }
 
     const std::string& Name() const { return fName; }
-    void SetName(std::string name) { fName = std::move(name); }
+    void SetName(std::string name);
     const std::string& Hint() const { return fHint; }
     void SetHint(std::string hint) { fHint = std::move(hint); }
 
@@ -58,20 +58,22 @@ public:
     double InfSex() const { return NormalizeDegrees(fEcLongitude + 60); }
 
     // Essential dignities: a planet name, "-", or its glyph with UseGlyph.
-    std::string Domicile() const;
-    std::string Detriment() const;
-    std::string Exaltation() const;
-    std::string Fall() const;
-    std::string Trigon() const;
-    std::string TrigonProxy() const;
-    std::string TrigonAssist() const;
-    std::string Confine() const;
-    std::string Decan() const;
-    std::string Moira() const;
+    // Each answer is computed on the call and stays valid until the next call
+    // of the same getter.
+    const std::string& Domicile() const;
+    const std::string& Detriment() const;
+    const std::string& Exaltation() const;
+    const std::string& Fall() const;
+    const std::string& Trigon() const;
+    const std::string& TrigonProxy() const;
+    const std::string& TrigonAssist() const;
+    const std::string& Confine() const;
+    const std::string& Decan() const;
+    const std::string& Moira() const;
     // Glyphs of the planets with the highest dignity score, each followed by a space.
-    std::string Almuten() const;
+    const std::string& Almuten() const;
     // "cmb" within CMBRange of the Sun, "usb" within USBRange, else "-".
-    std::string Combust() const;
+    const std::string& Combust() const;
 
     int SabianDegree() const;
     int Sign() const;
@@ -79,7 +81,7 @@ public:
     int TenthSign() const;
 
     // Refreshes the text fields and answers "d Sg m s".
-    std::string ZodiacPosition() const;
+    const std::string& ZodiacPosition() const;
     const std::string& Degree() const { return fDegree; }
     void SetDegree(std::string v) { fDegree = std::move(v); }
     const std::string& Glyph() const { return fGlyph; }
@@ -105,20 +107,20 @@ public:
     int DynamicalHouse() const;
     int FortuneHouse() const;
     // "Pivot", "Post-Ascension" or "Decline" by the whole-sign house.
-    std::string CosmicState() const;
-    std::string Dwadasamsa() const;
-    std::string Dodekatamoirion() const;
+    const std::string& CosmicState() const;
+    const std::string& Dwadasamsa() const;
+    const std::string& Dodekatamoirion() const;
 
-    // Degree qualities.
-    std::string DegreeClass() const;  // "B", "D", "S", "E" or ""
-    std::string MFDegree() const;     // "M", "F" or ""
-    std::string BrightDegree() const;
-    std::string DarkDegree() const;
-    std::string SmokyDegree() const;
-    std::string EmptyDegree() const;
-    std::string WelledDegree() const;
-    std::string AzemeneDegree() const;
-    std::string IncreasingFortuneDegree() const;
+    // Degree qualities (constant texts).
+    const std::string& DegreeClass() const;  // "B", "D", "S", "E" or ""
+    const std::string& MFDegree() const;     // "M", "F" or ""
+    const std::string& BrightDegree() const;
+    const std::string& DarkDegree() const;
+    const std::string& SmokyDegree() const;
+    const std::string& EmptyDegree() const;
+    const std::string& WelledDegree() const;
+    const std::string& AzemeneDegree() const;
+    const std::string& IncreasingFortuneDegree() const;
 
     bool AboveHorizon() const { return fAboveHorizon; }
     void SetAboveHorizon(bool v) { fAboveHorizon = v; }
@@ -140,8 +142,12 @@ protected:
     friend class TCMChartData;
 
 private:
+    // Stores the answer for a dignity name in field and returns the field.
+    const std::string& AnswerInto(std::string& field, std::string_view name) const;
+
     ChartContextPtr fContext;
     std::string fName;
+    int fPlanetIndex = -1;  // of fName among the seven planets, kept by SetName
     std::string fHint;
     double fDeclination = 0;
     double fRightAscension = 0;
@@ -152,6 +158,8 @@ private:
     mutable std::string fRoundedDeg, fRoundedGly, fRoundedSignStr, fPortion;
     // Last answers of the getters of the same name.
     mutable std::string fDomicile, fDetriment, fExaltation, fFall, fTrigon, fConfine, fDecan;
+    mutable std::string fTrigonProxy, fTrigonAssist, fMoira, fAlmuten;
+    mutable std::string fConfineName;  // the plain name behind fConfine
     mutable int fSign = 0;
     // The last position text and what it was made from: reading it again for
     // the same longitude and glyph settings does not format it again.
