@@ -58,6 +58,7 @@ TCMChartData::TCMChartData() : fContext(std::make_shared<ChartContext>()) {
     };
     for (std::string_view n : kHermeticLotNames) addLot(n);
     for (const ExtendedLotRow& row : ExtendedLotCatalogue()) addLot(row.name);
+    for (const ExtendedLotRow& row : ExtendedLotCatalogue()) fExtendedLotOfRow.push_back(Lot(row.name));
 
     for (std::string_view n : kOuterBodyNames) {
         auto body = std::make_unique<TOuterPlanet>(fContext);

@@ -361,6 +361,8 @@ private:
     TPosition* fPrenatalLunation = nullptr;
     std::vector<std::unique_ptr<TLot>> fLots;
     std::map<std::string, TLot*, std::less<>> fLotsByName;
+    // Lot(row.name) for each row of the extended-lot catalogue, found once.
+    std::vector<TLot*> fExtendedLotOfRow;
     std::vector<std::unique_ptr<TOuterPlanet>> fOuter;
 
     std::string fChartName, fChartPlace, fChartDate, fChartTime, fChartZone, fChartLatitude,

@@ -221,11 +221,10 @@ constexpr DegreeMarks MarksByDegree(const std::array<RangeSpan, kSignCount>& tab
     return marks;
 }
 
-constexpr DegreeMarks kClassMarks = MarksByDegree(kClassTable);
-constexpr DegreeMarks kMFMarks = MarksByDegree(kMFTable);
-constexpr DegreeMarks kWelledMarks = MarksByDegree(kWelledTable);
-constexpr DegreeMarks kAzemeneMarks = MarksByDegree(kAzemeneTable);
-constexpr DegreeMarks kFortuneMarks = MarksByDegree(kFortuneTable);
+// Indexed by DegreeQuality.
+constexpr std::array<DegreeMarks, 5> kQualityMarks = {
+    MarksByDegree(kClassTable), MarksByDegree(kMFTable), MarksByDegree(kWelledTable),
+    MarksByDegree(kAzemeneTable), MarksByDegree(kFortuneTable)};
 
 // ---- Planet condition ----
 
@@ -338,16 +337,22 @@ std::string_view DecanLordAt(double longitude) {
     return kChaldeanOrder[(2 + decan) % kPlanetCount];
 }
 
+// Where the moira lords of each sign start in the Chaldean order: at the
+// sign's domicile lord.
+constexpr std::array<int, kSignCount> kMoiraStart = [] {
+    std::array<int, kSignCount> start{};
+    for (int sign = 0; sign < kSignCount; ++sign)
+        for (int i = 0; i < kPlanetCount; ++i)
+            if (kChaldeanOrder[i] == kRulers[sign].domicile) start[sign] = i;
+    return start;
+}();
+
 std::string_view MoiraLordAt(double longitude) {
     int sign;
     double d;
     if (!SplitLongitude(longitude, sign, d)) return kNoPlanet;
-    const std::string_view lord = DomicileOfSign(sign);
-    int start = 0;
-    for (int i = 0; i < kPlanetCount; ++i)
-        if (kChaldeanOrder[i] == lord) start = i;
     const int degree = static_cast<int>(d);  // 0..29
-    return kChaldeanOrder[(start + degree) % kPlanetCount];
+    return kChaldeanOrder[(kMoiraStart[sign - 1] + degree) % kPlanetCount];
 }
 
 std::span<const DegreeRange> DegreeClassRanges(int sign) { return RangesOf(kClassTable, sign); }
@@ -357,23 +362,28 @@ std::span<const DegreeRange> AzemeneRanges(int sign) { return RangesOf(kAzemeneT
 std::span<const DegreeRange> IncreasingFortuneRanges(int sign) { return RangesOf(kFortuneTable, sign); }
 
 std::string_view MarkAt(std::span<const DegreeRange> (*table)(int), double longitude) {
+    if (table == &DegreeClassRanges) return DegreeMarkAt(DegreeQuality::Class, longitude);
+    if (table == &MasculineFeminineRanges) return DegreeMarkAt(DegreeQuality::MasculineFeminine, longitude);
+    if (table == &WelledRanges) return DegreeMarkAt(DegreeQuality::Welled, longitude);
+    if (table == &AzemeneRanges) return DegreeMarkAt(DegreeQuality::Azemene, longitude);
+    if (table == &IncreasingFortuneRanges) return DegreeMarkAt(DegreeQuality::IncreasingFortune, longitude);
     int sign;
     double d;
     if (!SplitLongitude(longitude, sign, d)) return "";
-    const DegreeMarks* marks = table == &DegreeClassRanges           ? &kClassMarks
-                               : table == &MasculineFeminineRanges   ? &kMFMarks
-                               : table == &WelledRanges              ? &kWelledMarks
-                               : table == &AzemeneRanges             ? &kAzemeneMarks
-                               : table == &IncreasingFortuneRanges   ? &kFortuneMarks
-                                                                     : nullptr;
-    if (marks) {
-        // No range holds a degree outside [0, 30) of the sign.
-        if (!(d >= 0.0 && d < 30.0)) return "";
-        return kMarkTexts[(*marks)[30 * (sign - 1) + static_cast<int>(d)]];
-    }
     for (const DegreeRange& r : table(sign))
         if (d >= r.from && d < r.to) return r.mark;
     return "";
+}
+
+std::string_view DegreeMarkAt(DegreeQuality quality, double longitude) {
+    int sign;
+    double d;
+    if (!SplitLongitude(longitude, sign, d)) return "";
+    // No range holds a degree outside [0, 30) of the sign.
+    if (!(d >= 0.0 && d < 30.0)) return "";
+    const auto q = static_cast<std::size_t>(quality);
+    if (q >= kQualityMarks.size()) return "";
+    return kMarkTexts[kQualityMarks[q][30 * (sign - 1) + static_cast<int>(d)]];
 }
 
 double PlanetSpeedThreshold(std::string_view name) {

@@ -139,6 +139,10 @@ std::span<const DegreeRange> IncreasingFortuneRanges(int sign);
 // The mark of the range holding a longitude in [0, 360), or "" when none does.
 std::string_view MarkAt(std::span<const DegreeRange> (*table)(int), double longitude);
 
+// The same answer as MarkAt with the table of that quality, by a single lookup.
+enum class DegreeQuality { Class, MasculineFeminine, Welled, Azemene, IncreasingFortune };
+std::string_view DegreeMarkAt(DegreeQuality quality, double longitude);
+
 // ---- Planet condition ------------------------------------------------------
 
 // Mean daily motion in degrees per day: a body at or above it is "Fast".

@@ -16,6 +16,7 @@ namespace {
 // one without a finite value lands on 0.
 double Normalize(double x)
 {
+    if (x >= 0.0 && x < 360.0) return x;  // the usual case, without a division
     if (!std::isfinite(x)) return 0.0;
     double r = std::fmod(x, 360.0);
     if (r < 0) r += 360.0;

@@ -194,8 +194,10 @@ void TCMChartData::CalculateExtendedLots() {
     in.countBySign = fCountBySign;
     in.useGreek = fUseGreek;
     in.combustRange = fCombustRange;
-    ForEachExtendedLot(in, [this](const ExtendedLotRow& row, double longitude, const ExtendedLotTexts& t) {
-        TLot* lot = Lot(row.name);
+    const ExtendedLotRow* const first = ExtendedLotCatalogue().data();
+    ForEachExtendedLot(in, [this, first](const ExtendedLotRow& row, double longitude, const ExtendedLotTexts& t) {
+        const auto i = static_cast<std::size_t>(&row - first);
+        TLot* lot = i < fExtendedLotOfRow.size() ? fExtendedLotOfRow[i] : Lot(row.name);
         if (!lot) return;
         lot->SetEcLongitude(longitude);
         lot->SetTopic(row.topic);

@@ -1,5 +1,6 @@
 #include "doctrine/Position.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -36,11 +37,13 @@ std::string_view SignMarkText(int sign, const ChartContext& c) {
     return c.UseGlyph ? SignGlyphOf(sign, c) : SignAbbrev(sign);
 }
 
-// Appends the decimal text of n (as std::to_string writes it).
-void AppendInt(std::string& out, int n) {
+// Writes the decimal text of n (as std::to_string writes it) at p; answers the end.
+char* WriteInt(char* p, char* end, int n) { return std::to_chars(p, end, n).ptr; }
+
+// Sets out to the decimal text of n, reusing its storage.
+void AssignInt(std::string& out, int n) {
     char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, res.ptr);
+    out.assign(buf, WriteInt(buf, buf + sizeof buf, n));
 }
 
 // Writes "d Sg r" for a longitude into out, reusing its storage.
@@ -53,12 +56,25 @@ void WriteShortPosition(std::string& out, double longitude, const ChartContext& 
         d = (d + 1) % 360;
     }
     const int sign = d / 30 + 1;
-    out.clear();
-    AppendInt(out, d - 30 * (sign - 1));
-    out += ' ';
-    out += SignMarkText(sign, c);
-    out += ' ';
-    AppendInt(out, r);
+    const std::string_view mark = SignMarkText(sign, c);
+    char buf[64];
+    char* const end = buf + sizeof buf;
+    char* p = WriteInt(buf, end, d - 30 * (sign - 1));
+    *p++ = ' ';
+    // The sign mark is a short abbreviation or glyph; a longer chosen glyph
+    // goes by the slow way.
+    if (mark.size() > 32) {
+        out.assign(buf, p);
+        out += mark;
+        out += ' ';
+        p = WriteInt(buf, end, r);
+        out.append(buf, p);
+        return;
+    }
+    p = std::copy(mark.begin(), mark.end(), p);
+    *p++ = ' ';
+    p = WriteInt(p, end, r);
+    out.assign(buf, p);
 }
 
 // The constant texts the degree-quality getters answer, made once.
@@ -144,10 +160,10 @@ const std::string& TPosition::ZodiacPosition() const {
         rd = (d + 1) % 360;
     }
     const int rSign = rd / 30 + 1;
-    fRoundedMin = std::to_string(r);
-    fRoundedSignStr = std::string(SignAbbrev(rSign));
+    AssignInt(fRoundedMin, r);
+    fRoundedSignStr = SignAbbrev(rSign);
     fRoundedGly = SignGlyphOf(rSign, c);
-    fRoundedDeg = std::to_string(rd - 30 * (rSign - 1));
+    AssignInt(fRoundedDeg, rd - 30 * (rSign - 1));
 
     // Hundredths of a second; 99.5 and above carry into the second.
     int h = static_cast<int>(std::floor(f * 100.0));
@@ -166,20 +182,27 @@ const std::string& TPosition::ZodiacPosition() const {
     if (d >= 360) d = 0;
 
     const int sign = d / 30 + 1;
-    fSignStr = std::string(SignAbbrev(sign));
+    fSignStr = SignAbbrev(sign);
     fGlyph = SignGlyphOf(sign, c);
     const int degree = d - 30 * (sign - 1);
-    fDegree = std::to_string(degree);
-    fPortion = std::to_string(degree + 1);
-    fMinute = std::to_string(m);
+    AssignInt(fDegree, degree);
+    AssignInt(fPortion, degree + 1);
+    AssignInt(fMinute, m);
+    AssignInt(fSecond, s);
     if (c.HiAccuracy) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "%02d", h);
-        fSecond = std::to_string(s) + "." + buf;
-    } else {
-        fSecond = std::to_string(s);
+        fSecond += '.';
+        fSecond += buf;
     }
-    fFormatted.text = fDegree + " " + (c.UseGlyph ? fGlyph : fSignStr) + " " + fMinute + " " + fSecond;
+    std::string& text = fFormatted.text;
+    text.assign(fDegree);
+    text += ' ';
+    text += c.UseGlyph ? fGlyph : fSignStr;
+    text += ' ';
+    text += fMinute;
+    text += ' ';
+    text += fSecond;
     fFormatted.longitude = fEcLongitude;
     fFormatted.useGlyph = c.UseGlyph;
     fFormatted.hiAccuracy = c.HiAccuracy;
@@ -379,28 +402,28 @@ const std::string& TPosition::Dwadasamsa() const {
 
 // ---- Degree qualities ----
 
-const std::string& TPosition::DegreeClass() const { return MarkText(MarkAt(&DegreeClassRanges, fEcLongitude)); }
-const std::string& TPosition::MFDegree() const { return MarkText(MarkAt(&MasculineFeminineRanges, fEcLongitude)); }
+const std::string& TPosition::DegreeClass() const { return MarkText(DegreeMarkAt(DegreeQuality::Class, fEcLongitude)); }
+const std::string& TPosition::MFDegree() const { return MarkText(DegreeMarkAt(DegreeQuality::MasculineFeminine, fEcLongitude)); }
 const std::string& TPosition::BrightDegree() const {
-    return MarkAt(&DegreeClassRanges, fEcLongitude) == "B" ? Texts().brightPlus : Texts().dash;
+    return DegreeMarkAt(DegreeQuality::Class, fEcLongitude) == "B" ? Texts().brightPlus : Texts().dash;
 }
 const std::string& TPosition::DarkDegree() const {
-    return MarkAt(&DegreeClassRanges, fEcLongitude) == "D" ? Texts().darkMinus : Texts().dash;
+    return DegreeMarkAt(DegreeQuality::Class, fEcLongitude) == "D" ? Texts().darkMinus : Texts().dash;
 }
 const std::string& TPosition::SmokyDegree() const {
-    return MarkAt(&DegreeClassRanges, fEcLongitude) == "S" ? Texts().smokyMinus : Texts().dash;
+    return DegreeMarkAt(DegreeQuality::Class, fEcLongitude) == "S" ? Texts().smokyMinus : Texts().dash;
 }
 const std::string& TPosition::EmptyDegree() const {
-    return MarkAt(&DegreeClassRanges, fEcLongitude) == "E" ? Texts().emptyMinus : Texts().dash;
+    return DegreeMarkAt(DegreeQuality::Class, fEcLongitude) == "E" ? Texts().emptyMinus : Texts().dash;
 }
 const std::string& TPosition::WelledDegree() const {
-    return MarkAt(&WelledRanges, fEcLongitude).empty() ? Texts().dash : Texts().welled;
+    return DegreeMarkAt(DegreeQuality::Welled, fEcLongitude).empty() ? Texts().dash : Texts().welled;
 }
 const std::string& TPosition::AzemeneDegree() const {
-    return MarkAt(&AzemeneRanges, fEcLongitude).empty() ? Texts().dash : Texts().azemene;
+    return DegreeMarkAt(DegreeQuality::Azemene, fEcLongitude).empty() ? Texts().dash : Texts().azemene;
 }
 const std::string& TPosition::IncreasingFortuneDegree() const {
-    return MarkAt(&IncreasingFortuneRanges, fEcLongitude).empty() ? Texts().dash : Texts().fortune;
+    return DegreeMarkAt(DegreeQuality::IncreasingFortune, fEcLongitude).empty() ? Texts().dash : Texts().fortune;
 }
 
 }  // namespace quorvel
