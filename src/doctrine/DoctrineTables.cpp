@@ -275,7 +275,6 @@ const std::array<SignInfo, kSignCount>& SignTable() { return kSigns; }
 std::string_view SignName(int sign) { return ValidSign(sign) ? kSigns[sign - 1].name : ""; }
 std::string_view SignAbbrev(int sign) { return ValidSign(sign) ? kSigns[sign - 1].abbrev : ""; }
 std::string_view SignElement(int sign) { return ValidSign(sign) ? kSigns[sign - 1].element : ""; }
-int TriplicityOfSign(int sign) { return ValidSign(sign) ? (sign - 1) % 4 : -1; }
 
 int PlanetIndex(std::string_view name) {
     // By length first: most names are told apart without comparing text.

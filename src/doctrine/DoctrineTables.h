@@ -41,7 +41,7 @@ std::string_view SignElement(int sign);
 
 // Triplicity of a sign: 0 fire (Aries, Leo, Sagittarius), 1 earth, 2 air,
 // 3 water; -1 for a number outside 1..12.
-int TriplicityOfSign(int sign);
+inline int TriplicityOfSign(int sign) { return sign >= 1 && sign <= kSignCount ? (sign - 1) % 4 : -1; }
 
 // ---- Planets ---------------------------------------------------------------
 

@@ -15,6 +15,14 @@ namespace {
 
 // Nearest integer, an exact half going to the even neighbour.
 double RoundHalfEven(double x) {
+    if (x >= 0.0 && x < 1e9) {
+        // The minutes and seconds of a position: in whole numbers, where the
+        // fraction x - trunc(x) is exact.
+        const long long t = static_cast<long long>(x);
+        const double frac = x - static_cast<double>(t);
+        if (frac > 0.5 || (frac == 0.5 && t % 2 == 1)) return static_cast<double>(t + 1);
+        return static_cast<double>(t);
+    }
     const double r = std::round(x);
     if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
     return r;
@@ -75,6 +83,65 @@ void WriteShortPosition(std::string& out, double longitude, const ChartContext& 
     *p++ = ' ';
     p = WriteInt(p, end, r);
     out.assign(buf, p);
+}
+
+// The dignity answers that are a planet, a node or "-", as names and as
+// glyphs, made once: the getters answer them without copying.
+struct DignityTexts {
+    std::array<std::string, 10> names, glyphs;  // Sun..Saturn, NN, SN, "-"
+};
+
+const DignityTexts& Dignities() {
+    static const DignityTexts t = [] {
+        DignityTexts d;
+        constexpr std::array<std::string_view, 10> names = {"Sun", "Moon", "Mercury", "Venus", "Mars",
+                                                            "Jupiter", "Saturn", "NN", "SN", "-"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            d.names[i] = names[i];
+            d.glyphs[i] = PlanetGlyphText(names[i]);
+        }
+        return d;
+    }();
+    return t;
+}
+
+// Index of a name into DignityTexts, or -1 for any other text.
+int DignityTextIndex(std::string_view name) {
+    const int i = PlanetIndex(name);
+    if (i >= 0) return i;
+    if (name == "NN") return 7;
+    if (name == "SN") return 8;
+    if (name == "-") return 9;
+    return -1;
+}
+
+// Indexes into DignityTexts of the sign rulers and the triplicity lords,
+// found once from the doctrine tables so that the getters compare no names.
+struct LordIndexes {
+    // [exaltNNGemini][sign 0..12]: domicile, detriment, exaltation, fall.
+    std::array<std::array<std::array<int, 4>, kSignCount + 1>, 2> rulers;
+    // [ptolemy][triplicity 0..3]: day, night, participating.
+    std::array<std::array<std::array<int, 3>, 4>, 2> trigons;
+};
+
+const LordIndexes& Lords() {
+    static const LordIndexes l = [] {
+        LordIndexes x{};
+        for (int nn = 0; nn < 2; ++nn)
+            for (int sign = 0; sign <= kSignCount; ++sign) {
+                const SignRulers r = SignRulersOf(sign, nn == 1);
+                x.rulers[nn][sign] = {DignityTextIndex(r.domicile), DignityTextIndex(r.detriment),
+                                      DignityTextIndex(r.exaltation), DignityTextIndex(r.fall)};
+            }
+        for (int ptolemy = 0; ptolemy < 2; ++ptolemy)
+            for (int t = 0; t < 4; ++t) {
+                const TrigonLords l = TrigonLordsOf(t, ptolemy ? TrigonSystem::Ptolemy : TrigonSystem::Dorotheus);
+                x.trigons[ptolemy][t] = {DignityTextIndex(l.day), DignityTextIndex(l.night),
+                                         DignityTextIndex(l.participating)};
+            }
+        return x;
+    }();
+    return l;
 }
 
 // The constant texts the degree-quality getters answer, made once.
@@ -235,6 +302,8 @@ std::string TPosition::Answer(std::string_view name) const {
 }
 
 const std::string& TPosition::AnswerInto(std::string& field, std::string_view name) const {
+    const int i = DignityTextIndex(name);
+    if (i >= 0) return fContext->UseGlyph ? Dignities().glyphs[i] : Dignities().names[i];
     field.assign(fContext->UseGlyph ? PlanetGlyphText(name) : name);
     return field;
 }
@@ -280,13 +349,46 @@ std::string TPosition::ConfineName() const {
 
 std::string_view TPosition::DecanName() const { return DecanLordAt(fEcLongitude); }
 
-const std::string& TPosition::Domicile() const { return AnswerInto(fDomicile, DomicileName()); }
-const std::string& TPosition::Detriment() const { return AnswerInto(fDetriment, DetrimentName()); }
-const std::string& TPosition::Exaltation() const { return AnswerInto(fExaltation, ExaltationName()); }
-const std::string& TPosition::Fall() const { return AnswerInto(fFall, FallName()); }
-const std::string& TPosition::Trigon() const { return AnswerInto(fTrigon, TrigonName()); }
-const std::string& TPosition::TrigonProxy() const { return AnswerInto(fTrigonProxy, TrigonProxyName()); }
-const std::string& TPosition::TrigonAssist() const { return AnswerInto(fTrigonAssist, TrigonAssistName()); }
+const std::string& TPosition::ConstantAnswer(int index) const {
+    return fContext->UseGlyph ? Dignities().glyphs[index] : Dignities().names[index];
+}
+
+const std::string& TPosition::Domicile() const {
+    const int i = Lords().rulers[fContext->ExaltNNGemini][Sign()][0];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fDomicile, DomicileName());
+}
+const std::string& TPosition::Detriment() const {
+    const int i = Lords().rulers[fContext->ExaltNNGemini][Sign()][1];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fDetriment, DetrimentName());
+}
+const std::string& TPosition::Exaltation() const {
+    const int i = Lords().rulers[fContext->ExaltNNGemini][Sign()][2];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fExaltation, ExaltationName());
+}
+const std::string& TPosition::Fall() const {
+    const int i = Lords().rulers[fContext->ExaltNNGemini][Sign()][3];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fFall, FallName());
+}
+const std::string& TPosition::Trigon() const {
+    const int t = TriplicityOfSign(SignOfLongitude(fEcLongitude));
+    if (t < 0) return AnswerInto(fTrigon, TrigonName());
+    const auto& lords = Lords().trigons[fContext->TrigonType == 1][t];
+    const int i = lords[fContext->IsDiurnal ? 0 : 1];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fTrigon, TrigonName());
+}
+const std::string& TPosition::TrigonProxy() const {
+    const int t = TriplicityOfSign(SignOfLongitude(fEcLongitude));
+    if (t < 0) return AnswerInto(fTrigonProxy, TrigonProxyName());
+    const auto& lords = Lords().trigons[fContext->TrigonType == 1][t];
+    const int i = lords[fContext->IsDiurnal ? 1 : 0];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fTrigonProxy, TrigonProxyName());
+}
+const std::string& TPosition::TrigonAssist() const {
+    const int t = TriplicityOfSign(SignOfLongitude(fEcLongitude));
+    if (t < 0) return AnswerInto(fTrigonAssist, TrigonAssistName());
+    const int i = Lords().trigons[0][t][2];
+    return i >= 0 ? ConstantAnswer(i) : AnswerInto(fTrigonAssist, TrigonAssistName());
+}
 const std::string& TPosition::Confine() const {
     const int type = fContext->ConfineType;
     if (type >= 0 && type <= 3) fConfineName = ConfineName();
@@ -297,17 +399,24 @@ const std::string& TPosition::Moira() const { return AnswerInto(fMoira, MoiraLor
 
 const std::string& TPosition::Almuten() const {
     std::array<int, kPlanetCount> score{};
-    auto add = [&](std::string_view name, int points) {
-        const int i = PlanetIndex(name);
-        if (i >= 0) score[i] += points;
+    // Indexes past the seven planets (the nodes, "-") score nothing.
+    auto addIndex = [&](int i, int points) {
+        if (i >= 0 && i < kPlanetCount) score[i] += points;
     };
-    const SignRulers rulers = SignRulersOf(Sign(), fContext->ExaltNNGemini);
-    add(rulers.domicile, 5);
-    add(rulers.exaltation, 4);
-    add(TrigonName(), 3);
-    if (fContext->TrigonScoreType == 0) {
-        add(TrigonProxyName(), 3);
-        add(TrigonAssistName(), 3);
+    auto add = [&](std::string_view name, int points) { addIndex(PlanetIndex(name), points); };
+    const LordIndexes& lords = Lords();
+    const auto& rulers = lords.rulers[fContext->ExaltNNGemini][Sign()];
+    addIndex(rulers[0], 5);
+    addIndex(rulers[2], 4);
+    // No triplicity (no sign) names no planet.
+    const int t = TriplicityOfSign(SignOfLongitude(fEcLongitude));
+    if (t >= 0) {
+        const auto& trigon = lords.trigons[fContext->TrigonType == 1][t];
+        addIndex(trigon[fContext->IsDiurnal ? 0 : 1], 3);
+        if (fContext->TrigonScoreType == 0) {
+            addIndex(trigon[fContext->IsDiurnal ? 1 : 0], 3);
+            addIndex(lords.trigons[0][t][2], 3);
+        }
     }
     add(ConfineName(), 2);
     add(DecanName(), 1);

@@ -144,6 +144,9 @@ protected:
 private:
     // Stores the answer for a dignity name in field and returns the field.
     const std::string& AnswerInto(std::string& field, std::string_view name) const;
+    // The answer for a name known by its index (0 and up) into the constant
+    // dignity texts.
+    const std::string& ConstantAnswer(int index) const;
 
     ChartContextPtr fContext;
     std::string fName;
