@@ -10,27 +10,28 @@ using namespace quorvel;
 namespace {
 
 // A chart filled as the calculation hub fills one (longitudes of 3 January
-// 2024 near noon; the values matter only as a realistic spread).
-void Fill(TCMChartData& c) {
+// 2024 near noon; the values matter only as a realistic spread). A shift
+// turns every longitude by that much, for refills with new longitudes.
+void Fill(TCMChartData& c, double shift = 0.0) {
     c.SetIsDiurnal(true);
-    c.Ascendant().SetEcLongitude(14.2);
-    c.Midheaven().SetEcLongitude(280.7);
-    c.SetAscendantDeg(14.2);
-    c.SetMidheavenDeg(280.7);
+    c.Ascendant().SetEcLongitude(14.2 + shift);
+    c.Midheaven().SetEcLongitude(280.7 + shift);
+    c.SetAscendantDeg(NormalizeDegrees(14.2 + shift));
+    c.SetMidheavenDeg(NormalizeDegrees(280.7 + shift));
     const double planets[] = {282.6, 187.4, 262.9, 238.3, 266.1, 35.6, 338.9};
     const double speeds[] = {1.02, 12.1, -0.4, 1.2, 0.7, -0.03, 0.07};
     for (int i = 0; i < 7; ++i) {
-        c.Planet(i).SetEcLongitude(planets[i]);
+        c.Planet(i).SetEcLongitude(planets[i] + shift);
         c.Planet(i).SetSpeed(speeds[i]);
     }
-    c.NorthNode().SetEcLongitude(15.3);
-    c.SouthNode().SetEcLongitude(195.3);
+    c.NorthNode().SetEcLongitude(15.3 + shift);
+    c.SouthNode().SetEcLongitude(195.3 + shift);
     for (int i = 1; i <= 12; ++i) {
-        const double cusp = NormalizeDegrees(14.2 + 28.0 * (i - 1) + (i % 3));
+        const double cusp = NormalizeDegrees(14.2 + shift + 28.0 * (i - 1) + (i % 3));
         c.SetDynamicHouse(i, cusp);
         c.House(i).SetEcLongitude(cusp);
     }
-    for (auto& body : c.OuterPlanets()) body->SetEcLongitude(body->Name().size() * 23.7);
+    for (auto& body : c.OuterPlanets()) body->SetEcLongitude(body->Name().size() * 23.7 + shift);
     c.SetAboveHorizonFromAscendant();
     c.SetBusyPlace(10, true);
 }
@@ -128,6 +129,20 @@ void BM_WholeChartDoctrine(benchmark::State& st) {
     }
 }
 
+// The same after refilling the chart with new longitudes each time, so that
+// nothing derived from the previous longitudes can be reused.
+void BM_RefillAndWholeChartDoctrine(benchmark::State& st) {
+    TCMChartData c;
+    double shift = 0.0;
+    for (auto _ : st) {
+        shift = shift > 300.0 ? 0.0 : shift + 7.3;
+        Fill(c, shift);
+        c.CalculateLots();
+        std::size_t n = Dignities(c) + Condition(c) + Predomination(c);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 void BM_ChartConstruction(benchmark::State& st) {
     for (auto _ : st) {
         TCMChartData c;
@@ -143,6 +158,7 @@ BENCHMARK(BM_HermeticLots)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtendedLots)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Predomination)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeChartDoctrine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefillAndWholeChartDoctrine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChartConstruction)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -332,7 +332,10 @@ std::string_view BoundLordAt(BoundSystem system, double longitude, bool diurnal)
 std::string_view DecanLordAt(double longitude) {
     if (SignOfLongitude(longitude) == 0) return kNoPlanet;
     // Decans run the Chaldean order from Mars (index 2) without a break.
-    const int decan = static_cast<int>(longitude / 10.0);  // 0..35
+    // Outside the last degree of a decan, the whole degree tells the decan
+    // without a division (the quotient cannot round across its end).
+    const int degree = static_cast<int>(longitude);
+    const int decan = degree % 10 != 9 ? degree / 10 : static_cast<int>(longitude / 10.0);  // 0..35
     return kChaldeanOrder[(2 + decan) % kPlanetCount];
 }
 

@@ -30,6 +30,11 @@ const std::array<SignInfo, kSignCount>& SignTable();
 // Inline: every dignity and house of a point starts from it.
 inline int SignOfLongitude(double x) {
     if (!(x >= 0.0 && x < 360.0)) return 0;  // also rejects NaN
+    // Outside the last degree of a sign the quotient x / 30 cannot round
+    // across the start of the next sign, so the whole degree tells the sign
+    // without a division.
+    const int degree = static_cast<int>(x);
+    if (degree % 30 != 29) return degree / 30 + 1;
     const int s = static_cast<int>(x / 30.0) + 1;
     return s > kSignCount ? kSignCount : s;
 }
