@@ -32,7 +32,8 @@ double RoundHalfEven(double x) {
 // dwadasamsa), brought into [0, 360).
 double SignMultiple(double longitude, int k) {
     const double lon = NormalizeDegrees(longitude);
-    const double n = std::floor(lon / 30.0);
+    // floor(lon / 30) for lon in [0, 360), without the division.
+    const double n = SignOfLongitude(lon) - 1;
     const double d = lon - 30.0 * n;
     return NormalizeDegrees(30.0 * n + k * d);
 }
@@ -174,6 +175,13 @@ const std::string& MarkText(std::string_view mark) {
 
 double NormalizeDegrees(double x) {
     if (x >= 0.0 && x < 360.0) return x;  // the usual case, without a division
+    // One turn away (sums and differences of longitudes): x - 360 is exact
+    // there and equals fmod; below 0 the sum is the one fmod's path makes.
+    if (x >= 360.0 && x < 720.0) return x - 360.0;
+    if (x < 0.0 && x > -360.0) {
+        const double r = x + 360.0;
+        return r >= 360.0 ? 0.0 : r;
+    }
     if (!std::isfinite(x)) return 0.0;
     double r = std::fmod(x, 360.0);
     if (r < 0) r += 360.0;
