@@ -329,14 +329,19 @@ std::string_view BoundLordAt(BoundSystem system, double longitude, bool diurnal)
     return kNoPlanet;
 }
 
-std::string_view DecanLordAt(double longitude) {
-    if (SignOfLongitude(longitude) == 0) return kNoPlanet;
+int DecanLordIndexAt(double longitude) {
+    if (SignOfLongitude(longitude) == 0) return -1;
     // Decans run the Chaldean order from Mars (index 2) without a break.
     // Outside the last degree of a decan, the whole degree tells the decan
     // without a division (the quotient cannot round across its end).
     const int degree = static_cast<int>(longitude);
     const int decan = degree % 10 != 9 ? degree / 10 : static_cast<int>(longitude / 10.0);  // 0..35
-    return kChaldeanOrder[(2 + decan) % kPlanetCount];
+    return (2 + decan) % kPlanetCount;
+}
+
+std::string_view DecanLordAt(double longitude) {
+    const int i = DecanLordIndexAt(longitude);
+    return i < 0 ? kNoPlanet : kChaldeanOrder[i];
 }
 
 // Where the moira lords of each sign start in the Chaldean order: at the
@@ -349,12 +354,17 @@ constexpr std::array<int, kSignCount> kMoiraStart = [] {
     return start;
 }();
 
-std::string_view MoiraLordAt(double longitude) {
+int MoiraLordIndexAt(double longitude) {
     int sign;
     double d;
-    if (!SplitLongitude(longitude, sign, d)) return kNoPlanet;
+    if (!SplitLongitude(longitude, sign, d)) return -1;
     const int degree = static_cast<int>(d);  // 0..29
-    return kChaldeanOrder[(kMoiraStart[sign - 1] + degree) % kPlanetCount];
+    return (kMoiraStart[sign - 1] + degree) % kPlanetCount;
+}
+
+std::string_view MoiraLordAt(double longitude) {
+    const int i = MoiraLordIndexAt(longitude);
+    return i < 0 ? kNoPlanet : kChaldeanOrder[i];
 }
 
 std::span<const DegreeRange> DegreeClassRanges(int sign) { return RangesOf(kClassTable, sign); }

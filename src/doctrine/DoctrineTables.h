@@ -122,6 +122,10 @@ std::string_view DecanLordAt(double longitude);
 // Lord of the single degree holding a longitude in [0, 360); "-" outside.
 std::string_view MoiraLordAt(double longitude);
 
+// The same lords as indexes into kChaldeanOrder; -1 outside [0, 360).
+int DecanLordIndexAt(double longitude);
+int MoiraLordIndexAt(double longitude);
+
 // ---- Degree qualities ------------------------------------------------------
 
 // A range [from, to) of degrees within a sign with a one- or two-letter mark.

@@ -123,6 +123,8 @@ struct LordIndexes {
     std::array<std::array<std::array<int, 4>, kSignCount + 1>, 2> rulers;
     // [ptolemy][triplicity 0..3]: day, night, participating.
     std::array<std::array<std::array<int, 3>, 4>, 2> trigons;
+    // The planets of the Chaldean order (decan and moira lords).
+    std::array<int, kPlanetCount> chaldean;
 };
 
 const LordIndexes& Lords() {
@@ -140,6 +142,7 @@ const LordIndexes& Lords() {
                 x.trigons[ptolemy][t] = {DignityTextIndex(l.day), DignityTextIndex(l.night),
                                          DignityTextIndex(l.participating)};
             }
+        for (int i = 0; i < kPlanetCount; ++i) x.chaldean[i] = DignityTextIndex(kChaldeanOrder[i]);
         return x;
     }();
     return l;
@@ -343,7 +346,7 @@ std::string_view TPosition::TrigonAssistName() const {
     return TrigonLordsOf(t, TrigonSystem::Dorotheus).participating;
 }
 
-std::string TPosition::ConfineName() const {
+std::string_view TPosition::ConfineLord() const {
     static constexpr std::array<std::string_view, 4> undefinedText = {
         "undefined egyptian confine", "undefined ptolemaic confine", "undefined valens confine",
         "undefined chaldean confine"};
@@ -351,9 +354,11 @@ std::string TPosition::ConfineName() const {
     if (type < 0 || type > 3) return fConfineName;  // an unknown system keeps the last answer
     const std::string_view lord =
         BoundLordAt(static_cast<BoundSystem>(type), fEcLongitude, fContext->IsDiurnal);
-    if (lord == kNoPlanet) return std::string(undefinedText[type]);
-    return std::string(lord);
+    if (lord == kNoPlanet) return undefinedText[type];
+    return lord;
 }
+
+std::string TPosition::ConfineName() const { return std::string(ConfineLord()); }
 
 std::string_view TPosition::DecanName() const { return DecanLordAt(fEcLongitude); }
 
@@ -399,11 +404,17 @@ const std::string& TPosition::TrigonAssist() const {
 }
 const std::string& TPosition::Confine() const {
     const int type = fContext->ConfineType;
-    if (type >= 0 && type <= 3) fConfineName = ConfineName();
+    if (type >= 0 && type <= 3) fConfineName.assign(ConfineLord());
     return AnswerInto(fConfine, fConfineName);
 }
-const std::string& TPosition::Decan() const { return AnswerInto(fDecan, DecanName()); }
-const std::string& TPosition::Moira() const { return AnswerInto(fMoira, MoiraLordAt(fEcLongitude)); }
+const std::string& TPosition::Decan() const {
+    const int i = DecanLordIndexAt(fEcLongitude);
+    return i >= 0 ? ConstantAnswer(Lords().chaldean[i]) : AnswerInto(fDecan, DecanName());
+}
+const std::string& TPosition::Moira() const {
+    const int i = MoiraLordIndexAt(fEcLongitude);
+    return i >= 0 ? ConstantAnswer(Lords().chaldean[i]) : AnswerInto(fMoira, MoiraLordAt(fEcLongitude));
+}
 
 const std::string& TPosition::Almuten() const {
     std::array<int, kPlanetCount> score{};
@@ -426,8 +437,9 @@ const std::string& TPosition::Almuten() const {
             addIndex(lords.trigons[0][t][2], 3);
         }
     }
-    add(ConfineName(), 2);
-    add(DecanName(), 1);
+    add(ConfineLord(), 2);
+    const int decan = DecanLordIndexAt(fEcLongitude);
+    if (decan >= 0) addIndex(lords.chaldean[decan], 1);
     int best = score[0];
     for (int s : score) best = std::max(best, s);
     fAlmuten.clear();

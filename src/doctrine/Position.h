@@ -142,6 +142,8 @@ protected:
     friend class TCMChartData;
 
 private:
+    // ConfineName without a copy (a view of a table or of fConfineName).
+    std::string_view ConfineLord() const;
     // Stores the answer for a dignity name in field and returns the field.
     const std::string& AnswerInto(std::string& field, std::string_view name) const;
     // The answer for a name known by its index (0 and up) into the constant
