@@ -152,10 +152,14 @@ const LordIndexes& Lords() {
 struct QualityTexts {
     std::string none, dash, bright, dark, smoky, empty, masculine, feminine;
     std::string brightPlus, darkMinus, smokyMinus, emptyMinus, welled, azemene, fortune;
+    std::string combust, underBeams;                 // and the Combust answers
+    std::string pivot, postAscension, decline;       // and the CosmicState answers
 };
 
 const QualityTexts& Texts() {
-    static const QualityTexts t{"", "-", "B", "D", "S", "E", "M", "F", "B+", "D-", "S-", "E-", "W", "Az", "F+"};
+    static const QualityTexts t{"",    "-",  "B",  "D",  "S",   "E",     "M",              "F",
+                                "B+",  "D-", "S-", "E-", "W",   "Az",    "F+",             "cmb",
+                                "usb", "Pivot", "Post-Ascension", "Decline"};
     return t;
 }
 
@@ -452,21 +456,15 @@ const std::string& TPosition::Almuten() const {
 }
 
 const std::string& TPosition::Combust() const {
-    if (fPlanetIndex == 0) {  // the Sun
-        fCombust = "-";
-        return fCombust;
-    }
+    const QualityTexts& t = Texts();
+    if (fPlanetIndex == 0) return t.dash;  // the Sun
     // Distance along the shorter arc, so a planet just across 0° Aries from
     // the Sun is near it, not 356° away.
     double delta = std::fabs(fContext->SunLongitude - fEcLongitude);
     if (delta > 180.0) delta = 360.0 - delta;
-    if (delta < fContext->CMBRange)
-        fCombust = "cmb";
-    else if (delta <= fContext->USBRange)
-        fCombust = "usb";
-    else
-        fCombust = "-";
-    return fCombust;
+    if (delta < fContext->CMBRange) return t.combust;
+    if (delta <= fContext->USBRange) return t.underBeams;
+    return t.dash;
 }
 
 // ---- Houses ----
@@ -510,13 +508,14 @@ int TPosition::DynamicalHouse() const {
 }
 
 const std::string& TPosition::CosmicState() const {
+    const QualityTexts& t = Texts();
     switch (TopicalHouse()) {
-    case 1: case 4: case 7: case 10: fCosmicState = "Pivot"; break;
-    case 2: case 5: case 8: case 11: fCosmicState = "Post-Ascension"; break;
-    case 3: case 6: case 9: case 12: fCosmicState = "Decline"; break;
+    case 1: case 4: case 7: case 10: fCosmicState = &t.pivot; break;
+    case 2: case 5: case 8: case 11: fCosmicState = &t.postAscension; break;
+    case 3: case 6: case 9: case 12: fCosmicState = &t.decline; break;
     default: break;  // no Ascendant yet: keep the last answer
     }
-    return fCosmicState;
+    return fCosmicState ? *fCosmicState : t.none;
 }
 
 const std::string& TPosition::Dodekatamoirion() const {

@@ -176,10 +176,9 @@ private:
     };
     mutable FormattedPosition fFormatted;
     mutable int fTenthSign = 0;
-    mutable std::string fCosmicState;
+    mutable const std::string* fCosmicState = nullptr;  // the last answer, a constant text
     mutable int fTopicalHouse = 0, fFortuneHouse = 0, fDynamicalHouse = 0;
     mutable std::string fDwadasamsa, fDodekatamoirion;
-    mutable std::string fCombust;
     bool fAboveHorizon = false;
 };
 
