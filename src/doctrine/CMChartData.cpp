@@ -49,16 +49,18 @@ TCMChartData::TCMChartData() : fContext(std::make_shared<ChartContext>()) {
     fSouthNode = Own<TNode>("");
     fPrenatalLunation = Own<TPosition>("");
 
+    // Answers the lot the name finds (the first one made under that name).
     auto addLot = [this](std::string_view name) {
         auto lot = std::make_unique<TLot>(fContext);
         lot->SetName(std::string(name));
-        fLotsByName.emplace(std::string(name), lot.get());
+        const auto found = fLotsByName.emplace(std::string(name), lot.get()).first;
         fAllPoints.push_back(lot.get());
         fLots.push_back(std::move(lot));
+        return found->second;
     };
     for (std::string_view n : kHermeticLotNames) addLot(n);
-    for (const ExtendedLotRow& row : ExtendedLotCatalogue()) addLot(row.name);
-    for (const ExtendedLotRow& row : ExtendedLotCatalogue()) fExtendedLotOfRow.push_back(Lot(row.name));
+    fExtendedLotOfRow.reserve(ExtendedLotCatalogue().size());
+    for (const ExtendedLotRow& row : ExtendedLotCatalogue()) fExtendedLotOfRow.push_back(addLot(row.name));
 
     for (std::string_view n : kOuterBodyNames) {
         auto body = std::make_unique<TOuterPlanet>(fContext);
