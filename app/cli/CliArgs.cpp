@@ -56,6 +56,11 @@ std::string CliArgs::FirstUnknownOption() const {
 
 bool CliArgs::Help() { return Flag("--help") | Flag("-h"); }
 
+int Bad(std::string_view message) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    return 2;
+}
+
 std::string JsonString(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {

@@ -27,6 +27,9 @@ private:
     std::vector<bool> fUsed;
 };
 
+// Prints the message of bad input to stderr and gives the exit status 2.
+int Bad(std::string_view message);
+
 // Writes a JSON string literal.
 std::string JsonString(std::string_view s);
 // Writes a number as JSON (shortest text that reads back the same; nan/inf as null).

@@ -45,11 +45,6 @@ const char* const kHelp =
     "  --transits D [--target-time T]               the transits of date D at the chart's place\n"
     "  --json            everything, keyed by the property names\n";
 
-int Bad(const std::string& message) {
-    std::cerr << message << "\n";
-    return 2;
-}
-
 struct PrintOptions {
     bool json = false, hints = false, allLots = false, glyphs = false;
 };

@@ -54,11 +54,6 @@ const char* const kFileHelp =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written (or a chart was refused), 2 bad input.\n";
 
-int BadInput(const std::string& message) {
-    std::cerr << message << "\n";
-    return kBadInput;
-}
-
 bool ReadDateOrder(CliArgs& a, int& order) {
     auto v = a.Value("--date-order");
     if (!v || *v == "scientific") order = kDateOrderScientific;
@@ -115,7 +110,7 @@ int ReportFileError(const ChartFileError& e) {
 int RunNew(CliArgs& a) {
     if (UnknownOption(a, "file new")) return kBadInput;
     auto files = a.Positionals();
-    if (files.empty()) return BadInput("quorvel-cli file new: name the chart file to create (see --help)");
+    if (files.empty()) return Bad("quorvel-cli file new: name the chart file to create (see --help)");
     int status = kOk;
     for (std::string path : files) {
         if (std::filesystem::path(path).extension() != ".hcx") path += ".hcx";
@@ -165,7 +160,7 @@ int RunList(CliArgs& a) {
     if (!ReadDateOrder(a, order)) return kBadInput;
     if (UnknownOption(a, "file list")) return kBadInput;
     auto files = a.Positionals();
-    if (files.size() != 1) return BadInput("quorvel-cli file list: name one chart file (see --help)");
+    if (files.size() != 1) return Bad("quorvel-cli file list: name one chart file (see --help)");
 
     TBirthChartCollection charts;
     auto error = ReadChartFile(files[0], order, charts);
@@ -268,37 +263,37 @@ int RunAdd(CliArgs& a) {
     if (!ReadDateOrder(a, order)) return kBadInput;
     if (UnknownOption(a, "file add")) return kBadInput;
     auto files = a.Positionals();
-    if (files.size() != 1) return BadInput("quorvel-cli file add: name one chart file (see --help)");
+    if (files.size() != 1) return Bad("quorvel-cli file add: name one chart file (see --help)");
 
     for (auto [option, value] : {std::pair{"--name", &name}, {"--date", &dateText}, {"--time", &timeText},
                                  {"--lat", &lat}, {"--lon", &lon}})
-        if (!*value) return BadInput(std::string("quorvel-cli file add: ") + option + " is required");
-    if (name->empty()) return BadInput("quorvel-cli file add: the chart needs a name");
-    if (name->size() > 255) return BadInput("quorvel-cli file add: a chart name has at most 255 characters");
-    if (zoneHoursText && tzName) return BadInput("give either --zone or --tz, not both");
-    if (!zoneHoursText && !tzName) return BadInput("quorvel-cli file add: --zone or --tz is required");
+        if (!*value) return Bad(std::string("quorvel-cli file add: ") + option + " is required");
+    if (name->empty()) return Bad("quorvel-cli file add: the chart needs a name");
+    if (name->size() > 255) return Bad("quorvel-cli file add: a chart name has at most 255 characters");
+    if (zoneHoursText && tzName) return Bad("give either --zone or --tz, not both");
+    if (!zoneHoursText && !tzName) return Bad("quorvel-cli file add: --zone or --tz is required");
 
     auto date = ParseDateText(*dateText, order);
-    if (!date) return BadInput(std::string(kDateFormatMessage));
-    if (auto problem = DateRangeProblem(*date)) return BadInput(*problem);
+    if (!date) return Bad(std::string(kDateFormatMessage));
+    if (auto problem = DateRangeProblem(*date)) return Bad(*problem);
     auto dayFraction = ParseTimeText(*timeText);
-    if (!dayFraction) return BadInput(std::string(kTimeFormatMessage));
-    if (auto problem = LatitudeTextProblem(*lat)) return BadInput(*problem);
-    if (auto problem = LongitudeTextProblem(*lon)) return BadInput(*problem);
+    if (!dayFraction) return Bad(std::string(kTimeFormatMessage));
+    if (auto problem = LatitudeTextProblem(*lat)) return Bad(*problem);
+    if (auto problem = LongitudeTextProblem(*lon)) return Bad(*problem);
     int type = kChartTypeNatal;
-    if (!ReadChartType(typeText, type)) return BadInput("--type takes natal, event or horary");
+    if (!ReadChartType(typeText, type)) return Bad("--type takes natal, event or horary");
 
     double zone = 0;
     std::string shownZone;
     if (zoneHoursText) {
         auto z = ParseRealText(*zoneHoursText);
         if (!z || *z < -14 || *z > 14)
-            return BadInput("Time zone must be a number of hours between -14 and 14, positive west of Greenwich");
+            return Bad("Time zone must be a number of hours between -14 and 14, positive west of Greenwich");
         zone = *z;
         shownZone = "Zone " + OffsetText(zone);
     } else {
         if (!ZoneAtLocalMoment(*tzName, *date, *dayFraction, zone))
-            return BadInput("Unknown time zone: " + *tzName);
+            return Bad("Unknown time zone: " + *tzName);
         const double jdUT = CalendarToJD(date->year, date->month, date->day + *dayFraction + zone / 24.0);
         shownZone = ZoneAbbreviation(*tzName, jdUT) + " " + OffsetText(zone);
     }
@@ -328,7 +323,7 @@ int RunImport(CliArgs& a) {
     if (UnknownOption(a, "file import")) return kBadInput;
     auto files = a.Positionals();
     if (files.size() < 2)
-        return BadInput("quorvel-cli file import: name the chart file, then the .cht files (see --help)");
+        return Bad("quorvel-cli file import: name the chart file, then the .cht files (see --help)");
 
     TBirthChartCollection file;
     int status = kOk;
@@ -349,7 +344,7 @@ int RunImport(CliArgs& a) {
 int RunBackup(CliArgs& a) {
     if (UnknownOption(a, "file backup")) return kBadInput;
     auto files = a.Positionals();
-    if (files.empty()) return BadInput("quorvel-cli file backup: name the chart files (see --help)");
+    if (files.empty()) return Bad("quorvel-cli file backup: name the chart files (see --help)");
     int status = kOk;
     int done = 0;
     for (const auto& path : files) {
@@ -367,7 +362,7 @@ int RunBackup(CliArgs& a) {
 int RunRestore(CliArgs& a) {
     if (UnknownOption(a, "file restore")) return kBadInput;
     auto files = a.Positionals();
-    if (files.empty()) return BadInput("quorvel-cli file restore: name the chart files (see --help)");
+    if (files.empty()) return Bad("quorvel-cli file restore: name the chart files (see --help)");
     int status = kOk;
     for (const auto& path : files) {
         if (auto e = RestoreChartFile(path)) {

@@ -46,11 +46,6 @@ const char* const kUsage =
     "  --name N --date D --time T --lat L --lon L --place P --zone H | --tz NAME   as for 'chart'\n"
     "  --house LETTER --zodiac NAME --bounds egyptian|ptolemy|valens --topocentric --mean-node ...\n";
 
-int Bad(const std::string& message) {
-    std::cerr << message << "\n";
-    return 2;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;

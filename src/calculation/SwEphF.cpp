@@ -3,6 +3,7 @@
 // angles of a moment and the graphic ephemeris are in SwEphFMoments.cpp; the
 // hint texts in PointHints.cpp.
 #include "calculation/SwEphF.h"
+#include "calculation/HubMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,15 +417,6 @@ void TFormSwissEph::RunChartWheelDisplay(int ChartCount) {
 // Prenatal lunation
 
 namespace {
-
-// The difference of two longitudes reduced to -180..180, so a pair on either
-// side of 0 Aries gives the short way round.
-double SignedArc(double x) {
-    double d = std::fmod(x, 360.0);
-    if (d > 180.0) d -= 360.0;
-    if (d <= -180.0) d += 360.0;
-    return std::isfinite(d) ? d : 0.0;
-}
 
 // The Moon's mean daily gain on the Sun, in degrees.
 constexpr double kLunarGain = 12.0;

@@ -5,18 +5,12 @@
 #include <cmath>
 
 #include "calculation/SwEphF.h"
+#include "calculation/HubMath.h"
 #include "ephemeris/SwephCalls.h"
 
 namespace quorvel {
 
 namespace {
-
-double SignedArc(double x) {
-    double d = std::fmod(x, 360.0);
-    if (d > 180.0) d -= 360.0;
-    if (d <= -180.0) d += 360.0;
-    return std::isfinite(d) ? d : 0.0;
-}
 
 double SignStart(double x) { return 30.0 * std::floor(NormalizeDegrees(x) / 30.0); }
 
