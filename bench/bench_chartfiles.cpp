@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 
 namespace {
 

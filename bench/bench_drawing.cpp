@@ -9,7 +9,7 @@
 #include <QPainter>
 
 #include "calculation/SwEphF.h"
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
 #include "drawing/WheelDesign.h"

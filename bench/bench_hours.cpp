@@ -4,7 +4,7 @@
 #include <swephexp.h>
 
 #include "BenchRatios.h"
-#include "monitor/HourSchedule.h"
+#include "hours/HourSchedule.h"
 
 using namespace quorvel;
 

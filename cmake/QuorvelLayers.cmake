@@ -1,33 +1,21 @@
-# One static library per layer. Sources are globbed per folder so a new unit
-# only needs its .h/.cpp pair; the link lists below are the layering rules.
+# One static library per folder of src/, and one test program per folder of
+# tests/. A folder's sources (its subfolders included) are its target's: a new
+# unit joins its layer by the folder it is put in. The link lists in
+# src/CMakeLists.txt are the layering rules; tests/CheckLayering.cmake checks
+# every include against the same table.
 function(quorvel_layer name folder)
-  cmake_parse_arguments(L "" "" "LINK;PATTERNS;EXCLUDE" ${ARGN})
-  if(NOT L_PATTERNS)
-    set(L_PATTERNS "*.cpp")
-  endif()
-  set(globs)
-  foreach(p IN LISTS L_PATTERNS)
-    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${p}")
-  endforeach()
-  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
-  foreach(x IN LISTS L_EXCLUDE)
-    list(FILTER srcs EXCLUDE REGEX "${x}")
-  endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${L_LINK})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${L_LINK})
-  endif()
+  cmake_parse_arguments(L "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_LINK})
 endfunction()
 
-# One GoogleTest program per folder of tests/.
+# One GoogleTest program per folder of tests/ (subfolders included).
 function(quorvel_tests name folder)
   cmake_parse_arguments(T "" "" "LINK" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT srcs)
     return()
   endif()

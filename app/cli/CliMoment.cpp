@@ -6,8 +6,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "charts/ChartTextDate.h"
-#include "charts/ChartTextPlace.h"
+#include "chartfiles/ChartTextDate.h"
+#include "chartfiles/ChartTextPlace.h"
 #include "time/TimeText.h"
 
 namespace quorvel::cli {

@@ -14,7 +14,7 @@
 #include "calculation/CMHeliacal.h"
 #include "calculation/ChartBatch.h"
 #include "calculation/SwEphF.h"
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "doctrine/GlyphTable.h"
 
 namespace quorvel::cli {

@@ -12,9 +12,9 @@
 #include "CliArgs.h"
 #include "CliMoment.h"
 #include "Commands.h"
-#include "charts/CMBirthCharts.h"
-#include "charts/ChartTextImport.h"
-#include "charts/ChartTextPlace.h"
+#include "chartfiles/CMBirthCharts.h"
+#include "chartfiles/ChartTextImport.h"
+#include "chartfiles/ChartTextPlace.h"
 #include "time/CMDateTime.h"
 #include "time/TimeText.h"
 

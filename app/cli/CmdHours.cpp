@@ -8,7 +8,7 @@
 #include "CliArgs.h"
 #include "CliMoment.h"
 #include "Commands.h"
-#include "monitor/HourSchedule.h"
+#include "hours/HourSchedule.h"
 #include "time/TimeText.h"
 
 namespace quorvel::cli {

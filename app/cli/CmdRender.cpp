@@ -16,7 +16,7 @@
 #include "CliMoment.h"
 #include "Commands.h"
 #include "calculation/SwEphF.h"
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "doctrine/GlyphTable.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"

@@ -16,13 +16,13 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
-#include "chartwindow/DoEditorF.h"
-#include "charts/TimeZoneF.h"
-#include "monitor/MonitorOptionsPage.h"
-#include "monitor/QuorvelF.h"
-#include "monitor/SettingsStore.h"
-#include "monitor/SingleInstance.h"
-#include "monitor/UserFolders.h"
+#include "ui/chartwindow/DoEditorF.h"
+#include "ui/chartentry/TimeZoneF.h"
+#include "ui/monitor/MonitorOptionsPage.h"
+#include "ui/monitor/QuorvelF.h"
+#include "settings/SettingsStore.h"
+#include "ui/monitor/SingleInstance.h"
+#include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
 
 #ifndef QUORVEL_VERSION

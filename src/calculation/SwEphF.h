@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "doctrine/CMAscensions.h"
 #include "doctrine/CMChartData.h"
 #include "ephemeris/CMSwephInt.h"

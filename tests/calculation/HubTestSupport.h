@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calculation/SwEphF.h"
-#include "charts/CMBirthCharts.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "time/CMDateTime.h"
 
 namespace quorvel::test {

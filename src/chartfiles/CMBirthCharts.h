@@ -1,0 +1,193 @@
+#pragma once
+// Stored charts: the record of one chart (TBirthChartItem), collections of
+// them, the component that owns one (TCMBirthCharts), and the chart file
+// ".hcx" with its backup ".bak". The retained-charts file and the import of
+// old ".cht" files are in ChartTextRetained.h and ChartTextImport.h.
+//
+// File functions never throw: they return the fault, if any, and keep in the
+// collection every record read before it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartfiles/ChartText.h"
+#include "chartfiles/ChartTextDate.h"
+
+namespace quorvel {
+
+class TCMBirthCharts;
+
+// Chart types as stored.
+inline constexpr int kChartTypeEvent = 0;
+inline constexpr int kChartTypeNatal = 1;
+inline constexpr int kChartTypeHorary = 2;
+inline constexpr int kChartTypeTransit = 3;
+inline constexpr int kChartTypeProgressed = 4;
+inline constexpr int kChartTypeReturn = 5;
+
+// "Event", "Natal", "Horary", "Transit", "Progressed"; "Return" for 5 and 6;
+// empty for anything else.
+std::string ChartTypeText(int chartType);
+
+class TBirthChartItem {
+public:
+    double TimeZone() const { return FTimeZone; }
+    void SetTimeZone(double v) { FTimeZone = v; }
+    const std::string& ZoneInfo() const { return FZoneInfo; }
+    void SetZoneInfo(std::string v) { FZoneInfo = std::move(v); }
+    const std::string& Latitude() const { return FLatitude; }
+    void SetLatitude(std::string v) { FLatitude = std::move(v); }
+    const std::string& Time() const { return FTime; }
+    void SetTime(std::string v) { FTime = std::move(v); }
+    const std::string& ChartName() const { return FChartName; }
+    void SetChartName(std::string v) { FChartName = std::move(v); }
+    const std::string& Longitude() const { return FLongitude; }
+    void SetLongitude(std::string v) { FLongitude = std::move(v); }
+    const std::string& PlaceName() const { return FPlaceName; }
+    void SetPlaceName(std::string v) { FPlaceName = std::move(v); }
+    const std::string& Date() const { return FDate; }
+    void SetDate(std::string v) { FDate = std::move(v); }
+    const std::string& DateStyle() const { return FDateStyle; }
+    void SetDateStyle(std::string v) { FDateStyle = std::move(v); }
+    bool Saved() const { return FSaved; }
+    void SetSaved(bool v) { FSaved = v; }
+    int ChartType() const { return FChartType; }
+    void SetChartType(int v) { FChartType = v; }
+    double MoonDeg() const { return FMoonDeg; }
+    void SetMoonDeg(double v) { FMoonDeg = v; }
+    const std::string& LordOfYear() const { return FLordOfYear; }
+    void SetLordOfYear(std::string v) { FLordOfYear = std::move(v); }
+    const std::string& RoddenRating() const { return FRoddenRating; }
+    void SetRoddenRating(std::string v) { FRoddenRating = std::move(v); }
+    const std::string& DataBaseName() const { return FDataBaseName; }
+    void SetDataBaseName(std::string v) { FDataBaseName = std::move(v); }
+    const std::string& Notes() const { return FNotes; }
+    void SetNotes(std::string v) { FNotes = std::move(v); }
+    int ChartIndex() const { return FChartIndex; }
+    void SetChartIndex(int v) { FChartIndex = v; }
+
+    bool operator==(const TBirthChartItem&) const = default;
+
+private:
+    double FTimeZone = 0;
+    std::string FZoneInfo;
+    std::string FLatitude;
+    std::string FTime;
+    std::string FChartName;
+    std::string FLongitude;
+    std::string FPlaceName;
+    std::string FDate;
+    std::string FDateStyle;
+    bool FSaved = false;
+    int FChartType = 0;
+    double FMoonDeg = 0;
+    std::string FLordOfYear;
+    std::string FRoddenRating;
+    std::string FDataBaseName;
+    std::string FNotes;
+    int FChartIndex = 0;
+};
+
+// An ordered collection of chart records. Items are held by value: a
+// reference from GetBirthChartItem stays good until the collection changes.
+class TBirthChartCollection {
+public:
+    explicit TBirthChartCollection(TCMBirthCharts* owner = nullptr) : fOwner(owner) {}
+
+    TCMBirthCharts* GetOwner() const { return fOwner; }
+
+    TBirthChartItem& AddBirthChartItem(std::string ChartName, int ChartType, std::string DateStyle,
+                                       std::string Notes, bool Saved, std::string Longitude,
+                                       std::string Latitude, std::string ZoneInfo, double TimeZone,
+                                       std::string Time, std::string Date, std::string PlaceName,
+                                       double MoonDeg, std::string LordOfYear, std::string DataBaseName,
+                                       std::string RoddenRating, int ChartIndex);
+    TBirthChartItem& Add(TBirthChartItem item);
+
+    // Throws std::out_of_range for an index outside 0..Count()-1.
+    TBirthChartItem& GetBirthChartItem(int index) { return fItems.at(static_cast<size_t>(index)); }
+    const TBirthChartItem& GetBirthChartItem(int index) const { return fItems.at(static_cast<size_t>(index)); }
+
+    int Count() const { return static_cast<int>(fItems.size()); }
+    bool Empty() const { return fItems.empty(); }
+    void Clear() { fItems.clear(); }
+    void Delete(int index) {
+        GetBirthChartItem(index);  // the same range check
+        fItems.erase(fItems.begin() + index);
+    }
+    void Reserve(int n) { fItems.reserve(static_cast<size_t>(n)); }
+
+    // Index of the first chart with exactly this name, or -1.
+    int IndexOfName(std::string_view name) const;
+
+    std::vector<TBirthChartItem>::iterator begin() { return fItems.begin(); }
+    std::vector<TBirthChartItem>::iterator end() { return fItems.end(); }
+    std::vector<TBirthChartItem>::const_iterator begin() const { return fItems.begin(); }
+    std::vector<TBirthChartItem>::const_iterator end() const { return fItems.end(); }
+
+private:
+    TCMBirthCharts* fOwner;
+    std::vector<TBirthChartItem> fItems;
+};
+
+// The component that owns one collection of charts.
+class TCMBirthCharts {
+public:
+    TCMBirthCharts() : fBirthChartSet(this) {}
+    TCMBirthCharts(const TCMBirthCharts&) = delete;
+    TCMBirthCharts& operator=(const TCMBirthCharts&) = delete;
+
+    TBirthChartCollection& BirthChartSet() { return fBirthChartSet; }
+    const TBirthChartCollection& BirthChartSet() const { return fBirthChartSet; }
+
+private:
+    TBirthChartCollection fBirthChartSet;
+};
+
+// ---- Chart file (.hcx) --------------------------------------------------
+// Line 1 the number of charts, then 18 lines per chart. Dates are stored as
+// year, month and day; dateOrder (0 month/day/year, 1 day/month/year, 2
+// year/month/day) is the order of the Date texts in memory.
+
+// Appends the charts of the file to `into`. Each read chart has Saved True
+// and ChartIndex 0, and its Date text in dateOrder. A missing file gives
+// kChartFileNotFound; a fault gives the file and line, and the charts read
+// before the faulty one stay appended.
+std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder,
+                                            TBirthChartCollection& into);
+// The same over text already in memory; `fileLabel` names it in faults.
+std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
+                                                 int dateOrder, TBirthChartCollection& into);
+
+// Rewrites the file whole, atomically. A chart whose Date cannot be read in
+// dateOrder, or whose numbers are not finite, stops the write before any byte
+// reaches the disk; the old file stays as it was.
+std::optional<ChartFileError> WriteChartFile(const std::string& path, const TBirthChartCollection& charts,
+                                             int dateOrder);
+// The file's bytes, or the fault that keeps it from being written.
+std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& charts, int dateOrder,
+                                                  const std::string& fileLabel, std::string& bytes);
+
+// A new, empty chart file: the single line "0".
+std::optional<ChartFileError> CreateChartFile(const std::string& path);
+
+// The backup's path: the file's extension (".hcx") replaced by ".bak".
+std::string ChartBackupPath(const std::string& path);
+// Replaces the backup by a copy of the file (the file must exist).
+std::optional<ChartFileError> BackupChartFile(const std::string& path);
+// Copies the backup over the file. A missing backup gives the message
+// "File <backup> could not be restored." and leaves the file alone.
+std::optional<ChartFileError> RestoreChartFile(const std::string& path);
+
+// A write fault in the chart file manager's words: "Chart File not written
+// to! " and the reason.
+std::optional<ChartFileError> NotWritten(std::optional<ChartFileError> e);
+
+// Shared by the chart, retained-charts and import readers: the year, month
+// and day lines of a record, checked and turned into a date text.
+bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText);
+// The year, month and day of a chart's Date text in dateOrder, or the fault.
+std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int dateOrder, CalendarDate& date);
+
+}  // namespace quorvel

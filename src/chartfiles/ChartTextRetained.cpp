@@ -1,0 +1,138 @@
+#include "chartfiles/ChartTextRetained.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kLinesPerRetainedChart = 14;
+
+bool TakeRetainedChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
+    std::string s;
+    int i = 0;
+    double x = 0;
+    bool b = false;
+    if (!r.TakeText(s, "the chart name")) return false;
+    c.SetChartName(std::move(s));
+    if (!TakeChartDate(r, dateOrder, s)) return false;
+    c.SetDate(std::move(s));
+    if (!r.TakeText(s, "the time")) return false;
+    c.SetTime(std::move(s));
+    if (!r.TakeText(s, "the place")) return false;
+    c.SetPlaceName(std::move(s));
+    if (!r.TakeText(s, "the latitude")) return false;
+    c.SetLatitude(std::move(s));
+    if (!r.TakeText(s, "the longitude")) return false;
+    c.SetLongitude(std::move(s));
+    if (!r.TakeReal(x, "the time zone")) return false;
+    c.SetTimeZone(x);
+    if (!r.TakeText(s, "the zone text")) return false;
+    c.SetZoneInfo(std::move(s));
+    if (!r.TakeBool(b, "the saved mark")) return false;
+    c.SetSaved(b);
+    if (!r.TakeInt(i, "the chart type")) return false;
+    c.SetChartType(i);
+    if (!r.TakeText(s, "the source")) return false;
+    c.SetRoddenRating(std::move(s));
+    if (!r.TakeText(s, "the notes")) return false;
+    c.SetNotes(std::move(s));
+    c.SetDateStyle(DateStyleName(dateOrder));
+    return true;
+}
+
+}  // namespace
+
+std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, const std::string& fileLabel,
+                                                      int dateOrder, TBirthChartCollection& into) {
+    ChartLineReader r(fileLabel, DecodeText(bytes));
+    if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the number of charts");
+    long long n = 0;
+    if (!r.TakeInt(n, "the number of charts")) return r.Error();
+    if (n < 0) return r.Fault(1, "'" + std::to_string(n) + "' is not a valid number of charts");
+    const long long fits = static_cast<long long>(r.LinesLeft() / kLinesPerRetainedChart);
+    into.Reserve(into.Count() + static_cast<int>(std::min(n, fits)));
+    for (long long k = 0; k < n; ++k) {
+        if (r.AtEnd())
+            return r.Fault(1, "the file announces " + std::to_string(n) + " charts but holds only " +
+                                  std::to_string(k));
+        r.SetRecordLabel("chart " + std::to_string(k + 1));
+        TBirthChartItem c;
+        if (!TakeRetainedChart(r, dateOrder, c)) return r.Error();
+        into.Add(std::move(c));
+    }
+    return std::nullopt;
+}
+
+std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,
+                                                 TBirthChartCollection& into) {
+    std::string bytes;
+    if (auto e = ReadFileBytes(path, bytes)) {
+        if (e->kind == ChartFileError::Kind::NotFound) return std::nullopt;
+        return e;
+    }
+    return ParseRetainedChartsText(bytes, path, dateOrder, into);
+}
+
+std::optional<ChartFileError> FormatRetainedChartsText(const TBirthChartCollection& charts, int dateOrder,
+                                                       const std::string& fileLabel, std::string& bytes) {
+    ChartLineWriter w;
+    w.Reserve(static_cast<size_t>(charts.Count()) * 160 + 8);
+    w.Int(charts.Count());
+    int index = 0;
+    for (const TBirthChartItem& c : charts) {
+        ++index;
+        CalendarDate d;
+        std::optional<std::string> why = SplitChartDate(c, dateOrder, d);
+        if (!why && !std::isfinite(c.TimeZone())) why = "the time zone is not a number";
+        if (why)
+            return ChartFileError{fileLabel, 0,
+                                  std::string(kChartFileNotWritten) + " chart " + std::to_string(index) +
+                                      " \"" + c.ChartName() + "\": " + *why,
+                                  ChartFileError::Kind::Write};
+        w.Text(c.ChartName());
+        w.Int(d.year);
+        w.Int(d.month);
+        w.Int(d.day);
+        w.Text(c.Time());
+        w.Text(c.PlaceName());
+        w.Text(c.Latitude());
+        w.Text(c.Longitude());
+        w.Real(c.TimeZone());
+        w.Text(c.ZoneInfo());
+        w.Bool(c.Saved());
+        w.Int(c.ChartType());
+        w.Text(c.RoddenRating());
+        w.Text(c.Notes());
+    }
+    bytes = w.TakeBytes();
+    return std::nullopt;
+}
+
+std::optional<ChartFileError> WriteRetainedCharts(const std::string& path, const TBirthChartCollection& charts,
+                                                  int dateOrder) {
+    std::string bytes;
+    if (auto e = FormatRetainedChartsText(charts, dateOrder, path, bytes)) return e;
+    return NotWritten(WriteFileAtomically(path, bytes));
+}
+
+std::optional<ChartFileError> ClearRetainedCharts(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    return NotWritten(WriteFileAtomically(path, "0\r\n"));
+}
+
+std::string ChartNameWithoutCht(std::string_view name) {
+    if (name.size() >= 4) {
+        std::string_view tail = name.substr(name.size() - 4);
+        std::string lower;
+        for (char c : tail) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == ".cht") return std::string(name.substr(0, name.size() - 4));
+    }
+    return std::string(name);
+}
+
+}  // namespace quorvel

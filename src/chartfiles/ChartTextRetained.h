@@ -1,0 +1,33 @@
+#pragma once
+// The retained-charts file "Charts.ret": the charts the chart window reopens
+// at the next start. Line 1 the number of charts, then 14 lines per chart.
+#include <optional>
+#include <string>
+
+#include "chartfiles/CMBirthCharts.h"
+
+namespace quorvel {
+
+// Appends the retained charts to `into`. A missing file is no fault and adds
+// nothing. Each chart comes back as chart entry makes it: its Date text and
+// DateStyle in dateOrder, Moon degree 0, no lord of the year, no chart file,
+// ChartIndex 0; the saved mark is the file's own.
+std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,
+                                                 TBirthChartCollection& into);
+std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, const std::string& fileLabel,
+                                                      int dateOrder, TBirthChartCollection& into);
+
+// Rewrites the file whole, atomically, with the given charts in order.
+std::optional<ChartFileError> WriteRetainedCharts(const std::string& path, const TBirthChartCollection& charts,
+                                                  int dateOrder);
+std::optional<ChartFileError> FormatRetainedChartsText(const TBirthChartCollection& charts, int dateOrder,
+                                                       const std::string& fileLabel, std::string& bytes);
+
+// "&Clear Retained": an existing file becomes the single line "0"; a missing
+// one stays missing.
+std::optional<ChartFileError> ClearRetainedCharts(const std::string& path);
+
+// The chart name as restoring and importing enter it: without a trailing ".cht".
+std::string ChartNameWithoutCht(std::string_view name);
+
+}  // namespace quorvel

@@ -1,0 +1,166 @@
+#include "settings/AlertCollection.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace quorvel {
+
+std::string AlertSoundToPlay(int soundIndex) {
+    const std::string_view name = AlertSoundName(soundIndex);
+    return name.empty() ? std::string(AlertSoundName(0)) : std::string(name);
+}
+
+std::string AlertTypeText(int alertType, int soundIndex) {
+    switch (alertType) {
+        case 0: return std::string(kSystemBeepText);
+        case 1: return std::string(AlertSoundName(soundIndex));
+        default: return std::string(kSilentAlertText);
+    }
+}
+
+TAlertItem& TAlertCollection::AddAlertItem(std::string_view AlertName, int AlertDegree, int TransitPlanet,
+                                           int AlertSound, std::string_view AlertTypeString, int AlertType,
+                                           int AlertAngles) {
+    TAlertItem item;
+    item.AlertName = std::string(AlertName);
+    item.AlertDegree = AlertDegree;
+    item.TransitPlanet = TransitPlanet;
+    item.AlertSound = AlertSound;
+    item.AlertTypeString = std::string(AlertTypeString);
+    item.AlertType = AlertType;
+    item.AlertAngles = AlertAngles;
+    fItems.push_back(std::move(item));
+    return fItems.back();
+}
+
+bool TAlertCollection::Delete(int index) {
+    if (index < 0 || index >= Count()) return false;
+    fItems.erase(fItems.begin() + index);
+    return true;
+}
+
+std::string TAlertCollection::ListLine(int index) const {
+    const TAlertItem& a = GetAlertItem(index);
+    return a.AlertName + ", " + a.AlertTypeString;
+}
+
+std::vector<std::string> TAlertCollection::ListLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Count(); ++i) lines.push_back(ListLine(i));
+    return lines;
+}
+
+// ---- The book: collection and file together ----
+
+std::optional<ChartFileError> AlertBook::Load() {
+    fAlerts.Clear();
+    AlertFileResult r = ReadAlertFile(fPath);
+    for (const AlertRecord& a : r.alerts)
+        fAlerts.AddAlertItem(a.AlertName, a.AlertDegree, a.TransitPlanet, a.AlertSound, a.AlertTypeString,
+                             a.AlertType, a.AlertAngles);
+    return r.error;
+}
+
+std::optional<std::string_view> AlertBook::Add(const AlertChoice& c, std::optional<ChartFileError>* fileError) {
+    if (fileError) fileError->reset();
+    if (c.name.empty()) return kAlertNameMissing;
+    // The page's choices are bounded lists; a value outside them would make
+    // a record the file cannot hold, so it is brought inside.
+    auto within = [](int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    const int type = within(c.type, 0, 2);
+    const int angle = within(c.angle, 0, 3);
+    int degree = -1;
+    int planet = -1;
+    if (c.planetAlert)
+        planet = within(c.planet, 0, 9);
+    else
+        degree = within(c.sign, 0, 11) * 30 + within(c.degree, 0, 29);
+    fAlerts.AddAlertItem(c.name, degree, planet, c.sound, AlertTypeText(type, c.sound), type, angle);
+    auto e = Rewrite();
+    if (fileError) *fileError = e;
+    return std::nullopt;
+}
+
+std::optional<ChartFileError> AlertBook::DeleteSelected(const std::vector<int>& rows) {
+    std::set<int> chosen;
+    for (int r : rows)
+        if (r >= 0 && r < fAlerts.Count()) chosen.insert(r);
+    if (chosen.empty()) return std::nullopt;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) fAlerts.Delete(*it);
+    return Rewrite();
+}
+
+std::optional<ChartFileError> AlertBook::Clear() {
+    fAlerts.Clear();
+    if (std::remove(fPath.c_str()) != 0 && errno != ENOENT)
+        return ChartFileError{fPath, 0, "The alerts file could not be deleted: " + std::string(std::strerror(errno)),
+                              ChartFileError::Kind::Write};
+    return std::nullopt;
+}
+
+std::optional<ChartFileError> AlertBook::Rewrite() const { return WriteAlertFile(fPath, fAlerts.Items()); }
+
+// ---- The check ----
+
+PresentAngles PresentAngles::FromAscMc(double asc, double mc) {
+    PresentAngles a;
+    a.Asc = asc;
+    a.Mc = mc;
+    a.Desc = asc + 180.0;
+    a.Ic = mc + 180.0;
+    return a;
+}
+
+double PresentAngles::Of(int angle) const {
+    switch (angle) {
+        case 0: return Asc;
+        case 1: return Mc;
+        case 2: return Desc;
+        case 3: return Ic;
+        default: return NAN;
+    }
+}
+
+int WholeDegree(double longitude) {
+    if (!std::isfinite(longitude)) return -1;
+    double x = std::fmod(longitude, 360.0);
+    if (x < 0) x += 360.0;
+    const int d = static_cast<int>(std::floor(x));
+    return d >= 360 ? d - 360 : d;
+}
+
+AlertCheckResult CheckAlerts(const TAlertCollection& alerts, const PresentAngles& angles,
+                             const std::array<double, 10>& planetLongitudes, bool muted) {
+    AlertCheckResult r;
+    for (int i = 0; i < alerts.Count(); ++i) {
+        const TAlertItem& a = alerts.GetAlertItem(i);
+        const int A = WholeDegree(angles.Of(a.AlertAngles));
+        if (A < 0) continue;
+        bool fires = false;
+        if (a.AlertDegree < 0) {
+            if (a.TransitPlanet >= 0 && a.TransitPlanet < 10)
+                fires = WholeDegree(planetLongitudes[static_cast<size_t>(a.TransitPlanet)]) == A;
+        } else {
+            fires = a.AlertDegree == A;
+        }
+        if (!fires) continue;
+        r.active = true;
+        r.index = i;
+        r.hint = a.AlertName;
+        if (muted) {
+            r.sound = AlertSoundAction::StopSoundTimer;
+        } else if (a.AlertType == 0) {
+            r.sound = AlertSoundAction::Beep;
+        } else if (a.AlertType == 1) {
+            r.sound = AlertSoundAction::StartSoundTimer;
+            r.soundFile = AlertSoundToPlay(a.AlertSound);
+        }
+        return r;
+    }
+    return r;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,204 @@
+#include "ui/monitor/MonitorAlertsPage.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/monitor/UtilitiesF.h"
+#include "ui/monitor/WidgetNaming.h"
+
+namespace quorvel {
+
+namespace {
+template <std::size_t N>
+void AddItems(QComboBox* c, const std::array<std::string_view, N>& items) {
+    for (auto item : items) c->addItem(Q(item));
+}
+}  // namespace
+
+TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, TSoundPlayer& sounds, QWidget* parent)
+    : QWidget(parent), fBook(book), fMessenger(messenger), fSounds(sounds) {
+    setObjectName(QStringLiteral("TabAlerts"));
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+
+    auto* mode = new QGroupBox(QStringLiteral(" Set alerts for Quorvel to notify you when ... "), this);
+    auto* modeLayout = new QVBoxLayout(mode);
+    RBPlanetAlert = Named(new QRadioButton(QStringLiteral("Transiting Planet crosses an Angle"), mode), "RBPlanetAlert");
+    RBDegreeAlert = Named(new QRadioButton(QStringLiteral("Specific Degree crosses an Angle"), mode), "RBDegreeAlert");
+    RBPlanetAlert->setChecked(true);
+    modeLayout->addWidget(RBPlanetAlert);
+    modeLayout->addWidget(RBDegreeAlert);
+    auto* what = new QGridLayout;
+    LblPlanet = new QLabel(QStringLiteral("Transiting Planet:"), mode);
+    CBPlanet = Named(new QComboBox(mode), "CBPlanet");
+    AddItems(CBPlanet, kAlertPlanetItems);
+    LblSign = new QLabel(QStringLiteral("Sign:"), mode);
+    CBSign = Named(new QComboBox(mode), "CBSign");
+    AddItems(CBSign, kAlertSignItems);
+    LblDegree = new QLabel(QStringLiteral("Degree:"), mode);
+    SEDegree = Named(new QSpinBox(mode), "SEDegree");
+    SEDegree->setRange(0, 29);
+    what->addWidget(LblPlanet, 0, 0);
+    what->addWidget(CBPlanet, 0, 1, 1, 3);
+    what->addWidget(LblSign, 1, 0);
+    what->addWidget(CBSign, 1, 1);
+    what->addWidget(LblDegree, 1, 2);
+    what->addWidget(SEDegree, 1, 3);
+    modeLayout->addLayout(what);
+    left->addWidget(mode);
+
+    auto* form = new QFormLayout;
+    CBAngle = Named(new QComboBox(this), "CBAngle");
+    AddItems(CBAngle, kAlertAngleItems);
+    form->addRow(QStringLiteral("Notify me when this planet/degree ..."), CBAngle);
+    CBAlertType = Named(new QComboBox(this), "CBAlertType");
+    AddItems(CBAlertType, kAlertTypeItems);
+    form->addRow(QStringLiteral("Type of Notification:"), CBAlertType);
+    EditAlertName = Named(new QLineEdit(this), "EditAlertName", QStringLiteral("Shown in the list and in the tray tip"));
+    form->addRow(QStringLiteral("Name for Alert:"), EditAlertName);
+    left->addLayout(form);
+
+    LblSound = new QLabel(QStringLiteral("Sound to Play:"), this);
+    LBSounds = Named(new QListWidget(this), "LBSounds");
+    for (int i = 0; i <= 42; ++i) LBSounds->addItem(QString::fromStdString(AlertSoundToPlay(i)));
+    BtnPlay = Named(new QToolButton(this), "BtnPlay", QStringLiteral("Play this sound now"));
+    BtnPlay->setText(QStringLiteral("\u25B6"));
+    BtnPlay->setToolTip(QStringLiteral("Play this sound now"));
+    auto* soundRow = new QHBoxLayout;
+    soundRow->addWidget(LblSound);
+    soundRow->addStretch();
+    soundRow->addWidget(BtnPlay);
+    left->addLayout(soundRow);
+    left->addWidget(LBSounds, 1);
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 1);
+    right->addWidget(new QLabel(QStringLiteral("Alerts currently being monitored:"), this));
+    LBAlert = Named(new QListWidget(this), "LBAlert");
+    LBAlert->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    right->addWidget(LBAlert, 1);
+    auto* buttons = new QHBoxLayout;
+    BtnAdd = Named(new QPushButton(QStringLiteral("Add"), this), "BtnAddAlert", QStringLiteral("Add this alert"));
+    BtnDelete = Named(new QPushButton(QStringLiteral("Delete ..."), this), "BtnDeleteAlert",
+                      QStringLiteral("Remove the selected alerts"));
+    BtnClear = Named(new QPushButton(QStringLiteral("Clear ..."), this), "BtnClearAlerts",
+                     QStringLiteral("Remove every alert"));
+    buttons->addWidget(BtnAdd);
+    buttons->addWidget(BtnDelete);
+    buttons->addWidget(BtnClear);
+    right->addLayout(buttons);
+
+    CBAlertType->setCurrentIndex(1);  // "Theme Sound"
+    connect(RBPlanetAlert, &QRadioButton::toggled, this, [this] { ModeChanged(); });
+    connect(CBAlertType, &QComboBox::currentIndexChanged, this, [this] { TypeChanged(); });
+    connect(BtnPlay, &QToolButton::clicked, this, &TMonitorAlertsPage::PlayClicked);
+    connect(BtnAdd, &QPushButton::clicked, this, &TMonitorAlertsPage::AddClicked);
+    connect(BtnDelete, &QPushButton::clicked, this, &TMonitorAlertsPage::DeleteClicked);
+    connect(BtnClear, &QPushButton::clicked, this, &TMonitorAlertsPage::ClearClicked);
+    connect(LBAlert, &QListWidget::itemSelectionChanged, this, &TMonitorAlertsPage::UpdateButtons);
+    ModeChanged();
+    TypeChanged();
+    UpdateButtons();
+}
+
+void TMonitorAlertsPage::ModeChanged() {
+    const bool planet = RBPlanetAlert->isChecked();
+    LblPlanet->setVisible(planet);
+    CBPlanet->setVisible(planet);
+    LblSign->setVisible(!planet);
+    CBSign->setVisible(!planet);
+    LblDegree->setVisible(!planet);
+    SEDegree->setVisible(!planet);
+}
+
+void TMonitorAlertsPage::TypeChanged() {
+    const bool theme = CBAlertType->currentIndex() == 1;
+    LBSounds->setEnabled(theme);
+    LblSound->setEnabled(theme);
+    BtnPlay->setEnabled(theme);
+    if (theme) LBSounds->setCurrentRow(0);
+}
+
+void TMonitorAlertsPage::ResetEditor() {
+    CBPlanet->setCurrentIndex(0);
+    CBSign->setCurrentIndex(0);
+    CBAngle->setCurrentIndex(0);
+    TypeChanged();
+}
+
+void TMonitorAlertsPage::ShowAlerts() {
+    LBAlert->clear();
+    for (const auto& line : fBook.Alerts().ListLines()) LBAlert->addItem(QString::fromStdString(line));
+    UpdateButtons();
+}
+
+void TMonitorAlertsPage::UpdateButtons() {
+    BtnDelete->setEnabled(AlertBook::DeleteEnabled(!LBAlert->selectedItems().isEmpty()));
+    BtnClear->setEnabled(fBook.ClearEnabled());
+}
+
+AlertChoice TMonitorAlertsPage::Choice() const {
+    AlertChoice c;
+    c.name = EditAlertName->text().toStdString();
+    c.planetAlert = RBPlanetAlert->isChecked();
+    c.planet = std::max(0, CBPlanet->currentIndex());
+    c.sign = std::max(0, CBSign->currentIndex());
+    c.degree = SEDegree->value();
+    c.angle = std::max(0, CBAngle->currentIndex());
+    c.type = std::max(0, CBAlertType->currentIndex());
+    c.sound = std::max(0, LBSounds->currentRow());
+    return c;
+}
+
+void TMonitorAlertsPage::ReportFileError(const std::optional<ChartFileError>& e) {
+    if (e) fMessenger.Error(QString::fromStdString(e->message));
+}
+
+void TMonitorAlertsPage::AddClicked() {
+    emit EditingStarted();
+    std::optional<ChartFileError> fileError;
+    if (auto problem = fBook.Add(Choice(), &fileError)) {
+        fMessenger.Error(Q(*problem));
+    } else {
+        LBAlert->addItem(QString::fromStdString(fBook.Alerts().ListLine(fBook.Alerts().Count() - 1)));
+        ReportFileError(fileError);
+    }
+    UpdateButtons();
+    emit EditingFinished();
+}
+
+void TMonitorAlertsPage::DeleteClicked() {
+    if (fBook.DeleteMeansClear()) return ClearClicked();
+    if (fMessenger.Question(Q(fBook.DeletePrompt())) != QMessageBox::Yes) return;
+    std::vector<int> rows;
+    for (QListWidgetItem* item : LBAlert->selectedItems()) rows.push_back(LBAlert->row(item));
+    ReportFileError(fBook.DeleteSelected(rows));
+    ShowAlerts();
+}
+
+void TMonitorAlertsPage::ClearClicked() {
+    if (fMessenger.Question(Q(kRemoveAllAlertsQuestion)) != QMessageBox::Yes) return;
+    ReportFileError(fBook.Clear());
+    ShowAlerts();
+}
+
+void TMonitorAlertsPage::PlayClicked() {
+    const int row = LBSounds->currentRow();
+    if (row < 0) return;
+    fSounds.PlayFile(QString::fromStdString(AlertSoundToPlay(row)));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,73 @@
+#pragma once
+// The "&Alerts" page: alerts when a transiting planet, or a chosen degree,
+// crosses an angle of the present sky.
+#include <QWidget>
+
+#include "settings/AlertCollection.h"
+
+class QRadioButton;
+class QComboBox;
+class QSpinBox;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QLabel;
+
+namespace quorvel {
+
+class TMessenger;
+class TSoundPlayer;
+
+class TMonitorAlertsPage : public QWidget {
+    Q_OBJECT
+public:
+    TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, TSoundPlayer& sounds, QWidget* parent = nullptr);
+
+    // Opening the page: planet "Sun", sign "Aries", angle "crosses ascendant",
+    // sound controls as the notification type says.
+    void ResetEditor();
+    // The list rebuilt from the collection (after the file was read).
+    void ShowAlerts();
+    AlertChoice Choice() const;
+
+    void AddClicked();
+    void DeleteClicked();
+    void ClearClicked();
+    void PlayClicked();
+    void UpdateButtons();
+
+    QRadioButton* RBPlanetAlert;
+    QRadioButton* RBDegreeAlert;
+    QLabel* LblPlanet;
+    QComboBox* CBPlanet;
+    QLabel* LblSign;
+    QComboBox* CBSign;
+    QLabel* LblDegree;
+    QSpinBox* SEDegree;
+    QComboBox* CBAngle;
+    QComboBox* CBAlertType;
+    QLabel* LblSound;
+    QListWidget* LBSounds;
+    QToolButton* BtnPlay;
+    QLineEdit* EditAlertName;
+    QPushButton* BtnAdd;
+    QPushButton* BtnDelete;
+    QPushButton* BtnClear;
+    QListWidget* LBAlert;
+
+signals:
+    // "Add" stops the update timers while it runs.
+    void EditingStarted();
+    void EditingFinished();
+
+private:
+    void ModeChanged();
+    void TypeChanged();
+    void ReportFileError(const std::optional<ChartFileError>& e);
+    AlertBook& fBook;
+    TMessenger& fMessenger;
+    TSoundPlayer& fSounds;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,588 @@
+#include "ui/monitor/QuorvelF.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include "calculation/SwEphF.h"
+#include "chartfiles/ChartTextDate.h"
+#include "ui/chartentry/TimeZoneF.h"
+#include "ui/chartwindow/DoEditorF.h"
+#include "drawing/GlyphFont.h"
+#include "ui/monitor/MonitorAboutPage.h"
+#include "ui/monitor/MonitorAlertsPage.h"
+#include "ui/monitor/MonitorHoursPage.h"
+#include "ui/monitor/MonitorInfoPage.h"
+#include "ui/monitor/MonitorListsPages.h"
+#include "ui/monitor/MonitorOptionsPage.h"
+#include "ui/monitor/MonitorPage.h"
+#include "settings/SettingsStore.h"
+#include "time/CMDateTime.h"
+
+namespace quorvel {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
+    : QMainWindow(parent),
+      fServices(std::move(services)),
+      fStore(*fServices.Store),
+      fClock(fServices.Clock),
+      fMessenger(this),
+      fHelp(Q(JoinPath(fServices.DataFolder, "help"))),
+      fIcons(GlyphFont().family()),
+      fAlerts(fServices.Folders.AlertsRet),
+      fLocations(*fServices.Store),
+      fDateTimePS(fServices.Clock) {
+    setObjectName(QStringLiteral("FormQuorvel"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    fMessenger.Recording = fServices.RecordMessages;
+    QStringList soundFolders{Q(SoundFolder(fServices.DataFolder)), QDir::currentPath()};
+    fSounds = new TSoundPlayer(soundFolders, this);
+    fSounds->Silent = fServices.SilentSounds;
+    fSettings = DefaultSettings();
+    fTrayMode = fServices.UseTray && (fServices.AssumeTray || QSystemTrayIcon::isSystemTrayAvailable());
+
+    BuildWindow();
+    LoadInfoText();
+    BuildTray();
+
+    // Timers, as at creation: the hour update runs, the planets wait for the
+    // first showing, the window hides into the tray 100 ms after start.
+    fSiderealUpdate.setInterval(10000);
+    fPlanetUpdate.setInterval(5000);
+    fHideForm.setInterval(100);
+    fHideForm.setSingleShot(true);
+    fShowFormTimer.setInterval(10000);
+    fShowFormTimer.setSingleShot(true);
+    fAlertSoundTimer.setInterval(kAlertSoundTimerMs);
+    fAlertSoundTimer.setSingleShot(true);
+    connect(&fSiderealUpdate, &QTimer::timeout, this, &TFormQuorvel::UpdateSiderealIconTrayStats);
+    connect(&fPlanetUpdate, &QTimer::timeout, this, &TFormQuorvel::FindCurrentPlanetPositions);
+    connect(&fHideForm, &QTimer::timeout, this, &TFormQuorvel::HideFormTimer);
+    connect(&fShowFormTimer, &QTimer::timeout, this, &TFormQuorvel::ShowFormTimerFired);
+    connect(&fAlertSoundTimer, &QTimer::timeout, this,
+            [this] { fSounds->PlayFile(Q(fAlertSoundFile)); });
+    fSiderealUpdate.start();
+    fHideForm.start();
+    ApplySettings();
+}
+
+TFormQuorvel::~TFormQuorvel() {
+    if (fHourTray) fHourTray->hide();
+    if (fSignTray) fSignTray->hide();
+    if (!fFirstShowing) SaveFormPos();
+}
+
+MonitorSettings TFormQuorvel::DefaultSettings() const {
+    MonitorSettings d;
+    // The present moment keeps the computer's zone until another is chosen.
+    d.ZoneInfo = SystemZoneText().toStdString();
+    d.TimeZone = ZoneHoursAt(SystemZoneText(), d.TimeZone, fServices.Clock ? fServices.Clock() : 2451545.0);
+    return d;
+}
+
+void TFormQuorvel::BuildWindow() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    fPages = new QTabWidget(central);
+    fPages->setObjectName(QStringLiteral("PageControl"));
+    fMonitorPage = new TMonitorPage(fLocations, fMessenger, fPages);
+    fAlertsPage = new TMonitorAlertsPage(fAlerts, fMessenger, *fSounds, fPages);
+    fOptionsPage = new TMonitorOptionsPage(fStore, fMessenger, fPages);
+    fOptionsPage->ProgramFolder = Q(fServices.ProgramFolder);
+    fInfoPage = new TMonitorInfoPage(fPages);
+    fHoursPage = new TMonitorHoursPage(fMessenger, fIcons, fPages);
+    fAboutPage = new TMonitorAboutPage(fPages);
+    fPages->addTab(fMonitorPage, QStringLiteral("&Monitor"));
+    fPages->addTab(fAlertsPage, QStringLiteral("&Alerts"));
+    fPages->addTab(fOptionsPage, QStringLiteral("&Options"));
+    fPages->addTab(fInfoPage, QStringLiteral("Astro &Info"));
+    fPages->addTab(fHoursPage, QStringLiteral("&Hours"));
+    fPages->addTab(fAboutPage, QStringLiteral("A&bout"));
+    fPages->setCurrentIndex(PageInfo);
+    layout->addWidget(fPages, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& text, const char* name, const QString& tip) {
+        auto* b = new QPushButton(text, central);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setStatusTip(tip);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton* ok = button(QStringLiteral("O&K"), "BtnOK", QStringLiteral("Save the settings and hide the window"));
+    fBtnCancel = button(QStringLiteral("&Cancel"), "BtnCancel",
+                        QStringLiteral("Restore the saved settings and hide the window"));
+    QPushButton* apply = button(QStringLiteral("A&pply"), "BtnApply", QStringLiteral("Save the settings"));
+    QPushButton* help = button(QStringLiteral("Help"), "BtnHelp", QStringLiteral("Open the guide at this page"));
+    buttons->addStretch();
+    QPushButton* exitButton =
+        button(QStringLiteral("&X"), "BtnExit", QStringLiteral("Exit application - Remove from system tray."));
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    connect(ok, &QPushButton::clicked, this, &TFormQuorvel::OKClicked);
+    connect(fBtnCancel, &QPushButton::clicked, this, &TFormQuorvel::CancelClicked);
+    connect(apply, &QPushButton::clicked, this, &TFormQuorvel::ApplyClicked);
+    connect(help, &QPushButton::clicked, this, &TFormQuorvel::HelpClicked);
+    connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::ShutDownApplication);
+    connect(fPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+    connect(fMonitorPage, &TMonitorPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(false); });
+    connect(fMonitorPage, &TMonitorPage::MuteToggled, this, &TFormQuorvel::MuteToggled);
+    connect(fHoursPage, &TMonitorHoursPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(true); });
+    connect(fHoursPage, &TMonitorHoursPage::ExportRequested, this, &TFormQuorvel::ExportSchedule);
+    connect(fAlertsPage, &TMonitorAlertsPage::EditingStarted, this, [this] { EnableUpdateTimers(false); });
+    connect(fOptionsPage, &TMonitorOptionsPage::SeekPathsClicked, this, [this] {
+        fOptionsPage->Store(fSettings);
+        SetUserDefaultPaths(fSettings, fServices.Folders, fServices.ProgramFolder);
+        fOptionsPage->Load(fSettings);
+        SaveSettings();
+        fMessenger.Information(QStringLiteral("Default paths have been updated."));
+    });
+    fHoursPage->TodayText = [this] { return TodayText(); };
+    resize(sizeHint().expandedTo(QSize(760, 540)));
+}
+
+void TFormQuorvel::BuildTray() {
+    fTrayMenu = new QMenu(this);
+    fTrayMenu->setObjectName(QStringLiteral("PopupMenu"));
+    auto add = [this](const QString& text, const char* name, int page) {
+        QAction* a = fTrayMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, page] { ShowPage(page); });
+    };
+    add(QStringLiteral("&Monitor..."), "PopMonitor", PageMonitor);
+    add(QStringLiteral("&Alerts..."), "PopAlerts", PageAlerts);
+    add(QStringLiteral("&Options..."), "PopOptions", PageOptions);
+    add(QStringLiteral("Astro &Info..."), "PopAstroInfo", PageInfo);
+    add(QStringLiteral("&Hours..."), "PopHours", PageHours);
+    // "&Sky..." joins here with the chart window.
+    fTrayMenu->addSeparator();
+    add(QStringLiteral("A&bout..."), "PopAbout", PageAbout);
+    QAction* exitAction = fTrayMenu->addAction(QStringLiteral("E&xit"));
+    exitAction->setObjectName(QStringLiteral("PopExit"));
+    connect(exitAction, &QAction::triggered, this, &TFormQuorvel::ShutDownApplication);
+
+    setWindowIcon(fIcons.ProgramIcon());
+    if (fTrayMode) {
+        CreateTrayIcons();
+    } else if (fServices.UseTray) {
+        // Started with the session, the monitor may come up before the panel
+        // that holds the notification area: look again for a while.
+        auto* retry = new QTimer(this);
+        retry->setInterval(2000);
+        connect(retry, &QTimer::timeout, this, [this, retry, tries = 0]() mutable {
+            if (QSystemTrayIcon::isSystemTrayAvailable()) {
+                fTrayMode = true;
+                CreateTrayIcons();
+                fHourIconName.clear();
+                UpdateSiderealIconTrayStats();
+            }
+            if (fTrayMode || ++tries >= 30) retry->deleteLater();
+        });
+        retry->start();
+    }
+}
+
+void TFormQuorvel::CreateTrayIcons() {
+    const QIcon programIcon = fIcons.ProgramIcon();
+    fHourTray = new QSystemTrayIcon(programIcon, this);
+    fHourTray->setObjectName(QStringLiteral("HourTrayIcon"));
+    fHourTray->setToolTip(QStringLiteral("Quorvel initializing..."));
+    fHourTray->setContextMenu(fTrayMenu);
+    fSignTray = new QSystemTrayIcon(fIcons.SignIcon(0), this);
+    fSignTray->setObjectName(QStringLiteral("SignTrayIcon"));
+    fSignTray->setContextMenu(fTrayMenu);
+    auto activated = [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick) DefaultAction();
+    };
+    connect(fHourTray, &QSystemTrayIcon::activated, this, activated);
+    connect(fSignTray, &QSystemTrayIcon::activated, this, activated);
+    // The menu opens with the monitor brought forward, as the tray's owner.
+    connect(fTrayMenu, &QMenu::aboutToShow, this, [this] {
+        if (isVisible()) activateWindow();
+    });
+    fHourTray->show();
+    fSignTray->show();
+}
+
+void TFormQuorvel::LoadInfoText() {
+    // The installed copy first, then the current folder.
+    QStringList places;
+    if (!fServices.DataFolder.empty()) places << Q(JoinPath(fServices.DataFolder, "Info.txt"));
+    places << QDir::current().filePath(QStringLiteral("Info.txt"));
+    for (const QString& path : places) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            fAboutPage->SetInfoText(QString::fromUtf8(f.readAll()));
+            return;
+        }
+    }
+    fMessenger.Error(QStringLiteral("Info.txt for the About Tab cannot be located."));
+}
+
+// ---- Showing and hiding -----------------------------------------------------
+
+void TFormQuorvel::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TFormQuorvel::FormShow() {
+    fAboutPage->ShowVersion(QuorvelVersionInfo(fServices.Version));
+    EnsureUserFolders(fServices.Folders, fServices.DataFolder);
+    RestoreFormPos();
+    RestoreSettings();
+    fMonitorPage->EnableSoundChoices();
+    if (auto e = fAlerts.Load()) fMessenger.Error(Q(e->message));
+    fAlertsPage->ShowAlerts();
+    fShowFormTimer.start();
+    if (fFirstShowing) {
+        ApplyHubOptions();
+        fFirstShowing = false;
+    }
+}
+
+void TFormQuorvel::HideFormTimer() {
+    // Without a notification area the window is the only way back to the monitor: it stays.
+    if (fTrayMode) HideMonitor();
+    UpdateSiderealIconTrayStats();
+    fHideForm.stop();
+    // The planets of the present sky (for the alerts) follow at once rather
+    // than ten seconds later, but after the first update is on screen.
+    if (!fPlanetsComputed) {
+        QTimer::singleShot(0, this, [this] {
+            if (fPlanetsComputed) return;
+            SetGeoConditions();
+            FindCurrentPlanetPositions();
+        });
+    }
+}
+
+void TFormQuorvel::ShowFormTimerFired() {
+    SetGeoConditions();
+    FindCurrentPlanetPositions();
+    UpdateSiderealIconTrayStats();
+    // The page's timer rule again, but not its resets: ten seconds after the
+    // window opened the user may be half-way through an alert or a search.
+    const int page = fPages->currentIndex();
+    const bool editing = page == PageMonitor || page == PageAlerts || page == PageOptions || page == PageHours;
+    EnableUpdateTimers(!editing);
+    if (page == PageInfo) LoadDelineation();
+    fShowFormTimer.stop();
+}
+
+void TFormQuorvel::HideMonitor() {
+    SaveFormPos();
+    fPages->setCurrentIndex(PageInfo);
+    EnableUpdateTimers(true);
+    if (fTrayMode)
+        hide();
+    else
+        showMinimized();
+}
+
+void TFormQuorvel::closeEvent(QCloseEvent* e) {
+    if (fShuttingDown) {
+        e->accept();
+        return;
+    }
+    // Closing never ends the monitor: into the tray, or down to the task bar without one.
+    e->ignore();
+    HideMonitor();
+}
+
+void TFormQuorvel::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && !fShuttingDown) {
+        // Minimised, the window is out of the way: the monitor runs as when hidden.
+        if (fPages->currentIndex() != PageInfo) fPages->setCurrentIndex(PageInfo);
+        EnableUpdateTimers(true);
+    }
+}
+
+void TFormQuorvel::ShutDownApplication() {
+    fShuttingDown = true;
+    fSiderealUpdate.stop();
+    fPlanetUpdate.stop();
+    fAlertSoundTimer.stop();
+    fShowFormTimer.stop();
+    if (!fFirstShowing) SaveFormPos();
+    fStore.Sync();
+    if (fHourTray) fHourTray->hide();
+    if (fSignTray) fSignTray->hide();
+    close();
+    QApplication::quit();
+}
+
+void TFormQuorvel::ShowPage(int page) {
+    showNormal();
+    raise();
+    activateWindow();
+    if (page == PageOptions) fOptionsPage->setCurrentIndex(0);
+    if (fPages->currentIndex() == page) {
+        if (page == PageAlerts) PageChanged();
+    } else {
+        fPages->setCurrentIndex(page);
+    }
+}
+
+void TFormQuorvel::DefaultAction() {
+    // "Current Sky" needs the chart window; it shows the astronomical data meanwhile.
+    ShowPage(fSettings.DefaultTab == 2 ? PageHours : PageInfo);
+}
+
+void TFormQuorvel::EnableUpdateTimers(bool on) {
+    if (on) {
+        fSiderealUpdate.start();
+        fPlanetUpdate.start();
+    } else {
+        fSiderealUpdate.stop();
+        fAlertSoundTimer.stop();
+        fPlanetUpdate.stop();
+    }
+}
+
+void TFormQuorvel::PageChanged() {
+    switch (fPages->currentIndex()) {
+    case PageMonitor:
+        EnableUpdateTimers(false);
+        fMonitorPage->ReloadLocations();
+        break;
+    case PageAlerts:
+    case PageOptions:
+        EnableUpdateTimers(false);
+        fAlertsPage->ResetEditor();
+        break;
+    case PageInfo:
+        EnableUpdateTimers(true);
+        LoadDelineation();
+        break;
+    case PageHours: {
+        EnableUpdateTimers(false);
+        const QString zoneText = Q(fSettings.ZoneInfo);
+        fHoursPage->FillSearch(TodayText(), Q(fSettings.Latitude), Q(fSettings.Longitude), fZoneHours, zoneText);
+        fHoursPage->SetObserver(fSettings.Alt, fSettings.Temp, fSettings.Press);
+        fHoursPage->FindHours();
+        break;
+    }
+    default:
+        EnableUpdateTimers(true);
+        break;
+    }
+}
+
+int TFormQuorvel::HelpContext() const {
+    switch (fPages->currentIndex()) {
+    case PageAlerts: return 720;
+    case PageOptions: {
+        static constexpr int kContexts[] = {210, 475, 290, 535};
+        const int sub = fOptionsPage->currentIndex();
+        return sub >= 0 && sub < 4 ? kContexts[sub] : 0;
+    }
+    default: return 645;
+    }
+}
+
+void TFormQuorvel::HelpClicked() {
+    if (const int context = HelpContext()) fHelp.ShowContext(context);
+}
+
+// ---- Settings -----------------------------------------------------------------
+
+void TFormQuorvel::SaveSettings() {
+    fMonitorPage->Store(fSettings);
+    fOptionsPage->Store(fSettings);
+    SaveMonitorSettings(fStore, fSettings);
+    fStore.Sync();
+    fBtnCancel->setEnabled(true);
+    TAutostartEntry(fServices.AutostartFolder.isEmpty() ? TAutostartEntry::DefaultFolder() : fServices.AutostartFolder,
+                    fServices.AutostartExec)
+        .Apply(fOptionsPage->CBStartAtLogin->isChecked());
+    ApplySettings();
+}
+
+void TFormQuorvel::RestoreSettings() {
+    bool dataPathDefaulted = false;
+    fSettings = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, &dataPathDefaulted);
+    fMonitorPage->Load(fSettings);
+    fOptionsPage->Load(fSettings);
+    fOptionsPage->CBStartAtLogin->setChecked(
+        TAutostartEntry(fServices.AutostartFolder.isEmpty() ? TAutostartEntry::DefaultFolder()
+                                                            : fServices.AutostartFolder,
+                        fServices.AutostartExec)
+            .Exists());
+    if (dataPathDefaulted) {
+        SaveMonitorSettings(fStore, fSettings);
+        fStore.Sync();
+    }
+    ApplySettings();
+}
+
+void TFormQuorvel::ApplySettings() {
+    fSiderealUpdate.setInterval(fSettings.HourUpdateMs());
+    fPlanetUpdate.setInterval(fSettings.PlanetUpdateMs());
+    fClock.SetPlace(fSettings.Latitude, fSettings.Longitude);
+    fClock.SetObserverDetails(fSettings.Alt, fSettings.Press, fSettings.Temp, fClock.Observer().definition);
+    ApplyDateStyle();
+    if (!fFirstShowing) ApplyHubOptions();
+}
+
+void TFormQuorvel::ApplyDateStyle() {
+    // "Date Format:" items European, American, Scientific; the date component's orders.
+    static constexpr int kOrders[] = {kDateOrderEuropean, kDateOrderAmerican, kDateOrderScientific};
+    const int style = std::clamp(fSettings.DateStyle, 0, 2);
+    SetDateOrder(kOrders[style]);
+}
+
+void TFormQuorvel::ApplyHubOptions() {
+    TFormSwissEph* hub = fServices.Hub;
+    if (!hub) return;
+    TChartOptions o = hub->Options();
+    o.Zodiac = static_cast<TZodiacMode>(fSettings.Zodiac);
+    o.HouseSystem = static_cast<THouseSystem>(fSettings.HouseSys);
+    o.Topocentric = fSettings.Topocentric();
+    o.MeanNode = fSettings.NodeType == 1;
+    o.ExaltNNGemini = fSettings.ExaltNNGemini();
+    o.TrigonType = fSettings.TrigonType;
+    o.ConfineType = fSettings.BoundType;
+    o.UseGlyph = fSettings.GlyphHints;
+    o.HideMessages = fSettings.HideSwEph;
+    // A Windows folder (the stored default) means the data folder of this system.
+    const std::string& path = fSettings.SwEphPath;
+    o.EphemerisPath = (path.find(':') != std::string::npos || path.find('\\') != std::string::npos) ? std::string() : path;
+    o.ReturnUsesLordDegree = fSettings.SolarReturnType == 1;
+    o.ValensFortune = fSettings.ValensFortune();
+    o.UseSchmidt = fSettings.UseSchmidt;
+    o.IncludeTrigonChariot = fSettings.TrigonChariot;
+    o.CombustRange = fSettings.CombustRange;
+    o.EuroGlyph = fSettings.DateStyle == 0;
+    hub->SetOptions(o);
+    THubPlace place;
+    place.Latitude = fSettings.Latitude;
+    place.Longitude = fSettings.Longitude;
+    place.TimeZone = fZoneHours;
+    place.PlaceName = fSettings.Place;
+    place.ZoneText = fSettings.ZoneInfo;
+    hub->SetMonitorPlace(place);
+}
+
+void TFormQuorvel::SaveFormPos() {
+    MonitorWindowPos p;
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.MfTop = g.top();
+    p.MfLeft = g.left();
+    p.MfWidth = g.width();
+    p.MfHeight = g.height();
+    SaveWindowPos(fStore, p);
+}
+
+void TFormQuorvel::RestoreFormPos() {
+    const QSize want = sizeHint().expandedTo(QSize(760, 540));
+    const MonitorWindowPos p = LoadWindowPos(fStore, want.width(), want.height());
+    QRect r(p.MfLeft, p.MfTop, p.MfWidth, p.MfHeight);
+    // A place off every screen (a monitor since unplugged) is not restored.
+    bool onScreen = false;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(r)) onScreen = true;
+    if (onScreen)
+        setGeometry(r);
+    else
+        resize(r.size());
+    // What is stored already (a profile from before the first-run mark) is kept.
+    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas);
+    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) fStore.Sync();
+}
+
+void TFormQuorvel::OKClicked() {
+    SaveSettings();
+    HideMonitor();
+}
+
+void TFormQuorvel::CancelClicked() {
+    RestoreSettings();
+    HideMonitor();
+}
+
+void TFormQuorvel::ApplyClicked() {
+    SaveSettings();
+    fMessenger.Information(QStringLiteral("Settings have been applied"));
+}
+
+void TFormQuorvel::MuteToggled(bool on) {
+    // Muting takes effect at once, before the settings are saved.
+    fSettings.Mute = on;
+    if (on)
+        fAlertSoundTimer.stop();
+    else if (!fAlertSoundFile.empty() && fAlertCond == 1)
+        fAlertSoundTimer.start();
+}
+
+QString TFormQuorvel::TodayText() const {
+    const TCMDateTime& m = fClock.Moment();
+    return Q(FormatDateText(CalendarDate{m.LocalYear(), m.LocalMonth(), m.LocalDay()}, DateOrder()));
+}
+
+// ---- Other windows -----------------------------------------------------------
+
+void TFormQuorvel::OpenTimeZoneChooser(bool forSearch) {
+    // Closing the chooser destroys it; each use makes a fresh one.
+    if (!fTimeZone) {
+        fTimeZone = new TFormTimeZone(fServices.Clock, this);
+        fTimeZone->setAttribute(Qt::WA_DeleteOnClose);
+        connect(fTimeZone, &TFormTimeZone::ZoneChosen, this,
+                [this](double hours, const QString& text, TimeZoneClient client) {
+                    if (client == TimeZoneClient::Search) {
+                        fHoursPage->SetSearchZone(hours, text);
+                    } else if (client == TimeZoneClient::DefaultLoc) {
+                        fMonitorPage->SetZone(hours, text);
+                    }
+                });
+    }
+    fTimeZone->SetClient(forSearch ? TimeZoneClient::Search : TimeZoneClient::DefaultLoc);
+    fTimeZone->SetSecLongitude(fClock.Moment().SecondsLongitude());
+    fTimeZone->show();
+    fTimeZone->raise();
+}
+
+void TFormQuorvel::ExportSchedule(const QString& heading, const QStringList& lines) {
+    if (!fExportEditor) {
+        fExportEditor = new TFormExportEdit(nullptr);
+        fExportEditor->setAttribute(Qt::WA_DeleteOnClose);
+        fExportEditor->setWindowIcon(windowIcon());
+        SettingsIniFile ini(fStore, "");
+        ExportEditorLook look;
+        look.fontName = Q(ini.ReadString("DoEditorF", "FontName", GlyphFont().family().toStdString()));
+        look.fontSize = ini.ReadInteger("DoEditorF", "FontSize", 10);
+        look.fontColor = QColor(Q(ini.ReadString("DoEditorF", "FontColor", "#000000")));
+        if (!look.fontColor.isValid()) look.fontColor = Qt::black;
+        fExportEditor->ApplyLook(look);
+        connect(fExportEditor, &TFormExportEdit::LookChanged, this, [this](const ExportEditorLook& l) {
+            SettingsIniFile ini(fStore, "");
+            ini.WriteString("DoEditorF", "FontName", l.fontName.toStdString());
+            ini.WriteInteger("DoEditorF", "FontSize", l.fontSize);
+            ini.WriteString("DoEditorF", "FontColor", l.fontColor.name().toStdString());
+            fStore.Sync();
+        });
+    }
+    fExportEditor->ListPlanetaryHours(heading, lines);
+    fExportEditor->show();
+    fExportEditor->raise();
+}
+
+}  // namespace quorvel

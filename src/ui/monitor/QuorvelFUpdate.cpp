@@ -1,0 +1,237 @@
+// The monitor update of TFormQuorvel: present moment, present sky, hour,
+// alerts, sounds, texts and tray icons.
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <cmath>
+
+#include "calculation/SwEphF.h"
+#include "ui/chartentry/TimeZoneF.h"
+#include "doctrine/GlyphTable.h"
+#include "doctrine/Position.h"
+#include "drawing/GlyphFont.h"
+#include "ui/monitor/MonitorInfoPage.h"
+#include "ui/monitor/QuorvelF.h"
+#include "time/TimeText.h"
+
+namespace quorvel {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr std::array<std::string_view, 12> kSignNames = {"Aries", "Taurus",  "Gemini",      "Cancer",
+                                                         "Leo",   "Virgo",   "Libra",       "Scorpio",
+                                                         "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+
+// "RoundedDeg RoundedSignStr RoundedMin" of a longitude.
+QString PositionText(double longitude) {
+    TPosition p;
+    p.SetEcLongitude(longitude);
+    return Q(p.RoundedDeg() + " " + p.RoundedSignStr() + " " + p.RoundedMin());
+}
+
+// A tip for the tray: carriage returns become line breaks.
+QString TrayText(const QString& s) {
+    QString t = s;
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+}  // namespace
+
+int SignIndexOfLongitude(double ascendant) {
+    if (!std::isfinite(ascendant)) return 0;
+    double a = std::fmod(ascendant, 360.0);
+    if (a < 0) a += 360.0;
+    return std::clamp(static_cast<int>(std::floor(a / 30.0)), 0, 11);
+}
+
+QString RisingSignHintText(double ascendant, const QString& ascText, const QString& mcText) {
+    return QString::fromUtf8(kSignNames[SignIndexOfLongitude(ascendant)].data()) + QStringLiteral(" rising, ") +
+           QLatin1Char('\r') + QStringLiteral("Asc: ") + ascText + QLatin1Char('\r') + QStringLiteral("MC: ") + mcText;
+}
+
+void TFormQuorvel::SetGeoConditions() {
+    fClock.SetPlace(fSettings.Latitude, fSettings.Longitude);
+    if (!fServices.Hub) return;
+    TCMSwephInt& se = fServices.Hub->SEIChartTr();
+    const TCMDateTime& m = fClock.Moment();
+    se.SetLatitude(m.DecimalLatitude());
+    se.SetLongitude(m.DirectionalLong());
+    se.SetHeight(fSettings.Alt);
+    se.SetAtmTemp(fSettings.Temp);
+    se.SetAtmPress(fSettings.Press);
+}
+
+void TFormQuorvel::FindCurrentPlanetPositions() {
+    if (!fServices.Hub) return;
+    ApplyHubOptions();
+    fServices.Hub->GetPlanetTransits(fDateTimePS, fServices.Hub->SEIChartTr(), fServices.Hub->BirthChartTr(),
+                                     fClock.Moment().JulianDate(), 1);
+    fPlanetsComputed = true;
+}
+
+void TFormQuorvel::FindCurrentAngles() {
+    if (!fServices.Hub) return;
+    const TCMDateTime& m = fClock.Moment();
+    TFormSwissEph& hub = *fServices.Hub;
+    hub.GetAscMc(fSettings.HouseSys, m.TimeLST(), m.JulianDate(), m.DecimalLatitude(), m.DirectionalLong());
+    TCMChartData& sky = hub.BirthChartTr();
+    sky.Ascendant().SetEcLongitude(hub.AscPos());
+    sky.Midheaven().SetEcLongitude(hub.McPos());
+    FAscLong = sky.Ascendant().EcLongitude();
+    FMcLong = sky.Midheaven().EcLongitude();
+    FDescLong = sky.Ascendant().Opposite();
+    FIcLong = sky.Midheaven().Opposite();
+    FAscPosStr = PositionText(FAscLong);
+    FMcPosStr = PositionText(FMcLong);
+}
+
+void TFormQuorvel::UpdateSiderealIconTrayStats() {
+    // 1. The present moment, in the zone that holds at this instant.
+    const double jd = fServices.Clock();
+    fZoneHours = ZoneHoursAt(Q(fSettings.ZoneInfo), fSettings.TimeZone, jd);
+    fClock.SetZoneHours(fZoneHours);
+    // Sunrise and sunset come from the clock's cache: one search per day and place.
+    fClock.TickAt(jd);
+    const TCMDateTime& m = fClock.Moment();
+    // 2. The angles of the present sky.
+    FindCurrentAngles();
+    // 3-4. Rise and set, sect and the hour.
+    MonitorInfo info;
+    info.sunrise = Q(m.SunRiseTime());
+    info.sunset = Q(m.SunSetTime());
+    info.tomorrowRise = Q(m.SunRiseT());
+    info.yesterdaySet = Q(m.SunSetY());
+    info.diurnal = m.Diurnal();
+    info.goesAbout = Q(m.SectWatcher());
+    info.executes = Q(m.PlanetaryHr());
+    info.minElapsed = QString::number(m.MinElapsed());
+    info.minRemain = QString::number(m.MinRemain());
+    info.hourBegins = Q(m.PHrBegins());
+    info.hourEnds = Q(m.PHrEnds());
+    if (!m.HasUnequalHours()) info.executes = QStringLiteral("No unequal hours today");
+    // 5. Alerts (they also choose the hour icon).
+    CheckAlerts();
+    // 6. The sound of a new hour.
+    HourChangeSound();
+    // 7. Clock texts.
+    info.dateTime = Q(m.DayOfWeek() + ", " + m.LocalDate() + ", " + m.TimeLMT());
+    info.gmt = Q(m.TimeGMT());
+    const double lst = m.TimeLST();
+    const int h = static_cast<int>(lst);
+    const int mi = static_cast<int>((lst - h) * 60.0);
+    const int se = static_cast<int>(((lst - h) * 60.0 - mi) * 60.0);
+    info.lst = QStringLiteral("%1 h %2 m %3 s").arg(h).arg(mi).arg(se);
+    info.ascendant = FAscPosStr;
+    info.midheaven = FMcPosStr;
+    fInfoPage->Show(info);
+    // 8. The rulers' glyphs in their colours.
+    const std::string day = m.SectWatcher(), hour = m.PlanetaryHr();
+    if (hour != fLastRuler || fUpdateCount == 0) {
+        QFont glyphFont = GlyphFont();
+        glyphFont.setPixelSize(30);
+        auto glyph = [&](const std::string& planet) {
+            const std::string g = PlanetGlyph(planet);
+            return fIcons.UsesGlyphFont() ? QString::fromUtf8(g.c_str()) : Q(GlyphToUnicode(g));
+        };
+        if (!fIcons.UsesGlyphFont()) glyphFont = QFont();
+        fInfoPage->SetRulerGlyphs(glyph(day), fIcons.PlanetColor(day), glyph(hour), fIcons.PlanetColor(hour),
+                                  glyphFont);
+    }
+    // 9-10. The hint, the caption and the hour icon's tip (at most 127 characters).
+    fHourHint = Q(fClock.TipText(fAlertCond == 1 ? fAlertHint.toStdString() : std::string()));
+    QString caption = fHourHint;
+    caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    setWindowTitle(caption);
+    if (fHourTray) fHourTray->setToolTip(TrayText(fHourHint));
+    // 11. The rising sign.
+    UpdateRisingSignIcon();
+    fLastRuler = hour;
+    ++fUpdateCount;
+    emit MonitorUpdated();
+}
+
+void TFormQuorvel::CheckAlerts() {
+    std::array<double, 10> planets{};
+    if (fServices.Hub && fPlanetsComputed) {
+        TCMChartData& sky = fServices.Hub->BirthChartTr();
+        for (int i = 0; i < 7; ++i) planets[i] = sky.Planet(i).EcLongitude();
+        planets[7] = sky.Uranus().EcLongitude();
+        planets[8] = sky.Neptune().EcLongitude();
+        planets[9] = sky.Pluto().EcLongitude();
+    }
+    const PresentAngles angles{FAscLong, FMcLong, FDescLong, FIcLong};
+    // Without the present sky there is nothing to compare with.
+    const AlertCheckResult r = fServices.Hub ? quorvel::CheckAlerts(fAlerts.Alerts(), angles, planets, fSettings.Mute)
+                                             : AlertCheckResult{};
+    fAlertCond = r.active ? 1 : 0;
+    if (r.active) {
+        fAlertHint = Q(r.hint);
+        switch (r.sound) {
+        case AlertSoundAction::Beep: fSounds->Beep(); break;
+        case AlertSoundAction::StartSoundTimer:
+            fAlertSoundFile = r.soundFile;
+            if (!fAlertSoundTimer.isActive()) fAlertSoundTimer.start();
+            break;
+        case AlertSoundAction::StopSoundTimer: fAlertSoundTimer.stop(); break;
+        case AlertSoundAction::None: break;
+        }
+    }
+    SetHourIcon();
+}
+
+void TFormQuorvel::SetHourIcon() {
+    const std::string ruler = fClock.Moment().PlanetaryHr();
+    const HourIconStyle style = fSettings.XpIcon ? HourIconStyle::Modern : HourIconStyle::Classic;
+    const std::string name = HourIconName(ruler, style, fAlertCond == 1);
+    // A ruler that is none of the seven keeps the icon shown before.
+    if (name.empty() || name == fHourIconName) return;
+    fHourIconName = name;
+    const QIcon icon = fIcons.HourIcon(ruler, style, fAlertCond == 1);
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);  // the program's icon follows the hour
+    if (fHourTray) fHourTray->setIcon(icon);
+}
+
+void TFormQuorvel::HourChangeSound() {
+    if (!fSettings.SoundAlert) return;
+    const TCMDateTime& m = fClock.Moment();
+    if (!m.HasUnequalHours()) return;
+    if (!HourSoundDue(m.JulianDate(), m.HourResult().begins, fSiderealUpdate.interval())) return;
+    const HourSoundKind kind = fSettings.HourSound();
+    if (kind == HourSoundKind::SystemBeep) {
+        fSounds->Beep();
+        return;
+    }
+    fSounds->PlayFile(Q(HourSoundFile(kind, m.PlanetaryHr())));
+}
+
+void TFormQuorvel::UpdateRisingSignIcon() {
+    const int index = SignIndexOfLongitude(FAscLong);
+    fRisingHint = RisingSignHintText(FAscLong, FAscPosStr, FMcPosStr);
+    if (fSignTray) {
+        if (index != fRisingIndex || fUpdateCount == 0) fSignTray->setIcon(fIcons.SignIcon(index));
+        fSignTray->setToolTip(TrayText(fRisingHint));
+    }
+    fRisingIndex = index;
+}
+
+void TFormQuorvel::LoadDelineation() {
+    const TCMDateTime& m = fClock.Moment();
+    if (!m.HasUnequalHours()) {
+        fInfoPage->SetDelineation({});
+        return;
+    }
+    const std::string folder = fSettings.EditDelineationPath.empty() ? fServices.Folders.HourData
+                                                                    : fSettings.EditDelineationPath;
+    if (auto text = ReadDelineation(folder, m.Diurnal(), m.SectWatcher(), m.PlanetaryHr())) {
+        fInfoPage->SetDelineation(Q(*text));
+    } else {
+        // Said in the memo rather than in a box: the page opens by itself whenever the monitor hides.
+        fInfoPage->SetDelineation(QStringLiteral("Cannot open file \"%1\".")
+                                      .arg(Q(JoinPath(folder, DelineationFileName(m.Diurnal(), m.SectWatcher(),
+                                                                                   m.PlanetaryHr())))));
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,121 @@
+#include "ui/monitor/UtilitiesF.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QStandardPaths>
+
+namespace quorvel {
+
+TSoundPlayer::TSoundPlayer(QStringList folders, QObject* parent) : QObject(parent), fFolders(std::move(folders)) {}
+
+QString TSoundPlayer::Locate(const QString& fileName) const {
+    if (fileName.isEmpty()) return {};
+    for (const QString& folder : fFolders) {
+        QFileInfo fi(QDir(folder), fileName);
+        if (fi.isFile()) return fi.absoluteFilePath();
+    }
+    return {};
+}
+
+bool TSoundPlayer::PlayFile(const QString& fileName) {
+    const QString path = Locate(fileName);
+    if (path.isEmpty()) return false;
+    if (OnPlay) OnPlay(fileName);
+    if (Silent) return true;
+    // One effect at a time, as the system's asynchronous playback does: a new
+    // sound replaces the one still playing.
+    if (!fEffect) fEffect = new QSoundEffect(this);
+    fEffect->stop();
+    fEffect->setSource(QUrl::fromLocalFile(path));
+    fEffect->play();
+    return true;
+}
+
+void TSoundPlayer::Beep() {
+    if (OnPlay) OnPlay(QStringLiteral("beep"));
+    if (!Silent) QApplication::beep();
+}
+
+void TMessenger::Information(const QString& text) {
+    Log.push_back({Kind::Information, text});
+    if (!Recording) QMessageBox::information(fParent, QStringLiteral("Quorvel"), text);
+}
+
+void TMessenger::Error(const QString& text) {
+    Log.push_back({Kind::Error, text});
+    if (!Recording) QMessageBox::critical(fParent, QStringLiteral("Quorvel"), text);
+}
+
+QMessageBox::StandardButton TMessenger::Question(const QString& text, bool withCancel) {
+    Log.push_back({Kind::Question, text});
+    if (Recording) return Answer;
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) buttons |= QMessageBox::Cancel;
+    return QMessageBox::question(fParent, QStringLiteral("Quorvel"), text, buttons);
+}
+
+QString THelpViewer::PageOfContext(int context) {
+    switch (context) {
+    case 720: return QStringLiteral("alerts.html");
+    case 210: return QStringLiteral("options-general.html");
+    case 475: return QStringLiteral("options-ephemeris.html");
+    case 290: return QStringLiteral("options-dignities.html");
+    case 535: return QStringLiteral("options-generated.html");
+    case 645: return QStringLiteral("monitor.html");
+    case 20: return QStringLiteral("timezone.html");
+    default: return QStringLiteral("index.html");
+    }
+}
+
+QUrl THelpViewer::UrlOfContext(int context) const {
+    QFileInfo page(QDir(fFolder), PageOfContext(context));
+    if (!page.isFile()) page = QFileInfo(QDir(fFolder), QStringLiteral("index.html"));
+    if (!page.isFile()) return {};
+    return QUrl::fromLocalFile(page.absoluteFilePath());
+}
+
+bool THelpViewer::ShowContext(int context) const {
+    const QUrl url = UrlOfContext(context);
+    if (!url.isValid() || url.isEmpty()) return false;
+    return Opener ? Opener(url) : QDesktopServices::openUrl(url);
+}
+
+QString TAutostartEntry::DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+}
+
+QString TAutostartEntry::FilePath() const { return QDir(fFolder).filePath(QStringLiteral("quorvel.desktop")); }
+
+bool TAutostartEntry::Exists() const { return QFileInfo(FilePath()).isFile(); }
+
+bool TAutostartEntry::Write() const {
+    if (!QDir().mkpath(fFolder)) return false;
+    QSaveFile f(FilePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    const QByteArray text = QByteArrayLiteral(
+                                "[Desktop Entry]\n"
+                                "Type=Application\n"
+                                "Name=Quorvel\n"
+                                "Comment=Planetary hours monitor\n"
+                                "Exec=") +
+                            fExec.toUtf8() +
+                            QByteArrayLiteral(
+                                "\n"
+                                "Icon=quorvel\n"
+                                "Terminal=false\n"
+                                "X-GNOME-Autostart-enabled=true\n");
+    f.write(text);
+    return f.commit();
+}
+
+bool TAutostartEntry::Remove() const {
+    if (!Exists()) return true;
+    return QFile::remove(FilePath());
+}
+
+}  // namespace quorvel
