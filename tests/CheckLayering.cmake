@@ -11,7 +11,7 @@ set(rules
   "hours        | time ephemeris                                     |"
   "doctrine     | time ephemeris                                     |"
   "chartfiles   | time                                               |"
-  "atlas        | time                                               |"
+  "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
   "settings     | time ephemeris hours chartfiles atlas              | QtCore"
   "drawing      | time ephemeris hours doctrine chartfiles calculation | QtCore QtGui QtSvg"

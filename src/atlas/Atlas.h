@@ -1,0 +1,112 @@
+#pragma once
+// Places for chart entry: a name, its region and country, coordinates, the
+// IANA zone and the population. Two sources answer the same search: the atlas
+// a user imported from a GeoNames dump (when it exists, asked first) and the
+// embedded one that comes with the system (libgeonames, about 24 000 places).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+struct AtlasPlace {
+    std::string Name;         // as the place writes itself: "Zürich", "São Paulo"
+    std::string Region;       // first-level division: "Texas", "Île-de-France Region"
+    std::string Country;      // "France"; may be empty in an imported atlas
+    std::string CountryCode;  // ISO 3166 alpha-2: "FR"
+    double Latitude = 0;      // degrees, north positive
+    double Longitude = 0;     // degrees, east positive
+    std::string Zone;         // IANA zone: "Europe/Paris"
+    long long Population = 0;
+
+    // "Paris, Île-de-France Region, France": what a list or a message shows.
+    std::string Label() const;
+    // The program's coordinate texts, to the nearest second: "48N51 12", "2E20 56".
+    std::string LatitudeText() const;
+    std::string LongitudeText() const;
+};
+
+// One source of places. Searches answer at most `limit` places, most
+// populous first.
+class AtlasSource {
+public:
+    virtual ~AtlasSource() = default;
+    // Places whose folded name starts with the folded prefix.
+    virtual std::vector<AtlasPlace> ByPrefix(std::string_view foldedPrefix, size_t limit) const = 0;
+    // Places whose folded name starts with `first` and has a length within
+    // `spread` of `length`: the pool that near spellings are chosen from.
+    virtual std::vector<AtlasPlace> Spellings(std::string_view first, size_t length, size_t spread) const = 0;
+    // The place closest to the coordinates, if the source has any.
+    virtual std::optional<AtlasPlace> Nearest(double latitude, double longitude) const = 0;
+    virtual size_t Count() const = 0;
+    virtual std::string Description() const = 0;
+};
+
+// A query split into the name and what follows its first comma: "Paris,
+// Texas" is the name "paris" qualified by "texas" (a region, a country, or a
+// country code); both folded.
+struct AtlasQuery {
+    std::string Name;
+    std::string Qualifier;
+};
+AtlasQuery ParseAtlasQuery(std::string_view text);
+// Whether a place answers the qualifier: its region or country starts with
+// it, or it is the country code.
+bool MatchesQualifier(const AtlasPlace& place, std::string_view foldedQualifier);
+
+enum class AtlasLookupStatus { Found, Ambiguous, Unknown };
+
+struct AtlasLookup {
+    AtlasLookupStatus Status = AtlasLookupStatus::Unknown;
+    AtlasPlace Place;                   // Found
+    std::vector<AtlasPlace> Candidates; // Ambiguous: the places named so; Unknown: near spellings
+    std::string Message;                // Ambiguous or Unknown: what to tell the user
+};
+
+class TAtlas {
+public:
+    TAtlas() = default;
+    // The imported atlas first, then the embedded one; either may be null.
+    TAtlas(std::unique_ptr<AtlasSource> imported, std::unique_ptr<AtlasSource> embedded);
+    ~TAtlas();
+    TAtlas(TAtlas&&) noexcept;
+    TAtlas& operator=(TAtlas&&) noexcept;
+
+    // Completion: places whose name starts with the query's name and that
+    // answer its qualifier, most populous first; an exact name before a
+    // longer one of the same population rank is not preferred: population
+    // alone orders them, as users expect the large city first.
+    std::vector<AtlasPlace> Search(std::string_view text, size_t limit = 10) const;
+    // The one place a text names, for the command line and the entry form:
+    // Found when exactly one place bears the name (after the qualifier), or
+    // when the most populous of them outweighs the next tenfold; otherwise
+    // Ambiguous with the candidates, or Unknown with the nearest spellings.
+    AtlasLookup Resolve(std::string_view text) const;
+    std::optional<AtlasPlace> Nearest(double latitude, double longitude) const;
+
+    bool Empty() const;
+    // Problems met while opening the sources (a corrupt imported atlas).
+    const std::vector<std::string>& Notes() const { return fNotes; }
+    void AddNote(std::string note) { fNotes.push_back(std::move(note)); }
+    const AtlasSource* Imported() const { return fImported.get(); }
+    const AtlasSource* Embedded() const { return fEmbedded.get(); }
+
+private:
+    std::unique_ptr<AtlasSource> fImported;
+    std::unique_ptr<AtlasSource> fEmbedded;
+    std::vector<std::string> fNotes;
+};
+
+// The imported atlas's file in a data folder ("atlas.sqlite").
+std::string ImportedAtlasPath(const std::string& dataFolder);
+// The atlas a program opens: the imported one at importedPath when it exists
+// and reads (a corrupt file is noted, not fatal), and the embedded one.
+TAtlas OpenAtlas(const std::string& importedPath);
+
+// Edit distance of two folded names, giving up (answering limit + 1) once it
+// passes limit.
+size_t BoundedEditDistance(std::string_view a, std::string_view b, size_t limit);
+
+}  // namespace quorvel
