@@ -29,6 +29,7 @@ const Command kCommands[] = {
 #ifdef QUORVEL_CLI_RENDER
     {"render", quorvel::cli::RunRenderCommand, "draw a chart as a wheel of one to four charts or a square chart"},
 #endif
+    {"atlas", quorvel::cli::RunAtlasCommand, "search the atlas of places; import a GeoNames dump"},
 #ifdef QUORVEL_CLI_FILE
     {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
 #endif

@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+#include <QStandardPaths>
+
 #include "atlas/AtlasText.h"
 #include "atlas/EmbeddedAtlas.h"
 #include "atlas/ImportedAtlas.h"
@@ -235,8 +237,9 @@ std::optional<AtlasPlace> TAtlas::Nearest(double latitude, double longitude) con
     return best;
 }
 
-std::string ImportedAtlasPath(const std::string& dataFolder) {
-    return (std::filesystem::path(dataFolder) / "atlas.sqlite").string();
+std::string UserAtlasPath() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return (std::filesystem::path(data.toStdString()) / "quorvel" / "atlas.sqlite").string();
 }
 
 TAtlas OpenAtlas(const std::string& importedPath) {

@@ -99,8 +99,9 @@ private:
     std::vector<std::string> fNotes;
 };
 
-// The imported atlas's file in a data folder ("atlas.sqlite").
-std::string ImportedAtlasPath(const std::string& dataFolder);
+// Where the imported atlas lives: "quorvel/atlas.sqlite" in the user's data
+// folder (~/.local/share, or $XDG_DATA_HOME).
+std::string UserAtlasPath();
 // The atlas a program opens: the imported one at importedPath when it exists
 // and reads (a corrupt file is noted, not fatal), and the embedded one.
 TAtlas OpenAtlas(const std::string& importedPath);

@@ -1,0 +1,127 @@
+// quorvel-cli atlas: search the places of the atlas, and build the larger
+// atlas from a GeoNames dump.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "atlas/Atlas.h"
+#include "atlas/EmbeddedAtlas.h"
+#include "atlas/ImportedAtlas.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: quorvel-cli atlas search TEXT [--limit N] [--json] [--atlas FILE]\n"
+    "       quorvel-cli atlas import DUMP [--admin1 FILE] [--atlas FILE]\n"
+    "\n"
+    "search   places whose name starts with TEXT, most populous first; \"Paris, Texas\"\n"
+    "         narrows by region or country. Case and accents do not count.\n"
+    "import   reads a GeoNames dump (cities500.txt, cities1000.txt, allCountries.txt ...,\n"
+    "         tab-separated, from download.geonames.org) into the imported atlas, which\n"
+    "         searches then use first. Region names come from admin1CodesASCII.txt beside\n"
+    "         the dump or from --admin1.\n"
+    "--atlas  the imported atlas's file (default: the user's data folder, quorvel/atlas.sqlite)\n";
+
+std::string PlaceJson(const AtlasPlace& p) {
+    return JsonObject()
+        .Str("name", p.Name)
+        .Str("region", p.Region)
+        .Str("country", p.Country)
+        .Str("country_code", p.CountryCode)
+        .Num("latitude", p.Latitude)
+        .Num("longitude", p.Longitude)
+        .Str("latitude_text", p.LatitudeText())
+        .Str("longitude_text", p.LongitudeText())
+        .Str("zone", p.Zone)
+        .Int("population", p.Population)
+        .Text();
+}
+
+int Search(CliArgs& a, const std::string& atlasPath) {
+    const bool json = a.Flag("--json");
+    int limit = 10;
+    if (auto l = a.Value("--limit")) {
+        try {
+            size_t used = 0;
+            limit = std::stoi(*l, &used);
+            if (used != l->size() || limit < 1 || limit > 1000) throw std::out_of_range("limit");
+        } catch (const std::exception&) {
+            return Bad("--limit must be a whole number from 1 to 1000, not \"" + *l + "\"");
+        }
+    }
+    if (auto u = a.FirstUnknownOption(); !u.empty()) return Bad("unknown option " + u);
+    const auto words = a.Positionals();
+    if (words.size() < 2) return Bad("atlas search needs the start of a place name");
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+    const TAtlas atlas = OpenAtlas(atlasPath);
+    for (const auto& n : atlas.Notes()) std::cerr << "quorvel-cli atlas: " << n << "\n";
+    const auto places = atlas.Search(text, static_cast<size_t>(limit));
+    if (json) {
+        std::vector<std::string> items;
+        for (const auto& p : places) items.push_back(PlaceJson(p));
+        std::cout << JsonArray(items) << "\n";
+    } else {
+        for (const auto& p : places)
+            std::printf("%-50s %9s %10s  %-24s %lld\n", p.Label().c_str(), p.LatitudeText().c_str(),
+                        p.LongitudeText().c_str(), p.Zone.c_str(), p.Population);
+    }
+    if (places.empty()) {
+        const auto r = atlas.Resolve(text);
+        std::cerr << "quorvel-cli atlas: " << r.Message << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Import(CliArgs& a, const std::string& atlasPath) {
+    GeoNamesImportOptions options;
+    if (auto f = a.Value("--admin1")) options.Admin1File = *f;
+    if (auto u = a.FirstUnknownOption(); !u.empty()) return Bad("unknown option " + u);
+    const auto words = a.Positionals();
+    if (words.size() != 2) return Bad("atlas import needs exactly one GeoNames dump file");
+    options.CountryNames = EmbeddedCountryNames();
+    int lastPercent = -1;
+    options.Progress = [&](long long done, long long total) {
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+        if (percent != lastPercent && percent % 10 == 0) {
+            std::fprintf(stderr, "\rimporting %s: %d%%", words[1].c_str(), percent);
+            std::fflush(stderr);
+            lastPercent = percent;
+        }
+        return true;
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto r = ImportGeoNamesDump(words[1], atlasPath, options);
+    std::fprintf(stderr, "\r");
+    for (const auto& p : r.Problems) std::cerr << "quorvel-cli atlas: " << p << "\n";
+    if (!r.Ok) {
+        std::cerr << "quorvel-cli atlas: " << r.Error << "; the atlas was not changed\n";
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("imported %lld places into %s in %.1f s (%lld lines were not populated places, %lld refused)\n",
+                r.Imported, atlasPath.c_str(), seconds, r.Skipped, r.Refused);
+    return 0;
+}
+
+}  // namespace
+
+int RunAtlasCommand(const std::vector<std::string>& args) {
+    CliArgs a(args);
+    if (a.Help() || args.empty()) {
+        std::fputs(kHelp, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string atlasPath = a.Value("--atlas").value_or(UserAtlasPath());
+    const std::string sub = args[0];
+    if (sub == "search") return Search(a, atlasPath);
+    if (sub == "import") return Import(a, atlasPath);
+    return Bad("unknown atlas command \"" + sub + "\" (search or import)");
+}
+
+}  // namespace quorvel::cli

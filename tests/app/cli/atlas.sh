@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# quorvel-cli atlas end to end: search, import of a GeoNames dump, bad input.
+set -u
+cli="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+data="$here/../../atlas/data"
+fail=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$3" != *"$2"* ]]; then echo "FAIL $1: expected '$2' in: $3"; fail=1; else echo "ok   $1"; fi
+}
+status() {  # status NAME EXPECTED_CODE command...
+  local name=$1 want=$2; shift 2
+  "$@" >/dev/null 2>&1; local got=$?
+  if [ "$got" != "$want" ]; then echo "FAIL $name: exit $got, wanted $want"; fail=1; else echo "ok   $name"; fi
+}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_DATA_HOME="$scratch/data"
+
+out=$("$cli" atlas search "sao paulo" --limit 1)
+check "search: accents do not count" "São Paulo" "$out"
+check "search: zone" "America/Sao_Paulo" "$out"
+out=$("$cli" atlas search "Paris, Texas" --json)
+check "search: qualified by region" '"region":"Texas"' "$out"
+out=$("$cli" atlas search Porbandr 2>&1)
+check "search: near spellings of an unknown place" "did you mean: Porbandar" "$out"
+status "search: unknown place" 1 "$cli" atlas search Qqqqxz
+status "search: bad limit" 2 "$cli" atlas search Paris --limit 0
+
+out=$("$cli" atlas import "$data/cities-fixture.txt" 2>&1)
+check "import: count" "imported 7 places" "$out"
+check "import: refused line named" "line 7: latitude out of range" "$out"
+out=$("$cli" atlas search springfield)
+check "import: searched first" "Springfield, Missouri" "$out"
+status "import: not a dump" 1 "$cli" atlas import /dev/null
+out=$("$cli" atlas search springfield)
+check "import: a failed import keeps the atlas" "Springfield, Illinois" "$out"
+
+printf 'garbage' > "$scratch/bad.sqlite"
+out=$("$cli" atlas search Porbandar --atlas "$scratch/bad.sqlite" 2>&1)
+check "corrupt atlas: reported" "cannot be read" "$out"
+check "corrupt atlas: the built-in atlas still answers" "Porbandar, Gujarat" "$out"
+exit $fail
