@@ -55,6 +55,13 @@ AtlasPlace RowPlace(sqlite3_stmt* s) {
 }
 
 constexpr const char* kColumns = "name, region, country, cc, lat, lon, zone, population";
+constexpr size_t kTopPerPrefix = 50;
+
+size_t CodePoints(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 class TImportedAtlas : public AtlasSource {
 public:
@@ -63,12 +70,19 @@ public:
 
     std::vector<AtlasPlace> ByPrefix(std::string_view prefix, size_t limit) const override {
         if (prefix.empty() || limit == 0) return {};
-        // A short prefix matches a large share of the places: walking the
-        // population index until enough match is then far cheaper than
-        // sorting the whole name range.
-        const std::string sql = std::string("SELECT ") + kColumns + " FROM places INDEXED BY " +
-                                (prefix.size() <= 1 ? "places_population" : "places_folded") +
-                                " WHERE folded >= ?1 AND folded < ?2 ORDER BY population DESC LIMIT ?3";
+        // One or two letters match a large share of the places: their most
+        // populous few are kept in a table of their own at import.
+        if (CodePoints(prefix) <= 2 && limit <= kTopPerPrefix) {
+            const std::string sql = std::string("SELECT ") + kColumns +
+                                    " FROM prefix_top JOIN places USING(id) WHERE prefix = ?1 AND ?2 = ?2"
+                                    " ORDER BY population DESC LIMIT ?3";
+            return Query(sql.c_str(), std::string(prefix), std::string(), static_cast<long long>(limit));
+        }
+        // The name range is walked in the (folded, population) index alone;
+        // only the chosen rows are read from the table.
+        const std::string sql = std::string("SELECT ") + kColumns +
+                                " FROM places WHERE id IN (SELECT id FROM places WHERE folded >= ?1 AND folded < ?2"
+                                " ORDER BY population DESC LIMIT ?3) ORDER BY population DESC";
         return Query(sql.c_str(), std::string(prefix), std::string(prefix) + "\xff", static_cast<long long>(limit));
     }
 
@@ -358,9 +372,15 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
     const std::string meta = std::string("INSERT INTO meta VALUES('format', '") + kFormat + "');";
     if (!Exec(db,
               (meta +
-               "CREATE INDEX places_folded ON places(folded);"
-               "CREATE INDEX places_population ON places(population DESC);"
+               "CREATE INDEX places_folded ON places(folded, population);"
                "CREATE INDEX places_lat ON places(lat);"
+               "CREATE TABLE prefix_top(prefix TEXT NOT NULL, id INTEGER NOT NULL);"
+               "INSERT INTO prefix_top SELECT p, id FROM (SELECT substr(folded, 1, 1) AS p, id, row_number() OVER"
+               " (PARTITION BY substr(folded, 1, 1) ORDER BY population DESC) AS r FROM places) WHERE r <= 50;"
+               "INSERT INTO prefix_top SELECT p, id FROM (SELECT substr(folded, 1, 2) AS p, id, row_number() OVER"
+               " (PARTITION BY substr(folded, 1, 2) ORDER BY population DESC) AS r FROM places)"
+               " WHERE r <= 50 AND length(p) = 2;"
+               "CREATE INDEX prefix_top_prefix ON prefix_top(prefix);"
                "COMMIT; ANALYZE;")
                   .c_str(),
               error))
