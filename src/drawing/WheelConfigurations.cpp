@@ -194,7 +194,7 @@ bool Perfected(const PairSample& x, const PairSample& y) {
 // count are the plain stepping's.
 
 constexpr double kMargin = 0.05;       // degrees
-constexpr double kSpeedMargin = 0.02;  // degrees per day
+constexpr double kSpeedMargin = 0.06;  // degrees per day
 constexpr int kMaxRun = 64;            // samples planned ahead at most
 
 bool InSignClearly(double lon, int sign, double margin) {
