@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
@@ -112,13 +113,17 @@ private:
 
 // The 21 perfection searches of one wheel's aspect ring alone, as the ring
 // runs them on chart N of the casts, timed on the processor clock so the
-// share of a redraw can be read beside the redraw's own CPU time.
-void BM_AspectSearch(benchmark::State& state) {
+// share of a redraw can be read beside the redraw's own CPU time. "Cold"
+// starts every ring with an empty ephemeris adapter (a chart drawn for the
+// first time); "Warm" keeps it (the same chart redrawn, as on a resize).
+void AspectSearch(benchmark::State& state, bool warm) {
     Charts& c = TheCharts();
-    TSwephAspectEphemeris eph(c.aspects);
-    CountingEphemeris counted(eph);
     TCMChartData& chart = c.hub.BirthChart(static_cast<int>(state.range(0)));
+    auto kept = std::make_unique<TSwephAspectEphemeris>(c.aspects);
+    long moments = 0;
     for (auto _ : state) {
+        if (!warm) kept = std::make_unique<TSwephAspectEphemeris>(c.aspects);
+        CountingEphemeris counted(*kept);
         for (const auto& pair : AspectPairs()) {
             const TPlanet& pa = chart.Planet(pair[0]);
             const TPlanet& pb = chart.Planet(pair[1]);
@@ -127,14 +132,19 @@ void BM_AspectSearch(benchmark::State& state) {
             TAspectTestimony t = EvaluateAspectPair(a, b, &counted, chart.JulianDate());
             benchmark::DoNotOptimize(t.Perfects);
         }
+        moments += counted.Moments;
     }
     state.counters["moments_per_ring"] =
-        benchmark::Counter(static_cast<double>(counted.Moments), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(moments), benchmark::Counter::kAvgIterations);
 }
+
+void BM_AspectSearchCold(benchmark::State& state) { AspectSearch(state, false); }
+void BM_AspectSearchWarm(benchmark::State& state) { AspectSearch(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_AspectSearch)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AspectSearchCold)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AspectSearchWarm)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UniWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniWheelCoordinates)->Unit(benchmark::kMicrosecond);
