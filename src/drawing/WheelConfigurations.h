@@ -4,6 +4,7 @@
 // sign (found by stepping an ephemeris through time), and the 3-degree orb.
 #include <array>
 #include <string>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -19,16 +20,44 @@ public:
     virtual double Speed(int planet) = 0;
 };
 
-// The program's ephemeris component as an aspect ephemeris.
+// The program's ephemeris component as an aspect ephemeris. The positions of
+// each moment read are kept: the searches of one ring start at the same
+// moment and walk the same grids of steps, and a redraw of the same chart
+// reads the same moments again. They are forgotten when a setting of the
+// component that moves the planets (zodiac, observer, ephemeris) changes.
 class TSwephAspectEphemeris : public TAspectEphemeris {
 public:
     explicit TSwephAspectEphemeris(TCMSwephInt& se) : fSe(se) {}
     void SetJulianDateUT(double jd) override;
     double Longitude(int planet) override;
     double Speed(int planet) override;
+    // Moments kept now (tests).
+    size_t KeptMoments() const { return fMoments.size(); }
 
 private:
+    static constexpr int kCachedBodies = 7;
+    static constexpr size_t kMaxMoments = 20000;
+    struct Moment {
+        std::array<double, kCachedBodies> Longitude{}, Speed{};
+        std::array<bool, kCachedBodies> Known{};
+    };
+    struct Settings {
+        std::string Path;
+        int Zodiac = -1;
+        bool Helio = false, Topo = false, Equatorial = false;
+        double Latitude = 0, Longitude = 0;
+        int Height = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const;
+    void Fetch(int planet);
+    std::array<double, 2> Uncached(int planet);
+
     TCMSwephInt& fSe;
+    Settings fSettings;
+    std::unordered_map<double, Moment> fMoments;
+    Moment* fMoment = nullptr;
+    double fJd = 0;
 };
 
 struct TAspectTestimony {
@@ -67,9 +96,12 @@ struct AspectPlanet {
 bool AspectConverging(const std::string& aspect, double dA, double dB, double vA, double vB);
 
 // Steps the ephemeris from the chart's moment until the aspect perfects or a
-// planet changes sign. `steps`, when given, receives the number of steps.
+// planet changes sign. Runs of steps whose outcome is plain from the planets'
+// speeds are not read from the ephemeris; the answer and the step count are
+// those of reading every step. `steps`, when given, receives the number of
+// steps, `evaluations` the number of moments read from the ephemeris.
 bool AspectPerfects(TAspectEphemeris& eph, double julianDate, const AspectPlanet& a, const AspectPlanet& b,
-                    bool converging, int* steps = nullptr);
+                    bool converging, int* steps = nullptr, int* evaluations = nullptr);
 
 // The whole testimony of one pair; without an ephemeris Perfects stays false.
 TAspectTestimony EvaluateAspectPair(const AspectPlanet& a, const AspectPlanet& b, TAspectEphemeris* eph,
