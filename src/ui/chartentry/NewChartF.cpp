@@ -1,8 +1,10 @@
 #include "ui/chartentry/NewChartF.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <optional>
 
+#include "atlas/Atlas.h"
 #include "calculation/SwEphF.h"
 #include "chartfiles/ChartTextDate.h"
 #include "chartfiles/ChartTextPlace.h"
@@ -30,6 +34,7 @@
 #include "time/DateText.h"
 #include "time/TimeText.h"
 #include "ui/chartentry/MSDecCoordF.h"
+#include "ui/chartentry/PlaceField.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/KeyFilter.h"
 #include "ui/monitor/UtilitiesF.h"
@@ -138,6 +143,7 @@ struct TFormNewChart::Controls {
     QCheckBox* CBSaved = nullptr;
     QLabel* As = nullptr;
     QLabel* Mc = nullptr;
+    TPlaceField* PlaceField = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnOKMore = nullptr;
     QPushButton* BtnCancel = nullptr;
@@ -298,6 +304,17 @@ TFormNewChart::TFormNewChart(NewChartServices services, QWidget* parent)
     connect(u.BtnLatitude, &QPushButton::clicked, this, [this] { OpenDecimalCoordinates(); });
     connect(u.actSaveDefaultLocation, &QAction::triggered, this, [this] { SaveDefaultLocation(); });
     connect(u.actRestoreDefaultLocation, &QAction::triggered, this, [this] { RestoreDefaultLocation(); });
+    if (fServices.Atlas) {
+        u.PlaceField = new TPlaceField(u.EditPlace, fServices.Atlas, this);
+        u.EditPlace->setToolTip(QStringLiteral("The name of the place: type a town to choose it from the atlas"));
+        connect(u.PlaceField, &TPlaceField::PlaceChosen, this, [this](const AtlasPlace& p) { ApplyAtlasPlace(p); });
+        // A new date or time may fall in another season of the place's zone.
+        for (QLineEdit* e : {u.EditDate, u.EditTime})
+            connect(e, &QLineEdit::editingFinished, this, [this] { ZoneFromPlace(); });
+        // Coordinates typed by hand are no longer the atlas place's.
+        for (QLineEdit* e : {u.EditLatitude, u.EditLongitude})
+            connect(e, &QLineEdit::textEdited, u.PlaceField, &TPlaceField::Forget);
+    }
     // The preview follows each accepted change of the moment or the place.
     for (QLineEdit* e : {u.EditDate, u.EditTime, u.EditLatitude, u.EditLongitude})
         connect(e, &QLineEdit::editingFinished, this, [this] { UpdatePreview(); });
@@ -471,11 +488,63 @@ void TFormNewChart::OpenZoneChooser() {
     chooser->SetSecLongitude(SecondsLongitudeOfField());
     connect(chooser, &TFormTimeZone::ZoneChosen, this,
             [this](double hours, const QString& text, TimeZoneClient client) {
-                if (client == TimeZoneClient::ChartEntry) SetZone(hours, text);
+                if (client != TimeZoneClient::ChartEntry) return;
+                // A zone chosen by hand stays, whatever the date.
+                if (fUi->PlaceField) fUi->PlaceField->Forget();
+                SetZone(hours, text);
             });
     if (OnZoneChooser) OnZoneChooser(*chooser);
     else chooser->exec();
     delete chooser;
+}
+
+TPlaceField* TFormNewChart::PlaceField() const { return fUi->PlaceField; }
+
+void TFormNewChart::ApplyAtlasPlace(const AtlasPlace& place) {
+    fUi->EditLatitude->setText(Q(place.LatitudeText()));
+    fUi->EditLongitude->setText(Q(place.LongitudeText()));
+    if (!ZoneFromPlace()) UpdatePreview();
+}
+
+bool TFormNewChart::ZoneFromPlace() {
+    if (!fUi->PlaceField || !fUi->PlaceField->Chosen()) return false;
+    const AtlasPlace& place = *fUi->PlaceField->Chosen();
+    const auto date = ReadEntryDate(fUi->EditDate->text().toStdString(), EntryDateOrder());
+    const auto time = ParseTimeText(fUi->EditTime->text().toStdString());
+    if (!date || !time) return false;
+    const QDate civil(date->year, date->month, date->day);
+    if (!civil.isValid()) return false;
+    const double seconds = *time * 86400.0;
+    ZoneReading r = ZoneForLocalTime(place.Zone, place.Longitude, civil.toJulianDay(), seconds);
+    if (r.Status == ZoneReadingStatus::Gap || r.Status == ZoneReadingStatus::Overlap) {
+        DstChoice choice = DstChoice::Ask;
+        if (OnAskDst) {
+            choice = OnAskDst(r);
+        } else if (!fServices.RecordMessages) {
+            QMessageBox box(QMessageBox::Question, windowTitle(),
+                            Q(r.Message) + QStringLiteral(".\nWhich reading of the time is meant?"),
+                            QMessageBox::NoButton, this);
+            QAbstractButton* daylight = box.addButton(Q("Daylight time (" + r.Choices[1].ZoneText + ")"),
+                                                      QMessageBox::AcceptRole);
+            QAbstractButton* standard = box.addButton(Q("Standard time (" + r.Choices[0].ZoneText + ")"),
+                                                      QMessageBox::AcceptRole);
+            box.addButton(QMessageBox::Cancel);
+            box.exec();
+            choice = box.clickedButton() == daylight ? DstChoice::On
+                     : box.clickedButton() == standard ? DstChoice::Off
+                                                       : DstChoice::Ask;
+        } else {
+            fMessages.push_back(Q(r.Message));
+        }
+        if (choice == DstChoice::Ask) return false;  // the zone stays as it was
+        r = ZoneForLocalTime(place.Zone, place.Longitude, civil.toJulianDay(), seconds, choice);
+    }
+    if (r.Status == ZoneReadingStatus::UnknownZone) {
+        ShowError(Q("The atlas gives the zone \"" + place.Zone + "\", which this system does not know: choose the zone by hand."));
+        return false;
+    }
+    SetZone(r.HoursWest, Q(r.ZoneText));
+    return true;
 }
 
 void TFormNewChart::OpenDecimalCoordinates() {

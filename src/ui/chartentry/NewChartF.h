@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "atlas/PlaceZone.h"
 #include "chartfiles/CMBirthCharts.h"
 
 class QAction;
@@ -19,6 +20,9 @@ class QPlainTextEdit;
 namespace quorvel {
 
 class SettingsStore;
+class TAtlas;
+class TPlaceField;
+struct AtlasPlace;
 class TFormMSDecCoord;
 class TFormTimeZone;
 struct CalendarDate;
@@ -33,6 +37,8 @@ struct NewChartServices {
     std::function<MonitorSettings()> Settings;
     std::function<void(int context)> Help;   // opens the guide at a context number
     bool RecordMessages = false;             // tests: message boxes recorded instead of shown
+    // The atlas behind the "&Place:" field, opened on first use; none: a plain text field.
+    std::function<const TAtlas*()> Atlas;
 };
 
 // The monitor's place as the present-sky chart takes it.
@@ -95,8 +101,18 @@ public:
     void SetZone(double hoursWest, const QString& zoneText);
     bool Saved() const;
 
+    // The atlas: the place's coordinates, then the zone in force at the
+    // entered date and time (asked when that time was skipped or repeated).
+    void ApplyAtlasPlace(const AtlasPlace& place);
+    // The zone of the chosen atlas place for the date and time now entered;
+    // false when no atlas place is chosen or a field does not read yet.
+    bool ZoneFromPlace();
+    TPlaceField* PlaceField() const;
+
     // Tests drive the modal dialogs through these instead of exec().
     std::function<void(TFormTimeZone&)> OnZoneChooser;
+    // Which reading of a skipped or repeated local time (Ask: leave the zone).
+    std::function<DstChoice(const ZoneReading&)> OnAskDst;
     std::function<void(TFormMSDecCoord&)> OnDecimalCoordinates;
 
     // The fields, for the window that hosts the form and for tests.
