@@ -369,13 +369,23 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     int index = 0;
     auto file = a.Value("--file");
     const bool all = a.Flag("--all");
-    unsigned threads = 0;
+    unsigned threads = 0;  // every core
     if (auto t = a.Value("--threads")) {
+        // A thread per chart (or per unsigned wrap of "-1") helps nothing and
+        // can exhaust the system's threads: 1 to the number of cores.
+        const unsigned cores = BatchThreadCount(0);
+        const std::string range = "--threads takes a whole number from 1 to " + std::to_string(cores) +
+                                  " (the cores of this machine)";
+        long n = 0;
         try {
-            threads = static_cast<unsigned>(std::stoul(*t));
+            std::size_t used = 0;
+            n = std::stol(*t, &used);
+            if (used != t->size()) return Bad(range);
         } catch (const std::exception&) {
-            return Bad("--threads takes a whole number");
+            return Bad(range);
         }
+        if (n < 1 || n > static_cast<long>(cores)) return Bad(range);
+        threads = static_cast<unsigned>(n);
     }
     if (file) {
         if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
