@@ -13,5 +13,6 @@ int RunPointCommand(const std::vector<std::string>& args);
 int RunFileCommand(const std::vector<std::string>& args);
 int RunChartCommand(const std::vector<std::string>& args);
 int RunRenderCommand(const std::vector<std::string>& args);
+int RunGraphicCommand(const std::vector<std::string>& args);
 
 }  // namespace quorvel::cli

@@ -29,6 +29,9 @@ const Command kCommands[] = {
 #ifdef QUORVEL_CLI_RENDER
     {"render", quorvel::cli::RunRenderCommand, "draw a chart as a wheel of one to four charts or a square chart"},
 #endif
+#ifdef QUORVEL_CLI_GRAPHIC
+    {"graphic", quorvel::cli::RunGraphicCommand, "plot the transiting longitudes against time over a chart's natal lines"},
+#endif
 #ifdef QUORVEL_CLI_FILE
     {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
 #endif

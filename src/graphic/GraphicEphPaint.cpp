@@ -146,10 +146,11 @@ bool WriteGraphicEphFile(const QString& fileName, const TGraphicEphPlot& plot, s
     // but a lock keeps a half-written picture from ever being the one that stays.
     QLockFile lock(fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(5000)) {
+    if (!lock.tryLock(5000) && lock.error() == QLockFile::LockFailedError) {
         error = "cannot write " + name + ": another program is writing it";
         return false;
     }
+    // Any other lock failure (no such folder, no rights) is reported by the file itself below.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         error = "cannot write " + name + ": " + file.errorString().toStdString();
