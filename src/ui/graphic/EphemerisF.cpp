@@ -48,7 +48,7 @@ const char* const kSlowIntervalQuestion =
 // Steps per piece of work handed back to the window: a small first piece so
 // that the plot appears at once, then larger ones.
 constexpr std::size_t kFirstChunk = 64;
-constexpr std::size_t kChunk = 1024;
+constexpr std::size_t kChunk = 256;
 
 }  // namespace
 
