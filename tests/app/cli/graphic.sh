@@ -51,6 +51,18 @@ assert len(d["steps"]) == 241, len(d["steps"])
 assert abs(d["start_jd_ut"] - (2447997.0138889 - 30)) < 1e-5, d["start_jd_ut"]
 assert d["step_days"] == 0.25
 PY
+# The base chart from a chart file gives the same plot as the same chart typed in.
+check "$cli" file new "$dir/c.hcx" >/dev/null
+check "$cli" file add "$dir/c.hcx" --name Paris "${moment[@]}" --place Paris >/dev/null
+"$cli" graphic --file "$dir/c.hcx" --chart Paris --start 2024/1/1 --interval monthly --json > "$dir/f.json" 2>/dev/null
+check python3 - "$dir/f.json" "$dir/m.json" <<'PY'
+import json, sys
+f, m = (json.load(open(p)) for p in sys.argv[1:3])
+assert f["chart"] == "Paris"
+assert f["natal"] == m["natal"] and f["steps"] == m["steps"]
+PY
+"$cli" graphic --file "$dir/c.hcx" --chart Nobody --start 2024/1/1 --json >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "FAILED: a missing chart name accepted"; fail=1; }
 # Bad input and failed writes: a message and a non-zero status, nothing written.
 for args in "--dial 30" "--period 11" "--interval hourly" "--size 100x100" "--natal sun,vulcan" "--glyph-separation 2.5" "--threads 0"; do
     # shellcheck disable=SC2086
