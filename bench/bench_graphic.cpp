@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -117,41 +118,48 @@ void BM_Total(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time of the whole process (all threads), beside the wall clock: on a
+// machine shared with other work the wall clock of the threaded runs tells
+// little, while the CPU time says what the work costs.
+BENCHMARK(BM_Raw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Positions)->Args({1, 1})->Args({1, kCores})->Args({0, 1})->Args({0, kCores})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Painting)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Painting)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Total)->Args({1, 1})->Args({1, kCores})->Args({0, 1})->Args({0, kCores})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 class WallRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit WallRatioReporter(std::vector<bench::Ratio> ratios) : fRatios(std::move(ratios)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 fTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+                fCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-66s %10s %8s\n", "ratio to the raw calls of the same steps on 1 thread (wall clock)",
-                    "value", "goal");
+        std::printf("\n%-52s %10s %10s %8s\n", "ratio to the raw calls of the same steps on 1 thread", "wall",
+                    "cpu", "goal");
         for (const auto& q : fRatios) {
             auto n = fTimes.find(q.numerator), d = fTimes.find(q.denominator);
             if (n == fTimes.end() || d == fTimes.end() || d->second <= 0) continue;
             const double v = n->second / d->second;
+            const double c = fCpu[q.numerator] / std::max(1e-12, fCpu[q.denominator]);
             if (q.goal > 0)
-                std::printf("%-66s %10.4f %8.3f %s\n", q.label.c_str(), v, q.goal, v <= q.goal ? "met" : "MISSED");
+                std::printf("%-52s %10.4f %10.4f %8.3f %s\n", q.label.c_str(), v, c, q.goal,
+                            v <= q.goal ? "met" : "MISSED");
             else
-                std::printf("%-66s %10.4f\n", q.label.c_str(), v);
+                std::printf("%-52s %10.4f %10.4f\n", q.label.c_str(), v, c);
         }
         std::printf("(%d cores reported by the machine)\n", kCores);
     }
 
 private:
     std::vector<bench::Ratio> fRatios;
-    std::map<std::string, double> fTimes;
+    std::map<std::string, double> fTimes, fCpu;
 };
 
 }  // namespace
@@ -167,12 +175,12 @@ int main(int argc, char** argv) {
     std::vector<bench::Ratio> ratios;
     for (const auto& [arg, label] : {std::pair<std::string, std::string>{"1", "10 years daily"},
                                      std::pair<std::string, std::string>{"0", "10 years quarter days"}}) {
-        const std::string raw = "BM_Raw/" + arg + "/real_time";
-        ratios.push_back({label + ": positions, 1 thread", "BM_Positions/" + arg + "/1/real_time", raw, 0});
-        ratios.push_back({label + ": positions, " + n + " threads", "BM_Positions/" + arg + "/" + n + "/real_time", raw, 0});
-        ratios.push_back({label + ": plot and painting", "BM_Painting/" + arg + "/real_time", raw, 0});
-        ratios.push_back({label + ": total, 1 thread", "BM_Total/" + arg + "/1/real_time", raw, 0});
-        ratios.push_back({label + ": total, " + n + " threads", "BM_Total/" + arg + "/" + n + "/real_time", raw,
+        const std::string raw = "BM_Raw/" + arg + "/process_time/real_time";
+        ratios.push_back({label + ": positions, 1 thread", "BM_Positions/" + arg + "/1/process_time/real_time", raw, 0});
+        ratios.push_back({label + ": positions, " + n + " threads", "BM_Positions/" + arg + "/" + n + "/process_time/real_time", raw, 0});
+        ratios.push_back({label + ": plot and painting", "BM_Painting/" + arg + "/process_time/real_time", raw, 0});
+        ratios.push_back({label + ": total, 1 thread", "BM_Total/" + arg + "/1/process_time/real_time", raw, 0});
+        ratios.push_back({label + ": total, " + n + " threads", "BM_Total/" + arg + "/" + n + "/process_time/real_time", raw,
                           arg == "1" ? 1.0 : 0});
     }
     benchmark::Initialize(&argc, argv);
