@@ -14,7 +14,9 @@
 #include "calculation/ChartBatch.h"
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
+#include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
+#include "drawing/WheelDesign.h"
 #include "graphic/GraphicEphPaint.h"
 #include "graphic/GraphicEphPlot.h"
 #include "graphic/GraphicEphSource.h"
@@ -46,6 +48,7 @@ const char* const kUsage =
     "  --heliacal-preset    from 30 days before the chart for 2 months in quarter days, the Sun to\n"
     "                       Saturn transiting, no natal lines but asc and mc, heliacal marks on\n"
     "  --size WxH           pixels (default 1600x900)\n"
+    "  --design FILE        colours from a design file's DefaultColors (as for 'render')\n"
     "  --json               the sampled longitudes and the heliacal phase changes instead of a picture\n"
     "  --name N --date D --time T --lat L --lon L --place P --zone H | --tz NAME   as for 'chart'\n"
     "  --house LETTER --zodiac NAME --topocentric --mean-node ...                  as for 'chart'\n";
@@ -155,6 +158,7 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
     const bool preset = a.Flag("--heliacal-preset");
     const bool json = a.Flag("--json");
     auto out = a.Value("--out");
+    auto design = a.Value("--design");
     auto startText = a.Value("--start");
     long n = 0;
     if (auto p = a.Value("--period")) {
@@ -262,6 +266,13 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
     }
 
     GuiApp gui;
+    if (design) {
+        TCMDrawWheel wheel;
+        ApplyDefaultColorsAndGlyphs(wheel);
+        if (!ApplyDesignFile(QString::fromStdString(*design), wheel))
+            return Bad("cannot read the design file " + *design);
+        req.Colors = GraphicEphColorsFromWheel(wheel);
+    }
     if (!json && !LoadGlyphFont())
         std::cerr << "warning: the glyph font AstroKV was not found; symbols may be missing\n";
 

@@ -1,5 +1,6 @@
 #include "graphic/GraphicEphSource.h"
 
+#include "drawing/CMDrawWheel.h"
 #include "drawing/WheelPoints.h"
 #include "ephemeris/CMSwephInt.h"
 
@@ -12,6 +13,15 @@ std::array<double, kGraphNatalPoints> NatalLongitudes(const TCMChartData& chart)
         out[static_cast<std::size_t>(i)] = p ? p->EcLongitude() : 0.0;
     }
     return out;
+}
+
+TGraphicEphColors GraphicEphColorsFromWheel(const TCMDrawWheel& wheel) {
+    TGraphicEphColors c;
+    c.Foreground = wheel.ForegroundColor;
+    c.Background = wheel.BackgroundColor;
+    for (int i = 0; i < kGraphNatalPoints; ++i)
+        c.Points[static_cast<std::size_t>(i)] = wheel.PointRecord(GraphPointInfo(i).Point).Color;
+    return c;
 }
 
 TEphemerisSeriesRequest GraphicSeriesRequest(std::vector<double> julianDates, const TChartOptions& options,

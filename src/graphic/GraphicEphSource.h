@@ -13,6 +13,12 @@
 
 namespace quorvel {
 
+class TCMDrawWheel;
+
+// The colours a chart renderer was given by the chart designer (foreground,
+// background and the records of the plotted points).
+TGraphicEphColors GraphicEphColorsFromWheel(const TCMDrawWheel& wheel);
+
 // Sun .. Pluto, North Node, Ascendant, Midheaven of a cast chart.
 std::array<double, kGraphNatalPoints> NatalLongitudes(const TCMChartData& chart);
 

@@ -119,3 +119,27 @@ TEST(GraphicEphRules, CrossingAbscissaTakesTheProductInWholeNumbers) {
 }
 
 }  // namespace
+
+#include "drawing/CMDrawWheel.h"
+#include "drawing/WheelDesign.h"
+#include "graphic/GraphicEphSource.h"
+
+namespace {
+
+TEST(GraphicEphRules, ColoursAreTheDesignersDefaultsAndFollowARenderer) {
+    const TGraphicEphColors d = DefaultGraphicEphColors();
+    TCMDrawWheel wheel;
+    ApplyDefaultColorsAndGlyphs(wheel);
+    const TGraphicEphColors fromWheel = GraphicEphColorsFromWheel(wheel);
+    EXPECT_EQ(fromWheel.Points, d.Points);
+    EXPECT_EQ(fromWheel.Foreground, colors::clBlack);
+    EXPECT_EQ(fromWheel.Background, colors::clWhite);
+    EXPECT_EQ(d.Points[4], colors::clRed);       // Mars
+    EXPECT_EQ(d.Points[8], colors::clNavy);      // Neptune
+    wheel.PointRecord(WheelPoint::Mc).Color = colors::clTeal;
+    wheel.BackgroundColor = colors::clCream;
+    EXPECT_EQ(GraphicEphColorsFromWheel(wheel).Points[12], colors::clTeal);
+    EXPECT_EQ(GraphicEphColorsFromWheel(wheel).Background, colors::clCream);
+}
+
+}  // namespace

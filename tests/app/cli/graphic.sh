@@ -25,6 +25,18 @@ check "$cli" graphic "${moment[@]}" --start 2024/1/1 --natal sun,asc --transitin
 check python3 -c "import sys; sys.exit(0 if open('$dir/g.jpg','rb').read()[:2] == b'\xff\xd8' else 1)"
 ls "$dir" | grep -q -v -E '^g\.(png|svg|pdf|jpg)$' && { echo "FAILED: temporary files left: $(ls "$dir")"; fail=1; }
 
+# Colours from a design file: a red background.
+printf '[DefaultColors]\nclBackground=clRed\n' > "$dir/design.ini"
+check "$cli" graphic "${moment[@]}" --start 2024/1/1 --design "$dir/design.ini" --out "$dir/red.png" --size 400x300
+check python3 -c "
+import zlib, struct
+d = open('$dir/red.png', 'rb').read()
+i, idat = 8, b''
+while i < len(d):
+    n, t = struct.unpack('>I4s', d[i:i + 8]); idat += d[i + 8:i + 8 + n] if t == b'IDAT' else b''; i += 12 + n
+raw = zlib.decompress(idat)
+assert raw[0] in (0, 1) and raw[1:4] == bytes([255, 0, 0]), raw[:8]"
+rm -f "$dir/red.png" "$dir/design.ini"
 # A year monthly: 13 steps, 30 days apart, from local midnight of the start (Paris, UTC+1).
 "$cli" graphic "${moment[@]}" --start 2024/1/1 --interval monthly --json > "$dir/m.json" 2>/dev/null
 check python3 - "$dir/m.json" <<'PY'
