@@ -32,7 +32,7 @@ const char* const kHelp =
     "  --date D --time T --lat L --lon L --place P --zone H | --tz NAME --date-order ...   as for 'now'\n"
     "  --file F.hcx --chart NAME | --index N        a chart of a chart file (index from 0)\n"
     "  --file F.hcx --all [--threads N]             every chart of the file, one line (or JSON object)\n"
-    "                                               per chart, cast on all cores\n"
+    "                                               per chart, cast on all cores (--threads: 1 to the cores)\n"
     "  --house LETTER    P Placidus (default), K, O, R, C, E, V, X, H, T, B, M, U, W whole signs\n"
     "  --zodiac NAME     Tropical (default), Fagan Bradley, Lahiri, ... B1950\n"
     "  --topocentric --mean-node --exalt-nn-gemini\n"
