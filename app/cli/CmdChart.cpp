@@ -32,7 +32,7 @@ const char* const kHelp =
     "  --date D --time T --lat L --lon L --place P --zone H | --tz NAME --date-order ...   as for 'now'\n"
     "  --file F.hcx --chart NAME | --index N        a chart of a chart file (index from 0)\n"
     "  --file F.hcx --all [--threads N]             every chart of the file, one line (or JSON object)\n"
-    "                                               per chart, cast on all cores\n"
+    "                                               per chart, cast on all cores (--threads: 1 to the cores)\n"
     "  --house LETTER    P Placidus (default), K, O, R, C, E, V, X, H, T, B, M, U, W whole signs\n"
     "  --zodiac NAME     Tropical (default), Fagan Bradley, Lahiri, ... B1950\n"
     "  --topocentric --mean-node --exalt-nn-gemini\n"
@@ -369,13 +369,23 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     int index = 0;
     auto file = a.Value("--file");
     const bool all = a.Flag("--all");
-    unsigned threads = 0;
+    unsigned threads = 0;  // every core
     if (auto t = a.Value("--threads")) {
+        // A thread per chart (or per unsigned wrap of "-1") helps nothing and
+        // can exhaust the system's threads: 1 to the number of cores.
+        const unsigned cores = BatchThreadCount(0);
+        const std::string range = "--threads takes a whole number from 1 to " + std::to_string(cores) +
+                                  " (the cores of this machine)";
+        long n = 0;
         try {
-            threads = static_cast<unsigned>(std::stoul(*t));
+            std::size_t used = 0;
+            n = std::stol(*t, &used);
+            if (used != t->size()) return Bad(range);
         } catch (const std::exception&) {
-            return Bad("--threads takes a whole number");
+            return Bad(range);
         }
+        if (n < 1 || n > static_cast<long>(cores)) return Bad(range);
+        threads = static_cast<unsigned>(n);
     }
     if (file) {
         if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");

@@ -14,5 +14,6 @@ int RunFileCommand(const std::vector<std::string>& args);
 int RunChartCommand(const std::vector<std::string>& args);
 int RunRenderCommand(const std::vector<std::string>& args);
 int RunAtlasCommand(const std::vector<std::string>& args);
+int RunGraphicCommand(const std::vector<std::string>& args);
 
 }  // namespace quorvel::cli

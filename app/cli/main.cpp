@@ -30,6 +30,9 @@ const Command kCommands[] = {
     {"render", quorvel::cli::RunRenderCommand, "draw a chart as a wheel of one to four charts or a square chart"},
 #endif
     {"atlas", quorvel::cli::RunAtlasCommand, "search the atlas of places; import a GeoNames dump"},
+#ifdef QUORVEL_CLI_GRAPHIC
+    {"graphic", quorvel::cli::RunGraphicCommand, "plot the transiting longitudes against time over a chart's natal lines"},
+#endif
 #ifdef QUORVEL_CLI_FILE
     {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
 #endif

@@ -16,6 +16,7 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "ui/graphic/EphemerisF.h"
 #include "ui/chartwindow/DoEditorF.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
             }
             small.scaled(small.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                 .save(QDir(folder).filePath(QStringLiteral("icons-small-x4.png")));
+            out << quorvel::WriteGraphicEphemerisScreenshot(folder) << "\n";
             // The time-zone chooser and the export editor.
             monitor.OpenTimeZoneChooser(false);
             if (auto* tz = monitor.TimeZoneChooser()) {

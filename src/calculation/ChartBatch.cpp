@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "ephemeris/SwephCalls.h"
@@ -10,14 +11,19 @@
 namespace quorvel {
 
 unsigned BatchThreadCount(unsigned requested) {
-    if (requested > 0) return requested;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (requested == 0) return cores;
+    // More threads than cores only add switching; far more would exhaust the
+    // process's threads or memory for nothing.
+    return std::min(requested, cores * kMaxThreadsPerCore);
 }
 
 namespace {
 
-// Runs work(t) on `threads` threads (the calling thread is one of them).
+// Runs work(t) for t = 0 .. threads-1, on up to `threads` threads (the calling
+// thread is one of them). When the system refuses a thread, the parts that
+// had no thread of their own run on the calling thread, after its own part:
+// every t runs exactly once either way.
 void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
     if (threads <= 1) {
         work(0);
@@ -34,8 +40,17 @@ void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
             if (!failed.exchange(true)) failure = std::current_exception();
         }
     };
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(guarded, t);
+    unsigned started = 1;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+            break;  // no more threads now: the rest is done here
+        }
+        ++started;
+    }
     guarded(0);
+    for (unsigned t = started; t < threads; ++t) guarded(t);
     for (auto& th : pool) th.join();
     if (failure) std::rethrow_exception(failure);
 }

@@ -15,7 +15,10 @@
 
 namespace quorvel {
 
-// Threads to use: `requested`, or every core the machine reports when 0.
+// Threads to use: `requested`, or every core the machine reports when 0;
+// never more than kMaxThreadsPerCore per core. When the system refuses a
+// thread the work runs on the threads it did start (at least the caller's).
+inline constexpr unsigned kMaxThreadsPerCore = 4;
 unsigned BatchThreadCount(unsigned requested);
 
 // ---- Batch casting ------------------------------------------------------------

@@ -1,6 +1,11 @@
 // Work on several threads gives exactly what one thread gives.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +123,59 @@ TEST(ChartBatch, UnreadableChartIsAnErrorNotAnotherChartsMoment) {
     EXPECT_NEAR(hub.DateTime1().JulianDate() - before, 0.0, 1.0);
     hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 3, 1, false);
     EXPECT_FALSE(hub.DateTime1().DateException());
+}
+
+TEST(ChartBatch, ThreadCountIsCappedAndRefusedThreadsFallBackToTheCaller) {
+    const unsigned cores = BatchThreadCount(0);
+    EXPECT_EQ(BatchThreadCount(1), 1u);
+    EXPECT_EQ(BatchThreadCount(static_cast<unsigned>(-1)), cores * kMaxThreadsPerCore);
+
+    SetDateOrder(0);
+    const TBirthChartCollection charts = SomeCharts(12);
+    TBatchCastSettings settings;
+    settings.Options = TestOptions();
+    settings.Threads = 1;
+    const auto expected = CastCollection<Snapshot>(
+        charts, settings, [](TFormSwissEph& hub, int) { return Take(hub, hub.BirthChart1()); });
+    TEphemerisSeriesRequest req;
+    req.Options = TestOptions();
+    for (int i = 0; i < 400; ++i) req.JulianDates.push_back(JD(2001, 1, 1.0) + i);
+    req.Threads = 1;
+    const TEphemerisSeries single = ComputeEphemerisSeries(req);
+
+    // In a child process whose address space has no room for another thread's
+    // stack, so that the system refuses every thread: the work must still be
+    // done, on the calling thread, with the same results.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1u << 20);
+        rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        bool refused = false;
+        try {
+            std::thread probe([] {});
+            probe.join();
+        } catch (const std::system_error&) {
+            refused = true;
+        }
+        if (!refused) _exit(4);
+        TBatchCastSettings many = settings;
+        many.Threads = 8;
+        const auto batch = CastCollection<Snapshot>(
+            charts, many, [](TFormSwissEph& hub, int) { return Take(hub, hub.BirthChart1()); });
+        TEphemerisSeriesRequest r = req;
+        r.Threads = 8;
+        const TEphemerisSeries series = ComputeEphemerisSeries(r);
+        _exit(batch == expected && series.Samples == single.Samples ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "this system started a thread in the small address space";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ChartBatch, EmptyCollectionCastsNothing) {
