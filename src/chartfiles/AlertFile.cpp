@@ -70,7 +70,7 @@ AlertFileResult ParseAlertFileText(std::string_view bytes, const std::string& fi
         }
         result.alerts.push_back(std::move(a));
     }
-    result.error = CheckNothingFollows(r, n, "alerts");
+    result.error = CheckNothingFollows(r, n, "alert");
     return result;
 }
 

@@ -206,7 +206,7 @@ std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std:
             problems->push_back({into.Count(), r.Fault(bad->line, std::move(bad->message))});
         into.Add(std::move(c));
     }
-    return CheckNothingFollows(r, n, "charts");
+    return CheckNothingFollows(r, n, "chart");
 }
 
 }  // namespace

@@ -594,7 +594,8 @@ std::optional<ChartFileError> CheckNothingFollows(ChartLineReader& reader, long 
         reader.TakeRaw(text, what);
         if (!TrimBlanks(text).empty())
             return reader.Fault(1, "the file announces " + std::to_string(announced) + " " + std::string(what) +
-                                       " but holds more: line " + std::to_string(line) + " belongs to none of them");
+                                       (announced == 1 ? "" : "s") + " but holds more: line " +
+                                       std::to_string(line) + (announced == 1 ? " is not part of it" : " belongs to none of them"));
     }
     return std::nullopt;
 }

@@ -180,7 +180,7 @@ private:
     std::optional<ChartFileError> fError;
 };
 
-// After the `announced` records of a file (what names them: "charts"),
+// After the `announced` records of a file (what names one: "chart"),
 // nothing but blank lines may follow; a line that does means the count line
 // is wrong and the file was not read completely.
 std::optional<ChartFileError> CheckNothingFollows(ChartLineReader& reader, long long announced,

@@ -64,7 +64,7 @@ std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, co
         if (!TakeRetainedChart(r, dateOrder, c)) return r.Error();
         into.Add(std::move(c));
     }
-    return CheckNothingFollows(r, n, "charts");
+    return CheckNothingFollows(r, n, "chart");
 }
 
 std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,

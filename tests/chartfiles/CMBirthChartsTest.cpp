@@ -177,7 +177,7 @@ TEST(ChartFile, MalformedFilesKeepWhatCameBefore) {
          }(), 0, 13, "'EST' is not a valid floating point value"},
         {"record cut short", "2\r\n" + two.substr(0, two.size() - 30), 1, 34,
          "the file ends inside chart 2; expected the longitude"},
-        {"count too small", "1\r\n" + two, 1, 1, "the file announces 1 charts but holds more: line 20 belongs to none of them"},
+        {"count too small", "1\r\n" + two, 1, 1, "the file announces 1 chart but holds more: line 20 is not part of it"},
         {"count zero before charts", "0\r\n" + two, 0, 1, "the file announces 0 charts but holds more: line 2 belongs to none of them"},
     };
     for (const auto& c : cases) {
