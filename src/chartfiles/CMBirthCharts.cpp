@@ -119,14 +119,15 @@ void Note(std::optional<ValueProblem>& first, int line, std::string message) {
     if (!first) first = ValueProblem{line, std::move(message)};
 }
 
-bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optional<ValueProblem>& bad) {
+// `bad` is null when nobody asks about the values: then they are not checked.
+bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optional<ValueProblem>* bad) {
     std::string s;
     int i = 0;
     double x = 0;
     std::string_view ignored;
     int line = r.NextLineNumber();
     if (!r.TakeText(s, "the chart name")) return false;
-    if (s.find_first_not_of(" \t") == std::string::npos) Note(bad, line, "the chart has no name");
+    if (bad && s.find_first_not_of(" \t") == std::string::npos) Note(*bad, line, "the chart has no name");
     c.SetChartName(std::move(s));
     if (!r.TakeInt(i, "the chart type")) return false;
     c.SetChartType(i);
@@ -145,32 +146,32 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
     CalendarDate d;
     if (!r.TakeInt(d.year, "the year") || !r.TakeInt(d.month, "the month") || !r.TakeInt(d.day, "the day"))
         return false;
-    if (auto problem = DateRangeProblem(d)) {
+    if (auto problem = bad ? DateRangeProblem(d) : std::nullopt) {
         int at = yearLine + 2;  // the day
         if (d.month < 1 || d.month > 12)
             at = yearLine + 1;
         else if (d.year < -4712)
             at = yearLine;
-        Note(bad, at, *problem);
+        Note(*bad, at, *problem);
     }
     c.SetDate(FormatDateText(d, dateOrder));
     line = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
-    if (!ParseTimeText(s)) Note(bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));
+    if (bad && !ParseTimeText(s)) Note(*bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));
     c.SetTime(std::move(s));
     line = r.NextLineNumber();
     if (!r.TakeReal(x, "the time zone")) return false;
-    if (auto problem = ChartZoneProblem(x)) Note(bad, line, *problem);
+    if (auto problem = bad ? ChartZoneProblem(x) : std::nullopt) Note(*bad, line, *problem);
     c.SetTimeZone(x);
     if (!r.TakeText(s, "the zone text")) return false;
     c.SetZoneInfo(std::move(s));
     line = r.NextLineNumber();
     if (!r.TakeText(s, "the latitude")) return false;
-    if (auto problem = LatitudeTextProblem(s)) Note(bad, line, "'" + s + "': " + *problem);
+    if (auto problem = bad ? LatitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLatitude(std::move(s));
     line = r.NextLineNumber();
     if (!r.TakeText(s, "the longitude")) return false;
-    if (auto problem = LongitudeTextProblem(s)) Note(bad, line, "'" + s + "': " + *problem);
+    if (auto problem = bad ? LongitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLongitude(std::move(s));
     if (!r.TakeRaw(ignored, "the saved mark")) return false;  // always "True"; charts read here are saved
     c.SetSaved(true);
@@ -201,8 +202,8 @@ std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std:
         r.SetRecordLabel(ChartLabel(static_cast<int>(k)));
         TBirthChartItem c;
         std::optional<ValueProblem> bad;
-        if (!TakeChart(r, dateOrder, c, bad)) return r.Error();
-        if (bad && problems)
+        if (!TakeChart(r, dateOrder, c, problems ? &bad : nullptr)) return r.Error();
+        if (bad)
             problems->push_back({into.Count(), r.Fault(bad->line, std::move(bad->message))});
         into.Add(std::move(c));
     }
@@ -271,8 +272,8 @@ namespace {
 // missing file is only allowed when `mayBeNew`.
 std::optional<ChartFileError> ReadWholeOldFile(const std::string& path, int dateOrder, bool mayBeNew,
                                                TBirthChartCollection& charts,
-                                               std::vector<ChartRecordProblem>& problems) {
-    auto e = ReadChartFile(path, dateOrder, charts, &problems);
+                                               std::vector<ChartRecordProblem>* problems) {
+    auto e = ReadChartFile(path, dateOrder, charts, problems);
     if (!e) return std::nullopt;
     if (e->kind == ChartFileError::Kind::NotFound) {
         if (mayBeNew) return std::nullopt;
@@ -285,10 +286,16 @@ std::optional<ChartFileError> ReadWholeOldFile(const std::string& path, int date
 
 std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate) {
     UserFileLock lock;
-    if (auto e = lock.Acquire(path)) return NotWritten(e);
+    if (auto e = lock.Acquire(path)) {
+        // No lock beside a file in a folder that does not exist: the file is missing.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            return ChartFileError{path, 0, std::string(kChartFileNotFound), ChartFileError::Kind::NotFound};
+        return NotWritten(e);
+    }
     TBirthChartCollection charts;
     std::vector<ChartRecordProblem> problems;
-    if (auto e = ReadWholeOldFile(path, dateOrder, false, charts, problems)) return e;
+    if (auto e = ReadWholeOldFile(path, dateOrder, false, charts, &problems)) return e;
     if (auto e = ReplaceProblem(path)) return NotWritten(e);
     if (!mutate(charts, problems)) return std::nullopt;
     std::string bytes;
@@ -303,8 +310,7 @@ std::optional<ChartFileError> WriteChartFile(const std::string& path, const TBir
     UserFileLock lock;
     if (auto e = lock.Acquire(path)) return NotWritten(e);
     TBirthChartCollection old;
-    std::vector<ChartRecordProblem> problems;
-    if (auto e = ReadWholeOldFile(path, dateOrder, true, old, problems)) return e;
+    if (auto e = ReadWholeOldFile(path, dateOrder, true, old, nullptr)) return e;
     return NotWritten(WriteFileAtomically(path, bytes));
 }
 

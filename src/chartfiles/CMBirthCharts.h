@@ -176,7 +176,8 @@ std::optional<std::string> ChartZoneProblem(double hoursWest);
 // completely: a record cut short or holding text where a number belongs,
 // fewer or more records than line 1 announces, not a regular file, larger
 // than kMaxUserFileBytes. Charts with impossible values are no fault: they
-// are appended, and listed in `problems` when it is given.
+// are appended, and listed in `problems` when it is given (the values are
+// only checked then).
 std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder, TBirthChartCollection& into,
                                             std::vector<ChartRecordProblem>* problems = nullptr);
 // The same over text already in memory; `fileLabel` names it in faults.

@@ -163,6 +163,9 @@ TEST(ChartFileSafety, AMutatorThatDeclinesLeavesTheFile) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind, ChartFileError::Kind::NotFound);
     EXPECT_FALSE(std::filesystem::exists(dir / "gone.hcx"));
+    e = UpdateChartFile(dir / "no/gone.hcx", kScientific, [](auto&, const auto&) { return true; });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->message, kChartFileNotFound);
     // A new file never replaces an existing one.
     ASSERT_TRUE(CreateChartFile(path));
     EXPECT_EQ(Slurp(path), TwoCharts());
