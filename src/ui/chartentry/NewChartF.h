@@ -4,13 +4,24 @@
 // finished record to whoever keeps the open charts (the chart window).
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "chartfiles/CMBirthCharts.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace quorvel {
 
 class SettingsStore;
+class TFormMSDecCoord;
+class TFormTimeZone;
+struct CalendarDate;
 class TFormSwissEph;
 struct MonitorSettings;
 
@@ -32,6 +43,15 @@ struct CurrentChartPlace {
     double TimeZone = 0;    // hours, west positive
     std::string ZoneInfo;
 };
+
+// The name field's keys: letters of any script, digits, space and "-".
+bool NewChartNameKeyAllowed(QChar c);
+// A date text as chart entry accepts it in a date order (0 American,
+// 1 European, 2 Scientific); nothing when it is refused.
+std::optional<CalendarDate> ReadEntryDate(std::string_view text, int dateOrder);
+// The preview of one angle: its glyph, the whole degree within the sign, a
+// space and the sign's glyph (the European Capricorn when euroGlyph).
+QString AnglePreviewText(std::string_view angleGlyph, double longitude, bool euroGlyph);
 
 class TFormNewChart : public QDialog {
     Q_OBJECT
@@ -56,12 +76,65 @@ public:
 
     // Message boxes recorded while services.RecordMessages is set.
     const QStringList& RecordedMessages() const { return fMessages; }
+    void ClearRecordedMessages() { fMessages.clear(); }
+
+    // The time button ("actNow"): date and time now, the name "Current Transits".
+    void SetNow();
+    // The "Location" menu: "&Save" and "&Restore" of section "NewChartF".
+    void SaveDefaultLocation();
+    void RestoreDefaultLocation();
+    // The zone button: the chooser, modal, with the longitude for "LMT".
+    void OpenZoneChooser();
+    // The latitude button: the decimal-coordinates dialog, modal.
+    void OpenDecimalCoordinates();
+    // Recomputes the Ascendant/Midheaven preview; false (and an empty
+    // preview) while a text cannot be read or no hub is given.
+    bool UpdatePreview();
+    // The zone offset (hours, west positive) and text the chart will take.
+    double ZoneHours() const;
+    void SetZone(double hoursWest, const QString& zoneText);
+    bool Saved() const;
+
+    // Tests drive the modal dialogs through these instead of exec().
+    std::function<void(TFormTimeZone&)> OnZoneChooser;
+    std::function<void(TFormMSDecCoord&)> OnDecimalCoordinates;
+
+    // The fields, for the window that hosts the form and for tests.
+    QLineEdit* EditName() const;
+    QComboBox* CBChartType() const;
+    QLineEdit* EditDate() const;
+    QLineEdit* EditTime() const;
+    QLineEdit* EditZone() const;
+    QLineEdit* EditPlace() const;
+    QLineEdit* EditLatitude() const;
+    QLineEdit* EditLongitude() const;
+    QComboBox* CBSource() const;
+    QPlainTextEdit* MemoNotes() const;
+    QLabel* AscendantPreview() const;
+    QLabel* MidheavenPreview() const;
+    QAction* RestoreAction() const;
 
 signals:
     // A finished chart record for the open charts.
     void ChartEntered(const quorvel::TBirthChartItem& chart);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    MonitorSettings CurrentSettings() const;
+    int EntryDateOrder() const;
+    void ShowError(const QString& text);
+    int ChartTypeIndex() const;
+    void SelectChartType(int type);
+    void SetDateTimeNow();
+    int SecondsLongitudeOfField() const;
+    bool ValidateFields();
+    TBirthChartItem ChartOfFields() const;
+    void StorePosition();
+
     NewChartServices fServices;
     QStringList fMessages;
     struct Controls;
