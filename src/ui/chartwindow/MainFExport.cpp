@@ -39,9 +39,16 @@ bool TFormMain::ExportImage(const QString& path, QString* error, int side) {
     if (ext != QLatin1String("png") && ext != QLatin1String("jpg") && ext != QLatin1String("jpeg") &&
         ext != QLatin1String("svg") && ext != QLatin1String("pdf"))
         return fail(QStringLiteral("The file name must end in .png, .jpg, .svg or .pdf."));
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        return fail(QStringLiteral("%1 cannot be written: the folder %2 does not exist.")
+                        .arg(path, target.absolutePath()));
     // One writer at a time; the old file stays whole until the new one is complete.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000)) return fail(QStringLiteral("%1 is in use by another program.").arg(path));
+    if (!lock.tryLock(2000))
+        return fail(lock.error() == QLockFile::LockFailedError
+                        ? QStringLiteral("%1 is in use by another program.").arg(path)
+                        : QStringLiteral("%1 cannot be written: the folder is not writable.").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
