@@ -28,7 +28,11 @@ public:
     double Speed(int planet) override;
 
 private:
+    static constexpr int kCachedBodies = 7;
+    void Fetch(int planet);
     TCMSwephInt& fSe;
+    std::array<double, kCachedBodies> fLongitude{}, fSpeed{};
+    std::array<bool, kCachedBodies> fCached{};
 };
 
 struct TAspectTestimony {
@@ -67,9 +71,12 @@ struct AspectPlanet {
 bool AspectConverging(const std::string& aspect, double dA, double dB, double vA, double vB);
 
 // Steps the ephemeris from the chart's moment until the aspect perfects or a
-// planet changes sign. `steps`, when given, receives the number of steps.
+// planet changes sign. Runs of steps whose outcome is plain from the planets'
+// speeds are not read from the ephemeris; the answer and the step count are
+// those of reading every step. `steps`, when given, receives the number of
+// steps, `evaluations` the number of moments read from the ephemeris.
 bool AspectPerfects(TAspectEphemeris& eph, double julianDate, const AspectPlanet& a, const AspectPlanet& b,
-                    bool converging, int* steps = nullptr);
+                    bool converging, int* steps = nullptr, int* evaluations = nullptr);
 
 // The whole testimony of one pair; without an ephemeris Perfects stays false.
 TAspectTestimony EvaluateAspectPair(const AspectPlanet& a, const AspectPlanet& b, TAspectEphemeris* eph,

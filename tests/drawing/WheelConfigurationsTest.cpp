@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "drawing/WheelConfigurations.h"
+#include "ephemeris/CMSwephInt.h"
 
 namespace quorvel {
 namespace {
@@ -30,6 +33,230 @@ constexpr double kJd = 2451545.0;
 
 AspectPlanet At(int planet, double lon, double speed) {
     return {planet, lon, speed, static_cast<int>(lon / 30) + 1};
+}
+
+// ---- The plain stepping, as the search was before it learned to skip -------
+// Every step is read from the ephemeris. Kept here as the reference the
+// faster search must agree with, step for step.
+namespace reference {
+
+double Norm1(double x) {
+    if (x < 0) return x + 360;
+    if (x >= 360) return x - 360;
+    return x;
+}
+double Norm360(double x) {
+    x = std::fmod(x, 360.0);
+    if (x < 0) x += 360;
+    if (!(x < 360)) x = 0;
+    return x;
+}
+int SignOf(double lon) { return static_cast<int>(Norm360(lon) / 30.0) + 1; }
+double DegInSign(double lon) {
+    double x = Norm1(lon);
+    return x - 30.0 * std::floor(x / 30.0);
+}
+double FixedStep(int planet) {
+    switch (planet) {
+        case 1: return 1.0 / 24;
+        case 5: return 10;
+        case 6: return 30;
+        default: return 1;
+    }
+}
+double DegreesToDays(int planet, double m) {
+    switch (planet) {
+        case 1: return m / 24;
+        case 5: return 10 * m;
+        case 6: return 30 * m;
+        default: return m / 2;
+    }
+}
+bool AboutToLeave(double chartSpeed, double degNow) { return chartSpeed < 0 ? degNow <= 1.5 : degNow > 28.5; }
+
+bool AspectPerfects(TAspectEphemeris& eph, double julianDate, const AspectPlanet& a, const AspectPlanet& b,
+                    bool converging, int* steps) {
+    static constexpr double kAngles[] = {60, 90, 120, 180, 240, 270, 300};
+    double jd = julianDate;
+    eph.SetJulianDateUT(jd);
+    double lonA = eph.Longitude(a.planet), lonB = eph.Longitude(b.planet);
+    double vA = eph.Speed(a.planet), vB = eph.Speed(b.planet);
+    double s = Norm360(lonB - lonA);
+    double p = 0;
+    int n = 0;
+    bool result = false;
+    for (; n < 200000; ++n) {
+        if (SignOf(lonA) != a.sign || SignOf(lonB) != b.sign) break;
+        bool bFaster = std::fabs(vB) >= std::fabs(vA);
+        int fast = bFaster ? b.planet : a.planet;
+        double w = DegInSign(bFaster ? lonB : lonA);
+        double step;
+        if (w > 1.5 && w < 28.5) {
+            step = FixedStep(fast);
+        } else {
+            if (p != 0) {
+                step = p / 2;
+            } else {
+                double dA = DegInSign(lonA), dB = DegInSign(lonB);
+                double distA = dA > 15 ? 30 - dA : dA;
+                double distB = dB > 15 ? 30 - dB : dB;
+                int chosen;
+                if (AboutToLeave(b.speed, dB)) chosen = b.planet;
+                else if (AboutToLeave(a.speed, dA)) chosen = a.planet;
+                else chosen = distB < distA ? b.planet : a.planet;
+                step = DegreesToDays(chosen, std::min(distA, distB));
+            }
+            if (step < 0.001) step = 1;
+        }
+        jd += converging ? step : -step;
+        eph.SetJulianDateUT(jd);
+        double lonA2 = eph.Longitude(a.planet), lonB2 = eph.Longitude(b.planet);
+        vA = eph.Speed(a.planet);
+        vB = eph.Speed(b.planet);
+        double s2 = Norm360(lonB2 - lonA2);
+        bool orderChanged = (lonA == lonB) || ((lonA < lonB) != (lonA2 < lonB2));
+        bool crossed = false;
+        for (double angle : kAngles)
+            if ((s < angle) != (s2 < angle)) crossed = true;
+        lonA = lonA2;
+        lonB = lonB2;
+        if ((s2 < 4 && orderChanged) || crossed) {
+            result = true;
+            ++n;
+            break;
+        }
+        s = s2;
+        p = step;
+    }
+    if (steps) *steps = n;
+    return result;
+}
+
+}  // namespace reference
+
+// Counts the moments an ephemeris is asked for.
+class CountingEphemeris : public TAspectEphemeris {
+public:
+    explicit CountingEphemeris(TAspectEphemeris& inner) : fInner(inner) {}
+    void SetJulianDateUT(double jd) override {
+        ++Moments;
+        fInner.SetJulianDateUT(jd);
+    }
+    double Longitude(int p) override { return fInner.Longitude(p); }
+    double Speed(int p) override { return fInner.Speed(p); }
+    long Moments = 0;
+
+private:
+    TAspectEphemeris& fInner;
+};
+
+// Planets on epicycles: a mean motion plus a loop, so they slow, station and
+// go retrograde as the real ones do (the Moon and Sun never do).
+class LoopingEphemeris : public TAspectEphemeris {
+public:
+    explicit LoopingEphemeris(std::mt19937& rng) {
+        // Mean motion (degrees/day), loop amplitude (degrees) and period (days).
+        const double mean[7] = {0.9856, 13.176, 0.9856, 0.9856, 0.524, 0.0831, 0.0335};
+        const double amp[7] = {1.9, 6.3, 22, 46, 40, 11, 6};
+        const double period[7] = {365.25, 27.55, 115.9, 583.9, 779.9, 398.9, 378.1};
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int p = 0; p < 7; ++p) {
+            fL0[p] = 360 * u(rng);
+            fMean[p] = mean[p];
+            fAmp[p] = amp[p] * (0.6 + 0.4 * u(rng));
+            fOmega[p] = 2 * M_PI / period[p];
+            fPhase[p] = 2 * M_PI * u(rng);
+        }
+    }
+    void SetJulianDateUT(double jd) override { fT = jd - 2451545.0; }
+    double Longitude(int p) override {
+        double x = std::fmod(fL0[p] + fMean[p] * fT + fAmp[p] * std::sin(fOmega[p] * fT + fPhase[p]), 360.0);
+        return x < 0 ? x + 360 : x;
+    }
+    double Speed(int p) override { return fMean[p] + fAmp[p] * fOmega[p] * std::cos(fOmega[p] * fT + fPhase[p]); }
+
+private:
+    double fT = 0;
+    double fL0[7], fMean[7], fAmp[7], fOmega[7], fPhase[7];
+};
+
+struct Comparison {
+    long searches = 0, perfections = 0, plainMoments = 0, fastMoments = 0;
+};
+
+// Every pair of the chart at jd, searched both ways by both searches.
+void CompareAt(TAspectEphemeris& eph, double jd, Comparison& out) {
+    CountingEphemeris counted(eph);
+    std::array<AspectPlanet, 7> planets;
+    eph.SetJulianDateUT(jd);
+    for (int p = 0; p < 7; ++p) {
+        double lon = eph.Longitude(p);
+        planets[p] = {p, lon, eph.Speed(p), reference::SignOf(lon)};
+    }
+    for (const auto& pair : AspectPairs()) {
+        for (bool converging : {true, false}) {
+            const AspectPlanet& a = planets[pair[0]];
+            const AspectPlanet& b = planets[pair[1]];
+            int plainSteps = 0, fastSteps = 0, reads = 0;
+            long before = counted.Moments;
+            bool plain = reference::AspectPerfects(counted, jd, a, b, converging, &plainSteps);
+            out.plainMoments += counted.Moments - before;
+            before = counted.Moments;
+            bool fast = AspectPerfects(counted, jd, a, b, converging, &fastSteps, &reads);
+            out.fastMoments += counted.Moments - before;
+            EXPECT_EQ(counted.Moments - before, reads);
+            ++out.searches;
+            out.perfections += plain;
+            if (plain != fast || plainSteps != fastSteps) {
+                ADD_FAILURE() << "jd " << jd << " pair " << pair[0] << "-" << pair[1] << " converging "
+                              << converging << ": stepping " << plain << " in " << plainSteps
+                              << " steps, skipping " << fast << " in " << fastSteps;
+                return;
+            }
+        }
+    }
+}
+
+TEST(WheelAspects, SkippingSearchAgreesWithPlainSteppingOnLoopingPlanets) {
+    std::mt19937 rng(20261213);
+    std::uniform_real_distribution<double> day(-36525, 36525);
+    Comparison c;
+    for (int chart = 0; chart < 400; ++chart) {
+        LoopingEphemeris eph(rng);
+        CompareAt(eph, 2451545.0 + day(rng), c);
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(c.searches, 400 * 42);
+    EXPECT_GT(c.perfections, c.searches / 5);  // both answers occur often
+    EXPECT_LT(c.fastMoments * 3, c.plainMoments);
+}
+
+TEST(WheelAspects, SkippingSearchAgreesWithPlainSteppingOnTheEphemeris) {
+    TCMSwephInt se;
+    TSwephAspectEphemeris eph(se);
+    Comparison c;
+    // Charts every 97.3 days from 1950 on: every phase of the inner planets'
+    // loops and many of the outer ones'.
+    for (int chart = 0; chart < 160; ++chart) {
+        CompareAt(eph, 2433282.5 + 97.3 * chart + 0.37 * (chart % 7), c);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(c.perfections, c.searches / 5);
+    EXPECT_LT(c.fastMoments * 3, c.plainMoments);
+    std::printf("[ searches %ld, moments read: stepping %ld, skipping %ld ]\n", c.searches, c.plainMoments,
+                c.fastMoments);
+}
+
+TEST(WheelAspects, EphemerisAdapterReadsEachPlanetOncePerMoment) {
+    // A new moment is asked again even when the last body asked was the same one.
+    TCMSwephInt se;
+    TSwephAspectEphemeris eph(se);
+    eph.SetJulianDateUT(2451545.0);
+    double sun2000 = eph.Longitude(0);
+    EXPECT_NEAR(eph.Longitude(0), sun2000, 0);
+    eph.SetJulianDateUT(2451545.0 + 10);
+    EXPECT_NEAR(eph.Longitude(0) - sun2000, 10.2, 0.1);
+    EXPECT_GT(eph.Speed(0), 1.0);
 }
 
 TEST(WheelAspects, NamesBySignDistance) {

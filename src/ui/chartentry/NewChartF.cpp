@@ -149,6 +149,9 @@ struct TFormNewChart::Controls {
     QAction* actRestoreDefaultLocation = nullptr;
 
     TCMDateTime NewDateTime;
+    // The offset as chosen: the moment component keeps it in days, and the
+    // round trip through days would not give back the stored hours exactly.
+    double ZoneHours = 0;
     bool FDoCurrentChart = false;
     bool PositionRestored = false;
 
@@ -336,9 +339,10 @@ QLabel* TFormNewChart::AscendantPreview() const { return fUi->As; }
 QLabel* TFormNewChart::MidheavenPreview() const { return fUi->Mc; }
 QAction* TFormNewChart::RestoreAction() const { return fUi->actRestoreDefaultLocation; }
 bool TFormNewChart::Saved() const { return fUi->CBSaved->isChecked(); }
-double TFormNewChart::ZoneHours() const { return fUi->NewDateTime.TimeZone(); }
+double TFormNewChart::ZoneHours() const { return fUi->ZoneHours; }
 
 void TFormNewChart::SetZone(double hoursWest, const QString& zoneText) {
+    fUi->ZoneHours = hoursWest;
     fUi->NewDateTime.SetTimeZone(hoursWest);
     fUi->EditZone->setText(zoneText);
     UpdatePreview();
@@ -399,6 +403,7 @@ void TFormNewChart::PrepareEdit(const TBirthChartItem& chart) {
     SelectChartType(chart.ChartType());
     u.EditDate->setText(Q(chart.Date()));
     u.EditTime->setText(Q(chart.Time()));
+    u.ZoneHours = chart.TimeZone();
     u.NewDateTime.SetTimeZone(chart.TimeZone());
     u.EditZone->setText(Q(chart.ZoneInfo()));
     u.EditPlace->setText(Q(chart.PlaceName()));
@@ -415,7 +420,7 @@ void TFormNewChart::PrepareEdit(const TBirthChartItem& chart) {
 void TFormNewChart::SaveDefaultLocation() {
     if (!fServices.Store) return;
     SettingsStore& s = *fServices.Store;
-    s.WriteString(kProduct, kSection, "FTimeZone", SettingsFloatText(fUi->NewDateTime.TimeZone()));
+    s.WriteString(kProduct, kSection, "FTimeZone", SettingsFloatText(fUi->ZoneHours));
     s.WriteString(kProduct, kSection, "FZoneInfo", fUi->EditZone->text().toStdString());
     s.WriteString(kProduct, kSection, "FLatitude", fUi->EditLatitude->text().toStdString());
     s.WriteString(kProduct, kSection, "FLongitude", fUi->EditLongitude->text().toStdString());
@@ -439,6 +444,7 @@ void TFormNewChart::RestoreDefaultLocation() {
         if (LatitudeTextProblem(lat)) lat = kDefaultLatitude;
         if (LongitudeTextProblem(lon)) lon = kDefaultLongitude;
     }
+    fUi->ZoneHours = zone;
     fUi->NewDateTime.SetTimeZone(zone);
     fUi->EditZone->setText(Q(zoneText));
     fUi->EditLatitude->setText(Q(lat));
@@ -536,7 +542,7 @@ bool TFormNewChart::ValidateFields() {
     if (!ReadEntryDate(u.EditDate->text().toStdString(), order)) {
         ShowError(Q(kDateFormatMessage));
         TCMDateTime today(fServices.Clock);
-        today.SetTimeZone(u.NewDateTime.TimeZone());
+        today.SetTimeZone(u.ZoneHours);
         today.SetJulianDate(fServices.Clock());
         u.EditDate->setText(Q(FormatDateText({today.LocalYear(), today.LocalMonth(), today.LocalDay()}, order)));
         u.EditDate->setFocus();
@@ -545,7 +551,7 @@ bool TFormNewChart::ValidateFields() {
     if (!ParseTimeText(u.EditTime->text().toStdString())) {
         ShowError(Q(kTimeFormatMessage));
         TCMDateTime now(fServices.Clock);
-        now.SetTimeZone(u.NewDateTime.TimeZone());
+        now.SetTimeZone(u.ZoneHours);
         now.SetJulianDate(fServices.Clock());
         u.EditTime->setText(Q(now.TimeLMT()));
         u.EditTime->setFocus();
@@ -577,7 +583,7 @@ TBirthChartItem TFormNewChart::ChartOfFields() const {
     c.SetLongitude(u.EditLongitude->text().trimmed().toStdString());
     c.SetLatitude(u.EditLatitude->text().trimmed().toStdString());
     c.SetZoneInfo(u.EditZone->text().toStdString());
-    c.SetTimeZone(u.NewDateTime.TimeZone());
+    c.SetTimeZone(u.ZoneHours);
     c.SetTime(u.EditTime->text().trimmed().toStdString());
     c.SetDate(u.EditDate->text().trimmed().toStdString());
     c.SetPlaceName(u.EditPlace->text().toStdString());
