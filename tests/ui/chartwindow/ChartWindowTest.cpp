@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QToolTip>
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "chartfiles/ChartTextRetained.h"
@@ -288,6 +290,34 @@ TEST(ChartWindow, GroupBarStyleIsStored) {
     EXPECT_EQ(next->GroupBar(), GroupBarStyle::Outlook);
     EXPECT_TRUE(next->Action("actOutlook")->isChecked());
     next->close();
+}
+
+}  // namespace
+}  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST(ChartWindow, TheMonitorsSkyCommandsRunCurrentSky) {
+    App();
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("s.ini")).toStdString());
+    int runs = 0;
+    MonitorServices s;
+    s.Clock = [] { return JD(2024, 3, 20, 12.0); };
+    s.Store = &store;
+    s.Folders = GetDefaultPaths(dir.filePath(QStringLiteral("Documents")).toStdString());
+    s.UseTray = false;
+    s.RecordMessages = true;
+    s.SilentSounds = true;
+    s.ShowCurrentChart = [&runs] { ++runs; };
+    TFormQuorvel monitor(s);
+    monitor.HideForm().stop();
+    for (QAction* a : monitor.TrayMenu()->actions())
+        if (a->objectName() == QLatin1String("PopSky")) a->trigger();
+    monitor.findChild<QPushButton*>(QStringLiteral("BtnSky"))->click();
+    monitor.DefaultAction();  // "On Double Click, Show..." is "Current Sky" by default
+    EXPECT_EQ(runs, 3);
 }
 
 }  // namespace
