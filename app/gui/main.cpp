@@ -298,5 +298,8 @@ int main(int argc, char** argv) {
         });
     }
     monitor.show();
-    return app.exec();
+    const int rc = app.exec();
+    // The chart window goes first: it draws with the renderers and asks the monitor for its options.
+    chartWindow.reset();
+    return rc;
 }

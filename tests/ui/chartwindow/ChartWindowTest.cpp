@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocalSocket>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolTip>
@@ -267,6 +268,22 @@ TEST(ChartWindow, ExportWritesEachFormatAndAFailureChangesNothing) {
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be written")));
     EXPECT_EQ(QFileInfo(png).size(), before);
     rig.window->close();
+}
+
+TEST(ChartWindow, PrintsTheWheelAndSaysWhyWhenThereIsNothingToPrint) {
+    ChartWindowRig rig;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = rig.dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(pdf);
+    QString error;
+    EXPECT_FALSE(rig.window->PrintChart(printer, &error));
+    EXPECT_EQ(error, "No chart is drawn.");
+    EXPECT_FALSE(QFile::exists(pdf));
+    rig.window->AddOpenChart(SampleChart("Printed"));
+    rig.window->ShowChartAlone(0);
+    EXPECT_TRUE(rig.window->PrintChart(printer, &error));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
 TEST(ChartWindow, CommandsRouteToTheMonitorsPages) {
