@@ -1,10 +1,11 @@
-// quorvel: the planetary-hours monitor. Builds the program's objects, hands
-// them to the monitor window and runs the event loop.
+// quorvel: the planetary-hours monitor and the chart window. Builds the
+// program's objects, hands them to the windows and runs the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTextEdit>
 #include <QTextStream>
@@ -17,6 +18,10 @@
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
 #include "ui/graphic/EphemerisF.h"
+#include "ui/chartwindow/ChartDrawing.h"
+#include "ui/chartwindow/MainF.h"
+#include "ui/monitor/MonitorHoursPage.h"
+#include "Screenshots.h"
 #include "ui/chartwindow/DoEditorF.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
@@ -93,12 +98,17 @@ int main(int argc, char** argv) {
     cli.addOption(measure);
     cli.addOption(noTray);
     cli.addOption(settingsFile);
+    cli.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Chart files (.hcx) to open in the chart window."),
+                              QStringLiteral("[FILE.hcx...]"));
     cli.process(app);
+    QStringList chartFiles;
+    for (const QString& f : cli.positionalArguments()) chartFiles << QFileInfo(f).absoluteFilePath();
     const bool measuring = cli.isSet(measure) || qEnvironmentVariableIsSet("QUORVEL_MEASURE_STARTUP");
     const bool shooting = cli.isSet(shots);
 
     quorvel::TSingleInstance instance(quorvel::TSingleInstance::DefaultName());
-    if (!measuring && !shooting && !instance.Claim()) return 0;  // the running monitor comes to the front
+    // The running program comes to the front, or opens the files it is handed.
+    if (!measuring && !shooting && !instance.Claim(500, chartFiles)) return 0;
 
     quorvel::LoadGlyphFont();
     auto store = cli.isSet(settingsFile) ? std::make_unique<quorvel::SettingsStore>(cli.value(settingsFile).toStdString())
@@ -115,10 +125,74 @@ int main(int argc, char** argv) {
     services.Version = QStringLiteral(QUORVEL_VERSION);
     services.AutostartExec = QCoreApplication::applicationFilePath();
     services.UseTray = !cli.isSet(noTray) && !shooting;
+    std::unique_ptr<quorvel::TFormMain> chartWindow;
+    services.ShowCurrentChart = [&chartWindow] {
+        if (chartWindow) chartWindow->ShowCurrentChart();
+    };
 
     quorvel::TFormQuorvel monitor(services);
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,
                      [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageInfo); });
+
+    // The chart window: the wheels it draws with, and the ways back to the monitor.
+    quorvel::TChartRenderers renderers;
+    quorvel::ChartWindowServices chartServices;
+    chartServices.Store = store.get();
+    chartServices.Hub = &hub;
+    chartServices.Renderers = &renderers;
+    chartServices.Clock = services.Clock;
+    chartServices.Folders = services.Folders;
+    chartServices.Version = services.Version;
+    chartServices.Settings = [&monitor] { return monitor.Settings(); };
+    chartServices.MonitorPlace = [&monitor] {
+        const quorvel::MonitorSettings& s = monitor.Settings();
+        // The zone in force now, daylight saving included, once the monitor has reckoned it.
+        const double zone = monitor.UpdateCount() > 0 ? monitor.ZoneHours() : s.TimeZone;
+        return quorvel::CurrentChartPlace{s.Place, s.Latitude, s.Longitude, zone, s.ZoneInfo};
+    };
+    chartServices.Help = [&monitor](int context) { monitor.Help().ShowContext(context); };
+    chartServices.ShowMonitorPage = [&monitor](quorvel::MonitorRoute route, const quorvel::TBirthChartItem* chart) {
+        using R = quorvel::MonitorRoute;
+        using F = quorvel::TFormQuorvel;
+        switch (route) {
+        case R::Options: monitor.ShowPage(F::PageOptions); break;
+        case R::Locations: monitor.ShowPage(F::PageMonitor); break;
+        case R::Dignities:
+            monitor.ShowPage(F::PageOptions);
+            monitor.OptionsPage()->setCurrentIndex(2);
+            break;
+        case R::Alerts: monitor.ShowPage(F::PageAlerts); break;
+        case R::Generated:
+            monitor.ShowPage(F::PageOptions);
+            monitor.OptionsPage()->setCurrentIndex(3);
+            break;
+        case R::Hours:
+            monitor.ShowPage(F::PageHours);
+            if (chart) {
+                // The schedule of the chart's own day and place.
+                monitor.HoursPage()->FillSearch(QString::fromStdString(chart->Date()),
+                                                QString::fromStdString(chart->Latitude()),
+                                                QString::fromStdString(chart->Longitude()), chart->TimeZone(),
+                                                QString::fromStdString(chart->ZoneInfo()));
+                monitor.HoursPage()->FindHours();
+            }
+            break;
+        case R::SunriseSunset: monitor.ShowPage(F::PageInfo); break;
+        case R::About: monitor.ShowPage(F::PageAbout); break;
+        }
+    };
+    // Pictures come from fixed charts only: the user's retained charts stay out.
+    if (shooting) chartServices.Folders.ChartsRet.clear();
+    chartWindow = std::make_unique<quorvel::TFormMain>(chartServices);
+    auto openFiles = [&chartWindow](const QStringList& files) {
+        chartWindow->showNormal();
+        chartWindow->raise();
+        chartWindow->activateWindow();
+        for (const QString& f : files) chartWindow->OpenChartFile(f);
+    };
+    QObject::connect(&instance, &quorvel::TSingleInstance::FilesRequested, chartWindow.get(), openFiles);
+    if (!chartFiles.isEmpty() && !shooting && !measuring)
+        QTimer::singleShot(0, chartWindow.get(), [openFiles, chartFiles] { openFiles(chartFiles); });
 
     if (measuring) {
         QTextStream(stdout) << "main entered: " << QString::number(atMain, 'f', 1) << " ms; monitor built: "
@@ -147,7 +221,7 @@ int main(int argc, char** argv) {
     }
 
     if (shooting) {
-        QTimer::singleShot(400, &monitor, [&monitor, &cli, &shots] {
+        QTimer::singleShot(400, &monitor, [&monitor, &cli, &shots, &chartWindow] {
             const QString folder = cli.value(shots);
             QDir().mkpath(folder);
             QTextStream out(stdout);
@@ -220,10 +294,14 @@ int main(int argc, char** argv) {
             const QString icons = QDir(folder).filePath(QStringLiteral("icons.png"));
             sheet.save(icons);
             out << icons << "\n";
+            for (const QString& file : quorvel::WriteChartWindowScreenshots(*chartWindow, folder)) out << file << "\n";
             out.flush();
             monitor.ShutDownApplication();
         });
     }
     monitor.show();
-    return app.exec();
+    const int rc = app.exec();
+    // The chart window goes first: it draws with the renderers and asks the monitor for its options.
+    chartWindow.reset();
+    return rc;
 }

@@ -129,6 +129,8 @@ void TFormQuorvel::BuildWindow() {
                         QStringLiteral("Restore the saved settings and hide the window"));
     QPushButton* apply = button(QStringLiteral("A&pply"), "BtnApply", QStringLiteral("Save the settings"));
     QPushButton* help = button(QStringLiteral("Help"), "BtnHelp", QStringLiteral("Open the guide at this page"));
+    QPushButton* sky = button(QStringLiteral("&Sky..."), "BtnSky", QStringLiteral("The present sky as a chart"));
+    sky->setEnabled(static_cast<bool>(fServices.ShowCurrentChart));
     buttons->addStretch();
     QPushButton* exitButton =
         button(QStringLiteral("&X"), "BtnExit", QStringLiteral("Exit application - Remove from system tray."));
@@ -140,6 +142,9 @@ void TFormQuorvel::BuildWindow() {
     connect(fBtnCancel, &QPushButton::clicked, this, &TFormQuorvel::CancelClicked);
     connect(apply, &QPushButton::clicked, this, &TFormQuorvel::ApplyClicked);
     connect(help, &QPushButton::clicked, this, &TFormQuorvel::HelpClicked);
+    connect(sky, &QPushButton::clicked, this, [this] {
+        if (fServices.ShowCurrentChart) fServices.ShowCurrentChart();
+    });
     connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::ShutDownApplication);
     connect(fPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
     connect(fMonitorPage, &TMonitorPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(false); });
@@ -171,7 +176,13 @@ void TFormQuorvel::BuildTray() {
     add(QStringLiteral("&Options..."), "PopOptions", PageOptions);
     add(QStringLiteral("Astro &Info..."), "PopAstroInfo", PageInfo);
     add(QStringLiteral("&Hours..."), "PopHours", PageHours);
-    // "&Sky..." joins here with the chart window.
+    fTrayMenu->addSeparator();
+    QAction* skyAction = fTrayMenu->addAction(QStringLiteral("&Sky..."));
+    skyAction->setObjectName(QStringLiteral("PopSky"));
+    skyAction->setEnabled(static_cast<bool>(fServices.ShowCurrentChart));
+    connect(skyAction, &QAction::triggered, this, [this] {
+        if (fServices.ShowCurrentChart) fServices.ShowCurrentChart();
+    });
     fTrayMenu->addSeparator();
     add(QStringLiteral("A&bout..."), "PopAbout", PageAbout);
     QAction* exitAction = fTrayMenu->addAction(QStringLiteral("E&xit"));
@@ -343,7 +354,11 @@ void TFormQuorvel::ShowPage(int page) {
 }
 
 void TFormQuorvel::DefaultAction() {
-    // "Current Sky" needs the chart window; it shows the astronomical data meanwhile.
+    if (fSettings.DefaultTab == 0 && fServices.ShowCurrentChart) {
+        fServices.ShowCurrentChart();
+        return;
+    }
+    // Without a chart window "Current Sky" shows the astronomical data.
     ShowPage(fSettings.DefaultTab == 2 ? PageHours : PageInfo);
 }
 

@@ -62,6 +62,8 @@ struct MonitorServices {
     // Message boxes recorded instead of shown (tests).
     bool RecordMessages = false;
     bool SilentSounds = false;
+    // "Current Sky": the present moment as a new chart in the chart window (none: not built).
+    std::function<void()> ShowCurrentChart;
 };
 
 class TFormQuorvel : public QMainWindow {

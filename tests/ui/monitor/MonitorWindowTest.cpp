@@ -445,7 +445,7 @@ TEST(MonitorWindow, TrayMenuOrder) {
     QStringList texts;
     for (QAction* a : rig.form->TrayMenu()->actions()) texts << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(texts, (QStringList{"&Monitor...", "&Alerts...", "&Options...", "Astro &Info...", "&Hours...", "-",
-                                  "A&bout...", "E&xit"}));
+                                  "&Sky...", "-", "A&bout...", "E&xit"}));
     // The double-click falls back to "Astro Info" while there is no chart window.
     rig.form->PageControl()->setCurrentIndex(TFormQuorvel::PageAbout);
     rig.form->DefaultAction();

@@ -1,0 +1,372 @@
+// TFormMain: the open charts, the chart commands, the retained charts, the
+// present sky and the drawing of the chosen wheel.
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QLockFile>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "calculation/SwEphF.h"
+#include "chartfiles/ChartTextImport.h"
+#include "chartfiles/ChartTextRetained.h"
+#include "time/CMDateTime.h"
+#include "ui/chartentry/NewChartF.h"
+#include "ui/chartwindow/ChartDrawing.h"
+#include "ui/chartwindow/ChartImageView.h"
+#include "ui/chartwindow/MainF.h"
+#include "ui/chartwindow/WheelSetupF.h"
+
+namespace quorvel {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+QString ChartKindText(int chartType) {
+    switch (chartType) {
+    case 0: return QStringLiteral("Event Chart");
+    case 1: return QStringLiteral("Natal Chart");
+    case 2: return QStringLiteral("Horary Chart");
+    case 3: return QStringLiteral("Transit Chart");
+    case 4: return QStringLiteral("Progressed Chart");
+    case 5: return QStringLiteral("Planetary Return Chart");
+    default: return QStringLiteral("Hellenistic Solar Return");
+    }
+}
+
+QString ChartListHint(const TBirthChartItem& c) {
+    return Q(c.ChartName()) + QStringLiteral(", ") + ChartKindText(c.ChartType()) + QStringLiteral(", ") +
+           (c.Saved() ? QStringLiteral("Saved") : QStringLiteral("Not Saved")) + QLatin1Char('\r') + Q(c.Date()) +
+           QStringLiteral(", ") + Q(c.Time()) + QStringLiteral(", ") + Q(c.ZoneInfo()) + QLatin1Char('\r') +
+           Q(c.PlaceName()) + QLatin1Char('\r') + Q(c.Latitude()) + QStringLiteral(", ") + Q(c.Longitude());
+}
+
+QStringList TFormMain::OpenChartTexts() const {
+    QStringList texts;
+    for (int r = 0; r < LBChartData->count(); ++r) texts << LBChartData->item(r)->text();
+    return texts;
+}
+
+std::vector<int> TFormMain::SelectedRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < LBChartData->count(); ++r)
+        if (LBChartData->item(r)->isSelected()) rows.push_back(r);
+    return rows;
+}
+
+void TFormMain::SelectRow(int row) {
+    LBChartData->clearSelection();
+    if (row < 0 || row >= LBChartData->count()) return;
+    LBChartData->setCurrentRow(row);
+    LBChartData->item(row)->setSelected(true);
+}
+
+int TFormMain::AddOpenChart(const TBirthChartItem& chart) {
+    // Numbers are not reused after removals until the list is cleared.
+    const int number = OpenCollection().Count() + FDelChartCount + 1;
+    OpenCollection().Add(chart);
+    LBChartData->addItem(QString::number(number) + QLatin1Char(' ') + Q(chart.ChartName()));
+    const int row = LBChartData->count() - 1;
+    SelectRow(row);
+    ListClicked();
+    UpdateActions();
+    emit ChartsChanged();
+    return row;
+}
+
+void TFormMain::ListClicked() {
+    const auto rows = SelectedRows();
+    if (rows.empty()) {
+        LBChartData->setToolTip(QString());
+        return;
+    }
+    QString hint = ChartListHint(OpenCollection().GetBirthChartItem(rows.back()));
+    LBChartData->setToolTip(hint.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TFormMain::UpdateActions() {
+    const int selected = static_cast<int>(SelectedRows().size());
+    const bool open = OpenCollection().Count() > 0;
+    Action("actEditChart")->setEnabled(selected == 1);
+    for (const char* n : {"actSaveAs", "actRemove", "actClearList", "actRetain"}) Action(n)->setEnabled(selected > 0);
+    Action("actClearRetained")->setEnabled(FChartsRetained);
+    for (const char* n : {"actWheelSetup", "actGraphicEph", "actRectify", "actTransit"}) Action(n)->setEnabled(open);
+    // Export and print need a picture to give.
+    Action("actExportImage")->setEnabled(fChartDrawn);
+    Action("actPrint")->setEnabled(fChartDrawn);
+}
+
+TFormNewChart* TFormMain::NewChartForm() {
+    if (!fNewChart) {
+        NewChartServices s;
+        s.Store = fServices.Store;
+        s.Hub = fServices.Hub;
+        s.Clock = fServices.Clock;
+        s.Settings = [this] { return Settings(); };
+        s.Help = fServices.Help;
+        s.RecordMessages = fServices.RecordMessages;
+        fNewChart = new TFormNewChart(s, this);
+        fNewChart->setObjectName(QStringLiteral("FormNewChart"));
+        connect(fNewChart, &TFormNewChart::ChartEntered, this,
+                [this](const TBirthChartItem& chart) { AddOpenChart(chart); });
+        // A docked form that closes takes its dock with it.
+        connect(fNewChart, &QDialog::finished, this, [this] {
+            if (QDockWidget* d = DockOf(QStringLiteral("New and Edit Chart"))) d->hide();
+        });
+    }
+    return fNewChart;
+}
+
+void TFormMain::NewChart() {
+    TFormNewChart* form = NewChartForm();
+    form->PrepareNew();
+    AddToolWindow(QStringLiteral("New and Edit Chart"), form);
+}
+
+void TFormMain::EditChart() {
+    const auto rows = SelectedRows();
+    if (rows.size() != 1) return;
+    TFormNewChart* form = NewChartForm();
+    form->PrepareEdit(OpenCollection().GetBirthChartItem(rows.front()));
+    AddToolWindow(QStringLiteral("New and Edit Chart"), form);
+}
+
+void TFormMain::RemoveCharts() {
+    auto rows = SelectedRows();
+    if (rows.empty()) return;
+    if (fMessenger.Question(QStringLiteral("Are you sure you wish to remove selected chart(s) from the list?")) !=
+        QMessageBox::Yes)
+        return;
+    // From the end, so the rows still to go keep their numbers.
+    std::sort(rows.rbegin(), rows.rend());
+    for (int r : rows) {
+        delete LBChartData->takeItem(r);
+        OpenCollection().Delete(r);
+        ++FDelChartCount;
+    }
+    SelectRow(LBChartData->count() - 1);
+    ListClicked();
+    UpdateActions();
+    emit ChartsChanged();
+}
+
+void TFormMain::ClearList() {
+    if (SelectedRows().empty()) return;
+    if (fMessenger.Question(QStringLiteral("Are you sure you wish to remove all charts from the list?")) !=
+        QMessageBox::Yes)
+        return;
+    LBChartData->clear();
+    OpenCollection().Clear();
+    FDelChartCount = 0;
+    ListClicked();
+    UpdateActions();
+    emit ChartsChanged();
+}
+
+void TFormMain::RetainCharts() {
+    const auto rows = SelectedRows();
+    if (rows.empty()) return;
+    if (fMessenger.Question(QStringLiteral("Do you wish to retain selected chart(s) for your next session?\r"
+                                           "(This will overwrite previously retained charts.)")) != QMessageBox::Yes)
+        return;
+    TBirthChartCollection keep;
+    for (int r : rows) keep.Add(OpenCollection().GetBirthChartItem(r));
+    if (auto e = WriteRetainedCharts(fServices.Folders.ChartsRet, keep, DateOrder())) {
+        fMessenger.Error(Q(e->ErrorText()));
+        return;
+    }
+    FChartsRetained = keep.Count() > 0;
+    UpdateActions();
+}
+
+void TFormMain::ClearRetained() {
+    if (fMessenger.Question(QStringLiteral("Are you sure you wish to remove all retained charts?")) != QMessageBox::Yes)
+        return;
+    if (auto e = ClearRetainedCharts(fServices.Folders.ChartsRet)) {
+        fMessenger.Error(Q(e->ErrorText()));
+        return;
+    }
+    FChartsRetained = false;
+    UpdateActions();
+}
+
+void TFormMain::RestoreRetainedCharts() {
+    fRetainedRestored = true;
+    if (fServices.Folders.ChartsRet.empty()) return;
+    TBirthChartCollection charts;
+    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrder(), charts);
+    // The charts read before a fault still come back; the fault is told.
+    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    FChartsRetained = charts.Count() > 0;
+    if (e && e->kind != ChartFileError::Kind::NotFound) fMessenger.Error(Q(e->ErrorText()));
+    UpdateActions();
+}
+
+void TFormMain::ImportCharts(const QStringList& given) {
+    QStringList files = given;
+    if (files.isEmpty()) {
+        if (fServices.RecordMessages) return;
+        files = QFileDialog::getOpenFileNames(this, QStringLiteral("Import Charts"), Q(fServices.Folders.Files),
+                                              QStringLiteral("Old chart files (*.cht);;All files (*)"));
+    }
+    QStringList faults;
+    for (const QString& f : files) {
+        TBirthChartCollection one;
+        if (auto e = ImportOldChartFile(f.toStdString(), DateOrder(), one))
+            faults << Q(e->ErrorText());
+        for (const TBirthChartItem& c : one) AddOpenChart(c);
+    }
+    if (!faults.isEmpty()) fMessenger.Error(faults.join(QLatin1Char('\n')));
+}
+
+bool TFormMain::OpenChartFile(const QString& path) {
+    TBirthChartCollection charts;
+    auto e = ReadChartFile(path.toStdString(), DateOrder(), charts);
+    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    if (e) {
+        fMessenger.Error(e->kind == ChartFileError::Kind::NotFound
+                             ? QStringLiteral("Chart File not found: %1").arg(path)
+                             : Q(e->ErrorText()));
+        return false;
+    }
+    return true;
+}
+
+void TFormMain::OpenChartFileDialog() {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Open Chart File"), Q(fServices.Folders.Files),
+        QStringLiteral("Chart files (*.hcx);;All files (*)"));
+    for (const QString& f : files) OpenChartFile(f);
+}
+
+void TFormMain::BackupOrRestore(bool restore) {
+    if (ShowToolWindow(QStringLiteral("Chart File Manager"))) return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, restore ? QStringLiteral("Restore Chart File") : QStringLiteral("Back Up Chart File"),
+        Q(fServices.Folders.Files), QStringLiteral("Chart files (*.hcx)"));
+    if (file.isEmpty()) return;
+    const auto e = restore ? RestoreChartFile(file.toStdString()) : BackupChartFile(file.toStdString());
+    if (e)
+        fMessenger.Error(Q(e->ErrorText()));
+    else
+        fMessenger.Information(restore ? QStringLiteral("%1 has been restored from its backup.").arg(file)
+                                       : QStringLiteral("%1 has been backed up.").arg(file));
+}
+
+void TFormMain::SaveChartsDialog() {
+    const auto rows = SelectedRows();
+    if (rows.empty()) return;
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save Charts To"),
+                                                      Q(fServices.Folders.Files),
+                                                      QStringLiteral("Chart files (*.hcx)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty()) return;
+    // The file's own charts first, read whole; the chosen ones are added to them.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(2000)) {
+        fMessenger.Error(QStringLiteral("Chart File not written to! %1 is in use.").arg(file));
+        return;
+    }
+    TBirthChartCollection all;
+    if (QFileInfo::exists(file)) {
+        if (auto e = ReadChartFile(file.toStdString(), DateOrder(), all)) {
+            fMessenger.Error(QStringLiteral("Chart File not written to! ") + Q(e->ErrorText()));
+            return;
+        }
+    }
+    for (int r : rows) {
+        TBirthChartItem c = OpenCollection().GetBirthChartItem(r);
+        c.SetDataBaseName(file.toStdString());
+        c.SetSaved(true);
+        all.Add(c);
+    }
+    if (auto e = NotWritten(WriteChartFile(file.toStdString(), all, DateOrder()))) {
+        fMessenger.Error(Q(e->ErrorText()));
+        return;
+    }
+    for (int r : rows) {
+        OpenCollection().GetBirthChartItem(r).SetSaved(true);
+        OpenCollection().GetBirthChartItem(r).SetDataBaseName(file.toStdString());
+    }
+    ListClicked();
+}
+
+void TFormMain::ShowWheelSetup() {
+    if (OpenCollection().Count() == 0) return;
+    fWheelSetup->Prepare();
+    fWheelSetup->exec();
+}
+
+void TFormMain::ShowChartAlone(int row) {
+    if (row < 0 || row >= OpenCollection().Count()) return;
+    fWheelSetup->SetWheelCount(1);
+    fWheelSetup->SetChartDisplayIndex(0, row);
+    fWheelSetup->DisplayUniWheel();
+}
+
+void TFormMain::ShowCurrentChart() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    CurrentChartPlace place;
+    if (fServices.MonitorPlace) {
+        place = fServices.MonitorPlace();
+    } else {
+        const MonitorSettings s = Settings();
+        place = {s.Place, s.Latitude, s.Longitude, s.TimeZone, s.ZoneInfo};
+    }
+    TFormNewChart* form = NewChartForm();
+    form->PrepareNew();
+    const int before = OpenCollection().Count();
+    form->AddCurrentChart(place);
+    if (OpenCollection().Count() == before) return;  // nothing entered: nothing to draw
+    const auto rows = SelectedRows();
+    ShowChartAlone(rows.empty() ? OpenCollection().Count() - 1 : rows.back());
+    ListClicked();
+}
+
+void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizonIndex, int houseNumIndex) {
+    if (!fServices.Hub || !fServices.Renderers || count < 1) return;
+    count = std::min(count, 4);
+    TFormSwissEph& hub = *fServices.Hub;
+    const MonitorSettings settings = Settings();
+    hub.SetOpenCollection(&OpenCollection());
+    for (int i = 0; i < count; ++i) {
+        if (index[static_cast<std::size_t>(i)] < 0 || index[static_cast<std::size_t>(i)] >= OpenCollection().Count())
+            return;
+        hub.SetSlotChartIndex(i + 1, index[static_cast<std::size_t>(i)]);
+    }
+    fDisplayIndex = index;
+    const TBirthChartItem& first = OpenCollection().GetBirthChartItem(index[0]);
+    fSquareInfo = {first.ChartName(), first.Date(), first.Time(), first.ZoneInfo(), first.PlaceName(),
+                   first.Latitude(), first.Longitude()};
+    try {
+        hub.RunChartWheelDisplay(count);
+    } catch (const std::exception& e) {
+        // A chart that cannot be cast leaves the picture as it was.
+        fMessenger.Error(QStringLiteral("The chart could not be cast: %1").arg(QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    fServices.Renderers->Prepare(count, hub, settings, horizonIndex, houseNumIndex);
+    fShownCount = count;
+    FLastChartType = count - 1;
+    fChartDrawn = true;
+    if (!isVisible()) show();
+    UpdateSquareTab();
+    fWheelView->Refresh();
+    if (settings.SquareView) fSquareView->Invalidate();
+    UpdateActions();
+}
+
+QImage TFormMain::RenderSquare(int side, qreal dpr, TCMHints& hints) {
+    if (!fChartDrawn || !fServices.Renderers || !fServices.Hub) return {};
+    return fServices.Renderers->RenderSquare(side, dpr, *fServices.Hub, fSquareInfo, &hints);
+}
+
+}  // namespace quorvel
