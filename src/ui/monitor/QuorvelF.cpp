@@ -580,8 +580,14 @@ void TFormQuorvel::RestoreFormPos() {
     else
         resize(r.size());
     // What is stored already (a profile from before the first-run mark) is kept.
-    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas);
-    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) fStore.Sync();
+    std::string placeNote;
+    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, nullptr, &placeNote);
+    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) {
+        fStore.Sync();
+        // The set-up stored the default place in place of the one that did not read: say so now.
+        if (!placeNote.empty() && Q(placeNote) != fLastPlaceNote) fMessenger.Warning(Q(placeNote));
+        fLastPlaceNote = Q(placeNote);
+    }
 }
 
 void TFormQuorvel::OKClicked() {
