@@ -50,7 +50,10 @@ void SelectZoneInUse(TFormTimeZone& chooser, const QString& zoneText, double hou
                                : text.section(QLatin1Char(' '), 0, 0);
         chooser.SetSearchText(id);
         chooser.SelectIana(id);
-        return;
+        if (chooser.HasChoice() && chooser.ChosenZoneText() == id) return;
+        // A name the zone list does not hold (an alias such as "Etc/UTC"):
+        // the classic zone of the same offset instead.
+        chooser.SetSearchText(QString());
     }
     const QString abbreviation = text.section(QLatin1Char(' '), 0, 0);
     if (abbreviation == QLatin1String(kTimeZones[kLmtZoneIndex].abbreviation)) {
