@@ -135,10 +135,7 @@ HourScheduleResult RequestHourSchedule(const HourScheduleRequest& rq, TCMSwephIn
     sei.SetJulianNoon(search.JulianDate());
     sei.GetSunriseSunset();
 
-    auto localText = [&search](double jd) {
-        search.SetJulianDate(jd);
-        return search.TimeLMT();
-    };
+    auto localText = [&rq](double jd) { return ClockTextOfJulianDate(jd, rq.zoneHours); };
     const bool haveRise = sei.SunriseStatus() == RiseSetStatus::Found;
     const bool haveSet = sei.SunsetStatus() == RiseSetStatus::Found;
     const bool haveRiseT = sei.SunriseTStatus() == RiseSetStatus::Found;
@@ -175,8 +172,10 @@ HourScheduleResult RequestHourSchedule(const HourScheduleRequest& rq, TCMSwephIn
         HourScheduleRow row;
         row.hour = k;
         row.ruler = hours.GetPlanetHrExe(k);
-        row.begins = hours.GetPlanetHrStartT(k);
         row.beginsJD = start + (k - 1) * length;
+        // Written from the moment itself, by the rule of every clock text,
+        // not from the whole-second texts of sunrise and sunset.
+        row.begins = ClockTextOfJulianDate(row.beginsJD, rq.zoneHours);
         out.lines.push_back(row.ruler + " hr begins: " + row.begins);
         out.hours.push_back(std::move(row));
     }

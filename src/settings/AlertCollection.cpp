@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <set>
 
 namespace quorvel {
@@ -55,13 +57,64 @@ std::vector<std::string> TAlertCollection::ListLines() const {
 
 // ---- The book: collection and file together ----
 
+namespace {
+
+// "Alerts.ret.damaged-20240621-123000" beside the file (a number added when taken).
+std::string DamagedName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    for (int n = 2; std::filesystem::exists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
 std::optional<ChartFileError> AlertBook::Load() {
     fAlerts.Clear();
+    fDamagedCopy.clear();
+    fKeepFile = false;
     AlertFileResult r = ReadAlertFile(fPath);
     for (const AlertRecord& a : r.alerts)
         fAlerts.AddAlertItem(a.AlertName, a.AlertDegree, a.TransitPlanet, a.AlertSound, a.AlertTypeString,
                              a.AlertType, a.AlertAngles);
+    if (!r.error) return std::nullopt;
+    if (r.error->kind != ChartFileError::Kind::Format) {
+        // Unreadable (permissions, not a file): nothing to set aside, nothing to overwrite.
+        fKeepFile = true;
+        return r.error;
+    }
+    const std::string aside = DamagedName(fPath);
+    std::error_code ec;
+    std::filesystem::rename(fPath, aside, ec);
+    if (ec) {
+        fKeepFile = true;
+        r.error->message += " (the file could not be set aside: " + ec.message() + ")";
+        return r.error;
+    }
+    fDamagedCopy = aside;
+    // What was read stays monitored, and is kept for the next start.
+    if (!fAlerts.Empty()) {
+        if (auto e = Rewrite()) r.error->message += " (" + e->ErrorText() + ")";
+    }
     return r.error;
+}
+
+std::string AlertBook::LoadProblemText(const ChartFileError& e) const {
+    std::string text = "The alerts file cannot be read completely: " + e.ErrorText() + ".";
+    const int n = fAlerts.Count();
+    text += n == 0 ? " No alert is monitored." :
+            n == 1 ? " The 1 alert read before the fault is monitored." :
+                     " The " + std::to_string(n) + " alerts read before the fault are monitored.";
+    if (!fDamagedCopy.empty())
+        text += " The damaged file was kept as \"" + fDamagedCopy + "\".";
+    else if (fKeepFile)
+        text += " The file is left as it is and is not rewritten while the program runs.";
+    return text;
 }
 
 std::optional<std::string_view> AlertBook::Add(const AlertChoice& c, std::optional<ChartFileError>* fileError) {
@@ -95,13 +148,19 @@ std::optional<ChartFileError> AlertBook::DeleteSelected(const std::vector<int>& 
 
 std::optional<ChartFileError> AlertBook::Clear() {
     fAlerts.Clear();
+    if (fKeepFile) return Rewrite();  // the fault, not a deletion of what could not be read
     if (std::remove(fPath.c_str()) != 0 && errno != ENOENT)
         return ChartFileError{fPath, 0, "The alerts file could not be deleted: " + std::string(std::strerror(errno)),
                               ChartFileError::Kind::Write};
     return std::nullopt;
 }
 
-std::optional<ChartFileError> AlertBook::Rewrite() const { return WriteAlertFile(fPath, fAlerts.Items()); }
+std::optional<ChartFileError> AlertBook::Rewrite() const {
+    if (fKeepFile)
+        return ChartFileError{fPath, 0, "not rewritten: the file could not be read completely and is kept as it is",
+                              ChartFileError::Kind::Write};
+    return WriteAlertFile(fPath, fAlerts.Items());
+}
 
 // ---- The check ----
 

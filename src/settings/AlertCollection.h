@@ -85,8 +85,17 @@ public:
     const std::string& FilePath() const { return fPath; }
 
     // Empties the collection and reads the file (a missing file leaves it
-    // empty). A fault keeps the alerts read before it and is returned.
+    // empty). A fault keeps the alerts read before it and is returned. A
+    // damaged file is never overwritten: it is renamed aside (DamagedCopy(),
+    // "Alerts.ret.damaged-YYYYMMDD-HHMMSS") and the alerts read before the
+    // fault are written to a fresh file. A file that cannot be read or set
+    // aside stays as it is and is not rewritten this run.
     std::optional<ChartFileError> Load();
+    // Where the last Load put a damaged file; empty when it did not.
+    const std::string& DamagedCopy() const { return fDamagedCopy; }
+    // What to tell the user of a fault returned by Load: the file, the
+    // fault, what is monitored and where the damaged file is.
+    std::string LoadProblemText(const ChartFileError& error) const;
 
     // "Add": kAlertNameMissing (nothing added) when the name is empty, else
     // the alert is added and the file rewritten. A file fault leaves the
@@ -111,6 +120,8 @@ private:
     std::optional<ChartFileError> Rewrite() const;
     TAlertCollection fAlerts;
     std::string fPath;
+    std::string fDamagedCopy;
+    bool fKeepFile = false;  // a file that could not be read or set aside
 };
 
 // The present angles, longitudes in degrees.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "chartfiles/ChartTextPlace.h"
 #include "settings/SettingsStore.h"
 
 namespace quorvel {
@@ -21,6 +22,14 @@ bool Blank(std::string_view s) {
 
 }  // namespace
 
+std::optional<std::string> SavedLocationProblem(const SavedLocation& l) {
+    if (LatitudeTextProblem(l.Latitude))
+        return "The saved location \"" + l.Place + "\" has a latitude that does not read: \"" + l.Latitude + "\"";
+    if (LongitudeTextProblem(l.Longitude))
+        return "The saved location \"" + l.Place + "\" has a longitude that does not read: \"" + l.Longitude + "\"";
+    return std::nullopt;
+}
+
 LocationList::LocationList(SettingsStore& store) : fStore(store) { Reload(); }
 
 void LocationList::Reload() { fNames = fStore.ReadSections(kLocationsKey); }
@@ -35,6 +44,22 @@ SavedLocation LocationList::Restore(std::string_view place) const {
     l.Place = fStore.ReadString(kLocationsKey, place, "fPlace", d.Place);
     l.Latitude = fStore.ReadString(kLocationsKey, place, "fLatitude", d.Latitude);
     l.Longitude = fStore.ReadString(kLocationsKey, place, "fLongitude", d.Longitude);
+    auto within = [&](std::string_view ident, int def, int lo, int hi) {
+        const int v = fStore.ReadInteger(kLocationsKey, place, ident, def);
+        return v < lo || v > hi ? def : v;
+    };
+    l.Alt = within("fAlt", d.Alt, -1000, 10000);
+    l.Temp = within("fTemp", d.Temp, -75, 60);
+    l.Press = within("fPress", d.Press, 800, 1200);
+    // The zone counts only as a pair: an offset within a day and its text.
+    const auto zoneText = fStore.ReadRaw(kLocationsKey, place, "fZoneInfo");
+    const auto zoneHours = fStore.ReadRaw(kLocationsKey, place, "fTimeZone");
+    const auto hours = zoneHours ? ParseSettingsFloat(*zoneHours) : std::nullopt;
+    if (zoneText && !zoneText->empty() && hours && *hours >= -24.0 && *hours <= 24.0) {
+        l.HasZone = true;
+        l.TimeZone = *hours;
+        l.ZoneInfo = *zoneText;
+    }
     return l;
 }
 
@@ -42,6 +67,13 @@ void LocationList::Save(const SavedLocation& location) {
     fStore.WriteString(kLocationsKey, location.Place, "fPlace", location.Place);
     fStore.WriteString(kLocationsKey, location.Place, "fLatitude", location.Latitude);
     fStore.WriteString(kLocationsKey, location.Place, "fLongitude", location.Longitude);
+    fStore.WriteInteger(kLocationsKey, location.Place, "fAlt", location.Alt);
+    fStore.WriteInteger(kLocationsKey, location.Place, "fTemp", location.Temp);
+    fStore.WriteInteger(kLocationsKey, location.Place, "fPress", location.Press);
+    if (location.HasZone) {
+        fStore.WriteFloat(kLocationsKey, location.Place, "fTimeZone", location.TimeZone);
+        fStore.WriteString(kLocationsKey, location.Place, "fZoneInfo", location.ZoneInfo);
+    }
     fStore.Sync();
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "chartfiles/ChartTextPlace.h"
 #include "settings/SettingsStore.h"
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
@@ -58,18 +59,6 @@ constexpr int Last(const std::array<std::string_view, N>&) {
     return static_cast<int>(N) - 1;
 }
 
-bool LatitudeReads(const std::string& text) {
-    TCMDateTime probe;
-    probe.SetLatitude(text);
-    return !probe.LatException();
-}
-
-bool LongitudeReads(const std::string& text) {
-    TCMDateTime probe;
-    probe.SetLongitude(text);
-    return !probe.LongException();
-}
-
 }  // namespace
 
 int MonitorSettings::HourUpdateMs() const {
@@ -110,14 +99,26 @@ void SetUserDefaultPaths(MonitorSettings& s, const UserFolderPaths& folders, con
 }
 
 MonitorSettings LoadMonitorSettings(const SettingsStore& store, const MonitorSettings& d,
-                                    const std::string& atlasDefault, bool* dataPathDefaulted) {
+                                    const std::string& atlasDefault, bool* dataPathDefaulted, std::string* placeNote) {
     MonitorSettings s = d;
     const SectionReader m(store, kSettingsSection);
     s.Place = m.String("fPlace", d.Place);
     s.Latitude = m.String("fLatitude", d.Latitude);
-    if (!LatitudeReads(s.Latitude)) s.Latitude = d.Latitude;
     s.Longitude = m.String("fLongitude", d.Longitude);
-    if (!LongitudeReads(s.Longitude)) s.Longitude = d.Longitude;
+    if (placeNote) placeNote->clear();
+    // The checks of a typed coordinate: a latitude past 90 or minutes past 59
+    // would otherwise reach the sun search as nonsense. Name and coordinates
+    // belong together, so the whole default place takes over.
+    const bool latitudeBad = LatitudeTextProblem(s.Latitude).has_value();
+    if (latitudeBad || LongitudeTextProblem(s.Longitude)) {
+        if (placeNote)
+            *placeNote = "The stored " + std::string(latitudeBad ? "latitude \"" + s.Latitude : "longitude \"" + s.Longitude) +
+                         "\" of \"" + s.Place + "\" does not read as a coordinate; the monitor uses " + d.Place + " (" +
+                         d.Latitude + ", " + d.Longitude + ") until another place is saved.";
+        s.Place = d.Place;
+        s.Latitude = d.Latitude;
+        s.Longitude = d.Longitude;
+    }
     s.Alt = m.Int("fAlt", d.Alt, -1000, 10000);
     s.Temp = m.Int("fTemp", d.Temp, -75, 60);
     s.Press = m.Int("fPress", d.Press, 800, 1200);
@@ -132,6 +133,7 @@ MonitorSettings LoadMonitorSettings(const SettingsStore& store, const MonitorSet
     s.SetHourSound(s.HourSound());
     s.Mute = m.Bool("fMute", d.Mute);
     s.UpdatePlanets = m.Int("fUpdatePlanets", d.UpdatePlanets, 0, 4);
+    s.AlertNotify = m.Bool("fAlertNotify", d.AlertNotify);
 
     const SectionReader o(store, kOptionsSection);
     s.Zodiac = o.Int("fZodiac", d.Zodiac, 0, Last(kZodiacItems));
@@ -194,6 +196,7 @@ void SaveMonitorSettings(SettingsStore& store, const MonitorSettings& s) {
     m.Bool("fChimes", s.Chimes);
     m.Bool("fMute", s.Mute);
     m.Int("fUpdatePlanets", s.UpdatePlanets);
+    m.Bool("fAlertNotify", s.AlertNotify);
 
     SectionWriter o(store, kOptionsSection);
     o.Int("fZodiac", s.Zodiac);

@@ -93,6 +93,7 @@ struct MonitorSettings {
     bool Chimes = true;                    // "fChimes"
     bool Mute = false;                     // "fMute": mute custom alerts
     int UpdatePlanets = 0;                 // "fUpdatePlanets", index into kPlanetUpdateItems
+    bool AlertNotify = false;              // "fAlertNotify": an alert also raises a desktop notification
 
     // ---- Section "Options" (the "&Options" pages) ----
     int Zodiac = 0;         // "fZodiac", index into kZodiacItems (= TZodiacMode)
@@ -157,9 +158,12 @@ void SetUserDefaultPaths(MonitorSettings& settings, const UserFolderPaths& folde
 // Reads "Settings", "Options" and the two pairs of lists. A value that is
 // absent, unreadable or out of its range yields the value in defaults. An
 // empty "DataPath" is set to atlasDefault (when given) and reported through
-// dataPathDefaulted so the caller saves at once.
+// dataPathDefaulted so the caller saves at once. A stored latitude or
+// longitude that does not read as a coordinate gives the default place
+// (name, latitude and longitude together), and placeNote says so.
 MonitorSettings LoadMonitorSettings(const SettingsStore& store, const MonitorSettings& defaults = {},
-                                    const std::string& atlasDefault = {}, bool* dataPathDefaulted = nullptr);
+                                    const std::string& atlasDefault = {}, bool* dataPathDefaulted = nullptr,
+                                    std::string* placeNote = nullptr);
 // Writes "Settings" and "Options", then the docking and generated lists.
 void SaveMonitorSettings(SettingsStore& store, const MonitorSettings& settings);
 

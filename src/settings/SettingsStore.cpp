@@ -1,12 +1,17 @@
 #include "settings/SettingsStore.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -65,29 +70,12 @@ QStringList Components(std::string_view key) {
 
 QString Join(const QString& group, const QString& name) { return group.isEmpty() ? name : group + u'/' + name; }
 
-std::optional<QString> MatchName(const QStringList& names, const QString& wanted) {
-    for (const QString& n : names)
-        if (QString::compare(Decode(n), Decode(wanted), Qt::CaseInsensitive) == 0) return n;
-    return std::nullopt;
-}
-
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
         t.remove_suffix(1);
     return t;
 }
-
-class GroupScope {
-public:
-    GroupScope(QSettings& s, const QString& group) : fS(s) { fS.beginGroup(group); }
-    ~GroupScope() { fS.endGroup(); }
-    GroupScope(const GroupScope&) = delete;
-    GroupScope& operator=(const GroupScope&) = delete;
-
-private:
-    QSettings& fS;
-};
 
 }  // namespace
 
@@ -121,12 +109,52 @@ std::optional<double> ParseSettingsFloat(std::string_view text) {
     return v;
 }
 
+// One group of the file: its stored path and name, the groups below it and
+// its values, each found by its name folded to one case.
+struct SettingsStore::Node {
+    QString name;  // as stored (encoded)
+    QString path;  // stored group path below the file's root
+    Node* parent = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Node>> groups;
+    std::unordered_map<std::string, QString> keys;
+};
+
+namespace {
+
+// The index key of a stored name: decoded, case folded.
+std::string Fold(const QString& stored) { return Decode(stored).toCaseFolded().toStdString(); }
+
+// QSettings writes its pending changes back on its own from the event loop;
+// those writes are routed through the store's Sync so the index knows of them.
+class SyncGuard : public QObject {
+public:
+    explicit SyncGuard(std::function<void()> sync) : fSync(std::move(sync)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) {
+            fSync();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> fSync;
+};
+
+}  // namespace
+
 SettingsStore::SettingsStore() : SettingsStore(DefaultFileName()) {}
 
 SettingsStore::SettingsStore(const std::string& iniFile)
-    : fFileName(iniFile), fSettings(std::make_unique<QSettings>(Q(iniFile), QSettings::IniFormat)) {}
+    : fFileName(iniFile), fSettings(std::make_unique<QSettings>(Q(iniFile), QSettings::IniFormat)) {
+    fSyncGuard = std::make_unique<SyncGuard>([this] { Sync(); });
+    fSettings->installEventFilter(fSyncGuard.get());
+}
 
-SettingsStore::~SettingsStore() { fSettings->sync(); }
+SettingsStore::~SettingsStore() {
+    fSettings->removeEventFilter(fSyncGuard.get());
+    fSettings->sync();
+}
 
 std::string SettingsStore::DefaultFileName() {
     QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brennlatch Technologies"),
@@ -134,79 +162,114 @@ std::string SettingsStore::DefaultFileName() {
     return S(probe.fileName());
 }
 
+std::string SettingsStore::FileStamp() const {
+    std::error_code ec;
+    const std::filesystem::path path(fFileName);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+}
+
 bool SettingsStore::Sync() {
+    const std::string before = FileStamp();
     fSettings->sync();
+    if (fIndex) {
+        // Rewritten by someone else since it was indexed: QSettings merged
+        // that in, so the index is built again from what it now holds.
+        if (before != fIndexedStamp)
+            fIndex.reset();
+        else
+            fIndexedStamp = FileStamp();
+    }
     return fSettings->status() == QSettings::NoError;
 }
 
-std::optional<std::string> SettingsStore::FindPath(const QStringList& parts) const {
-    QString group;
-    for (const QString& part : parts) {
-        QStringList children;
-        {
-            GroupScope scope(*fSettings, group);
-            children = fSettings->childGroups();
+SettingsStore::Node& SettingsStore::Index() const {
+    if (fIndex) return *fIndex;
+    fIndex = std::make_unique<Node>();
+    // One pass over every value of the file; a group spelt twice in
+    // different cases is seen through its first spelling, as lookups by
+    // name found it before.
+    const QStringList all = fSettings->allKeys();
+    for (const QString& key : all) {
+        const QStringList parts = key.split(u'/');
+        Node* node = fIndex.get();
+        bool shadowed = false;
+        for (qsizetype i = 0; i + 1 < parts.size() && !shadowed; ++i) {
+            auto [it, added] = node->groups.try_emplace(Fold(parts[i]));
+            if (added) {
+                it->second = std::make_unique<Node>();
+                it->second->name = parts[i];
+                it->second->path = Join(node->path, parts[i]);
+                it->second->parent = node;
+            } else if (it->second->name != parts[i]) {
+                shadowed = true;
+            }
+            node = it->second.get();
         }
-        auto match = MatchName(children, part);
-        if (!match) return std::nullopt;
-        group = Join(group, *match);
+        if (!shadowed) node->keys.try_emplace(Fold(parts.last()), parts.last());
     }
-    return S(group);
+    fIndexedStamp = FileStamp();
+    ++fIndexBuilds;
+    return *fIndex;
 }
 
-std::optional<std::string> SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
+SettingsStore::Node* SettingsStore::FindPath(const QStringList& parts) const {
+    Node* node = &Index();
+    for (const QString& part : parts) {
+        auto it = node->groups.find(Fold(part));
+        if (it == node->groups.end()) return nullptr;
+        node = it->second.get();
+    }
+    return node;
+}
+
+SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
     QStringList parts = Components(key);
     if (!section.empty()) parts << Encode(section);  // no section: the key's own values
     return FindPath(parts);
 }
 
-std::string SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
+SettingsStore::Node& SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
     QStringList parts = Components(key);
     if (!section.empty()) parts << Encode(section);
-    QString group;
-    bool exists = true;  // once a level is new, everything below it is new
+    Node* node = &Index();
     for (const QString& part : parts) {
-        if (exists) {
-            QStringList children;
-            {
-                GroupScope scope(*fSettings, group);
-                children = fSettings->childGroups();
-            }
-            if (auto match = MatchName(children, part)) {
-                group = Join(group, *match);
-                continue;
-            }
-            exists = false;
+        auto [it, added] = node->groups.try_emplace(Fold(part));
+        if (added) {
+            it->second = std::make_unique<Node>();
+            it->second->name = part;
+            it->second->path = Join(node->path, part);
+            it->second->parent = node;
         }
-        group = Join(group, part);
+        node = it->second.get();
     }
-    return S(group);
+    return *node;
 }
 
-std::optional<std::string> SettingsStore::FindIdent(const std::string& group, std::string_view ident) const {
-    if (ident.empty()) return std::nullopt;  // a value needs a name in this store
-    QStringList keys;
-    {
-        GroupScope scope(*fSettings, Q(group));
-        keys = fSettings->childKeys();
-    }
-    auto match = MatchName(keys, Encode(ident));
-    if (!match) return std::nullopt;
-    return S(*match);
+const QString* SettingsStore::FindIdent(const Node& group, std::string_view ident) const {
+    if (ident.empty()) return nullptr;  // a value needs a name in this store
+    auto it = group.keys.find(Fold(Encode(ident)));
+    return it == group.keys.end() ? nullptr : &it->second;
 }
 
-std::string SettingsStore::IdentForWrite(const std::string& group, std::string_view ident) {
-    if (auto found = FindIdent(group, ident)) return *found;
-    return S(Encode(ident));
+void SettingsStore::Prune(Node* node) {
+    while (node && node->parent && node->keys.empty() && node->groups.empty()) {
+        Node* parent = node->parent;
+        parent->groups.erase(Fold(node->name));
+        node = parent;
+    }
 }
 
 std::optional<std::string> SettingsStore::ReadRaw(std::string_view key, std::string_view section,
                                                   std::string_view ident) const {
-    auto group = FindGroup(key, section);
+    const Node* group = FindGroup(key, section);
     if (!group) return std::nullopt;
-    auto name = FindIdent(*group, ident);
+    const QString* name = FindIdent(*group, ident);
     if (!name) return std::nullopt;
-    const QVariant v = fSettings->value(Join(Q(*group), Q(*name)));
+    const QVariant v = fSettings->value(Join(group->path, *name));
     // An unquoted text with commas, typed into the file by hand, comes back
     // as a list: it was one text.
     if (v.typeId() == QMetaType::QStringList) return S(v.toStringList().join(QStringLiteral(", ")));
@@ -241,9 +304,10 @@ double SettingsStore::ReadFloat(std::string_view key, std::string_view section, 
 void SettingsStore::WriteString(std::string_view key, std::string_view section, std::string_view ident,
                                 std::string_view value) {
     if (ident.empty()) return;  // a value needs a name in this store
-    const std::string group = GroupForWrite(key, section);
-    const std::string name = IdentForWrite(group, ident);
-    fSettings->setValue(Join(Q(group), Q(name)), Q(value));
+    Node& group = GroupForWrite(key, section);
+    const QString encoded = Encode(ident);
+    auto it = group.keys.try_emplace(Fold(encoded), encoded).first;
+    fSettings->setValue(Join(group.path, it->second), Q(value));
 }
 
 void SettingsStore::WriteInteger(std::string_view key, std::string_view section, std::string_view ident,
@@ -262,12 +326,12 @@ void SettingsStore::WriteFloat(std::string_view key, std::string_view section, s
 }
 
 bool SettingsStore::SectionExists(std::string_view key, std::string_view section) const {
-    return FindGroup(key, section).has_value();
+    return FindGroup(key, section) != nullptr;
 }
 
 bool SettingsStore::ValueExists(std::string_view key, std::string_view section, std::string_view ident) const {
-    auto group = FindGroup(key, section);
-    return group && FindIdent(*group, ident).has_value();
+    const Node* group = FindGroup(key, section);
+    return group && FindIdent(*group, ident);
 }
 
 namespace {
@@ -286,28 +350,41 @@ std::vector<std::string> SortedDecoded(const QStringList& names) {
 }  // namespace
 
 std::vector<std::string> SettingsStore::ReadSections(std::string_view key) const {
-    auto group = FindPath(Components(key));
+    const Node* group = FindPath(Components(key));
     if (!group) return {};
-    GroupScope scope(*fSettings, Q(*group));
-    return SortedDecoded(fSettings->childGroups());
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(group->groups.size()));
+    for (const auto& [folded, child] : group->groups) names << child->name;
+    return SortedDecoded(names);
 }
 
 std::vector<std::string> SettingsStore::ReadSection(std::string_view key, std::string_view section) const {
-    auto group = FindGroup(key, section);
+    const Node* group = FindGroup(key, section);
     if (!group) return {};
-    GroupScope scope(*fSettings, Q(*group));
-    return SortedDecoded(fSettings->childKeys());
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(group->keys.size()));
+    for (const auto& [folded, name] : group->keys) names << name;
+    return SortedDecoded(names);
 }
 
 void SettingsStore::EraseSection(std::string_view key, std::string_view section) {
     if (section.empty()) return;  // never the whole key by accident
-    if (auto group = FindGroup(key, section)) fSettings->remove(Q(*group));
+    Node* group = FindGroup(key, section);
+    if (!group) return;
+    fSettings->remove(group->path);
+    Node* parent = group->parent;
+    parent->groups.erase(Fold(group->name));
+    Prune(parent);
 }
 
 void SettingsStore::DeleteKey(std::string_view key, std::string_view section, std::string_view ident) {
-    auto group = FindGroup(key, section);
+    Node* group = FindGroup(key, section);
     if (!group) return;
-    if (auto name = FindIdent(*group, ident)) fSettings->remove(Join(Q(*group), Q(*name)));
+    const QString* name = FindIdent(*group, ident);
+    if (!name) return;
+    fSettings->remove(Join(group->path, *name));
+    group->keys.erase(Fold(*name));
+    Prune(group);
 }
 
 }  // namespace quorvel

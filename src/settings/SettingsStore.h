@@ -20,6 +20,7 @@
 
 class QSettings;
 class QString;
+class QObject;
 template <typename T> class QList;
 
 namespace quorvel {
@@ -72,17 +73,33 @@ public:
     // False when the file could not be written.
     bool Sync();
 
+    // The index of groups and names is built once per load of the file; how
+    // many times that happened (tests and benchmarks watch it).
+    int IndexBuilds() const { return fIndexBuilds; }
+
+    struct Node;
+
 private:
-    // The stored group path of key + section (and the stored ident), found
-    // without regard to case; nothing when absent.
-    std::optional<std::string> FindGroup(std::string_view key, std::string_view section) const;
-    std::optional<std::string> FindPath(const QList<QString>& parts) const;
-    std::string GroupForWrite(std::string_view key, std::string_view section);
-    std::string IdentForWrite(const std::string& group, std::string_view ident);
-    std::optional<std::string> FindIdent(const std::string& group, std::string_view ident) const;
+    // The index node of key + section, found without regard to case; nothing when absent.
+    Node* FindGroup(std::string_view key, std::string_view section) const;
+    Node* FindPath(const QList<QString>& parts) const;
+    Node& GroupForWrite(std::string_view key, std::string_view section);
+    // The stored name of an ident of a group; nothing when absent.
+    const QString* FindIdent(const Node& group, std::string_view ident) const;
+    // The index of the file as loaded and as changed since (built on first use).
+    Node& Index() const;
+    // Drops the nodes left without values, as the file drops such groups.
+    void Prune(Node* node);
+    // Identity of the file on disk (size and modification time), to tell
+    // whether someone else rewrote it since it was indexed.
+    std::string FileStamp() const;
 
     std::string fFileName;
     std::unique_ptr<QSettings> fSettings;
+    std::unique_ptr<QObject> fSyncGuard;
+    mutable std::unique_ptr<Node> fIndex;
+    mutable std::string fIndexedStamp;
+    mutable int fIndexBuilds = 0;
 };
 
 // One key of the store seen as an INI file, the way each window uses it.

@@ -114,4 +114,11 @@ std::string FormatLongTime(double dayFraction) {
     return buf;
 }
 
+std::string ClockTextOfJulianDate(double jdUT, double zoneHoursWest) {
+    // The same arithmetic as the moment's own zone (hours / 24 subtracted),
+    // so the texts agree to the bit with the running hour's.
+    const double zoneDays = zoneHoursWest / 24.0;
+    return FormatLongTime(jdUT + 0.5 - zoneDays);
+}
+
 }  // namespace quorvel

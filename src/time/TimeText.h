@@ -29,4 +29,10 @@ std::string FormatLongTime(double dayFraction);
 // The day fraction's time of day as whole seconds 0..86399 (same rounding).
 int DayFractionToSeconds(double dayFraction);
 
+// The local clock text of a moment (Julian date UT) in a zone given in hours
+// west of Greenwich: every clock time the program shows of a computed moment
+// (sunrise, sunset, the bounds of an hour, the schedule) is written by this
+// one rule, so the same moment always reads the same.
+std::string ClockTextOfJulianDate(double jdUT, double zoneHoursWest);
+
 }  // namespace quorvel

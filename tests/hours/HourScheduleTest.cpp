@@ -161,3 +161,53 @@ TEST(PlanetaryHourClock, TipStaysWithinTheTrayLimit) {
     EXPECT_FALSE(clock.Moment().HasUnequalHours());
     EXPECT_EQ(clock.TipText().find("No unequal hours"), 0u);
 }
+
+namespace {
+
+// The schedule and the running hour write the same bound the same way, to
+// the second, on days and nights of several places and seasons.
+TEST(HourSchedule, ScheduleAndRunningHourShowTheSameBounds) {
+    struct Case {
+        const char* lat;
+        const char* lon;
+        double zone;
+        int m, d;
+    };
+    const Case cases[] = {{"44N3 7", "123W5 12", 7, 6, 21},  {"44N3 7", "123W5 12", 8, 12, 21},
+                          {"51N30 26", "0W7 39", -1, 3, 20}, {"35N41 22", "139E41 30", -9, 9, 2},
+                          {"33S52 4", "151E12 26", -10, 7, 4}};
+    int compared = 0;
+    for (const Case& c : cases) {
+        for (bool night : {false, true}) {
+            TCMSwephInt sei;
+            sei.SetEphemerisPath();
+            const HourScheduleResult s = RequestHourSchedule(Place(c.lat, c.lon, c.zone, 2024, c.m, c.d, night), sei);
+            ASSERT_TRUE(s.valid) << c.lat << " " << s.error;
+            const double length = s.hours.size() > 1 ? s.hours[1].beginsJD - s.hours[0].beginsJD : 0.0;
+            for (size_t k = 0; k + 1 < s.hours.size(); ++k) {
+                double now = s.hours[k].beginsJD + length / 2;
+                TPlanetaryHourClock clock([&now] { return now; });
+                ASSERT_TRUE(clock.SetPlace(c.lat, c.lon));
+                clock.SetZoneHours(c.zone);
+                clock.Tick();
+                ASSERT_TRUE(clock.Moment().HasUnequalHours());
+                EXPECT_EQ(clock.Moment().PlanetaryHr(), s.hours[k].ruler) << c.lat << " hour " << k + 1;
+                EXPECT_EQ(clock.Moment().PHrBegins(), s.hours[k].begins) << c.lat << " hour " << k + 1;
+                EXPECT_EQ(clock.Moment().PHrEnds(), s.hours[k + 1].begins) << c.lat << " hour " << k + 1;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 110);
+}
+
+TEST(ClockText, OneRuleForEveryMomentWrittenAsAClockTime) {
+    // 2024-06-21 19:30:00 UT is 12:30:00 PM at 7 hours west.
+    const double jd = 2460483.3125;
+    EXPECT_EQ(ClockTextOfJulianDate(jd, 7.0), "12:30:00 PM");
+    EXPECT_EQ(ClockTextOfJulianDate(jd + 0.9 / 86400.0, 7.0), "12:30:00 PM");  // whole seconds, not rounded up
+    EXPECT_EQ(ClockTextOfJulianDate(jd - 0.0001 / 86400.0, 7.0), "12:30:00 PM");  // below a millisecond: noise
+    EXPECT_EQ(ClockTextOfJulianDate(jd, -9.5), "5:00:00 AM");
+}
+
+}  // namespace

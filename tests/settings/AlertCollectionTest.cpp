@@ -205,3 +205,34 @@ TEST(AlertBook, LoadingEmptiesFirstAndKeepsWhatWasReadBeforeAFault) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(AlertBook, ADamagedFileIsSetAsideNamedAndNeverOverwritten) {
+    test::Scratch dir;
+    const std::string damaged = "2\r\nfirst\r\n-1\r\n0\r\n2\r\nSilent Alert\r\n0\r\n3\r\nsecond\r\nxx\r\n";
+    test::Spit(dir / "Alerts.ret", damaged);
+    AlertBook book(dir / "Alerts.ret");
+    const auto error = book.Load();
+    ASSERT_TRUE(error.has_value());
+    // The message names the file and where the damaged copy went.
+    const std::string text = book.LoadProblemText(*error);
+    EXPECT_NE(text.find(dir / "Alerts.ret"), std::string::npos) << text;
+    ASSERT_FALSE(book.DamagedCopy().empty());
+    EXPECT_NE(book.DamagedCopy().find("Alerts.ret.damaged-"), std::string::npos);
+    EXPECT_NE(text.find(book.DamagedCopy()), std::string::npos) << text;
+    EXPECT_EQ(test::Slurp(book.DamagedCopy()), damaged);
+    // What was read is kept in a fresh file; adding later leaves the copy alone.
+    AlertChoice c;
+    c.name = "new";
+    EXPECT_FALSE(book.Add(c).has_value());
+    AlertBook again(dir / "Alerts.ret");
+    EXPECT_FALSE(again.Load().has_value());
+    ASSERT_EQ(again.Alerts().Count(), 2);
+    EXPECT_EQ(again.Alerts().GetAlertItem(0).AlertName, "first");
+    EXPECT_EQ(test::Slurp(book.DamagedCopy()), damaged);
+}
+
+}  // namespace
+}  // namespace quorvel

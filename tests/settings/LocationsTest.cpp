@@ -65,3 +65,47 @@ TEST(Locations, RemovingAsksFirstAndErasesTheSection) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(Locations, TheZoneAndTheObserverTravelWithTheLocation) {
+    test::Scratch dir;
+    SettingsStore store(dir.Ini());
+    LocationList list(store);
+    SavedLocation paris{"Paris", "48N51 24", "2E21 8", 35, -3, 990, true, -1.0, "Europe/Paris"};
+    ASSERT_FALSE(list.Add(paris).has_value());
+    LocationList again(store);
+    EXPECT_EQ(again.Restore("paris"), paris);
+    // Saved before these were kept: the defaults, and no zone of its own.
+    store.WriteString(kLocationsKey, "Old", "fPlace", "Old");
+    store.WriteString(kLocationsKey, "Old", "fLatitude", "41N54 0");
+    store.WriteString(kLocationsKey, "Old", "fLongitude", "12E30 0");
+    const SavedLocation old = again.Restore("Old");
+    EXPECT_EQ(old, (SavedLocation{"Old", "41N54 0", "12E30 0"}));
+    EXPECT_FALSE(old.HasZone);
+    EXPECT_EQ(old.Alt, 100);
+    // Values that do not read, or lie out of range, give the defaults too.
+    store.WriteString(kLocationsKey, "Odd", "fAlt", "99999");
+    store.WriteString(kLocationsKey, "Odd", "fTemp", "warm");
+    store.WriteString(kLocationsKey, "Odd", "fTimeZone", "900");
+    store.WriteString(kLocationsKey, "Odd", "fZoneInfo", "Mars/Olympus");
+    const SavedLocation odd = again.Restore("Odd");
+    EXPECT_EQ(odd.Alt, 100);
+    EXPECT_EQ(odd.Temp, 21);
+    EXPECT_FALSE(odd.HasZone);
+}
+
+TEST(Locations, ACoordinateThatDoesNotReadIsAProblemNamingTheLocation) {
+    for (auto [lat, lon] : {std::pair{"95N0 0", "1E0 0"}, {"44N99 99", "1E0 0"}, {"44N3 7", "190W0 0"},
+                            {"44N3 7", "123W5 77"}}) {
+        SavedLocation l{"Somewhere", lat, lon};
+        auto problem = SavedLocationProblem(l);
+        ASSERT_TRUE(problem.has_value()) << lat << " " << lon;
+        EXPECT_NE(problem->find("Somewhere"), std::string::npos);
+    }
+    EXPECT_FALSE(SavedLocationProblem({"Eugene", "44N3 7", "123W5 12"}).has_value());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -73,6 +73,7 @@ MonitorSettings EverythingChanged() {
     s.SetHourSound(HourSoundKind::ThemeSounds);
     s.Mute = true;
     s.UpdatePlanets = 4;
+    s.AlertNotify = true;
     s.Zodiac = 21;
     s.HouseSys = 13;
     s.DefaultTab = 2;
@@ -237,6 +238,49 @@ TEST(HourSound, SoundsOnTheUpdatesWithinTwoIntervalsOfTheStart) {
     // An hour that began a few seconds before midnight.
     EXPECT_TRUE(HourSoundDue(3 * sec, 1.0 - 3 * sec, 10000));
     EXPECT_FALSE(HourSoundDue(start + sec, start, 0));
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorSettings, AStoredPlaceWhoseCoordinatesDoNotReadGivesTheDefaultPlaceWithANote) {
+    for (auto [ident, text] : {std::pair{"fLatitude", "95N0 0"}, {"fLatitude", "44N99 99"},
+                               {"fLongitude", "181W0 0"}, {"fLongitude", "123W5 60"}}) {
+        test::Scratch dir;
+        SettingsStore store(dir.Ini());
+        store.WriteString("QuorvelF", "Settings", "fPlace", "Nowhere");
+        store.WriteString("QuorvelF", "Settings", "fLatitude", "10N0 0");
+        store.WriteString("QuorvelF", "Settings", "fLongitude", "10E0 0");
+        store.WriteString("QuorvelF", "Settings", ident, text);
+        std::string note;
+        const MonitorSettings s = LoadMonitorSettings(store, {}, {}, nullptr, &note);
+        EXPECT_EQ(s.Place, "Eugene, Oregon") << text;
+        EXPECT_EQ(s.Latitude, "44N3 7") << text;
+        EXPECT_EQ(s.Longitude, "123W5 12") << text;
+        EXPECT_NE(note.find(text), std::string::npos) << note;
+        EXPECT_NE(note.find("Nowhere"), std::string::npos) << note;
+    }
+    // A place that reads brings no note.
+    test::Scratch dir;
+    SettingsStore store(dir.Ini());
+    store.WriteString("QuorvelF", "Settings", "fLatitude", "78N13 0");
+    std::string note = "stale";
+    EXPECT_EQ(LoadMonitorSettings(store, {}, {}, nullptr, &note).Latitude, "78N13 0");
+    EXPECT_TRUE(note.empty());
+}
+
+TEST(MonitorSettings, TheAlertNotificationIsStoredAndOffByDefault) {
+    test::Scratch dir;
+    SettingsStore store(dir.Ini());
+    EXPECT_FALSE(LoadMonitorSettings(store).AlertNotify);
+    MonitorSettings s;
+    s.AlertNotify = true;
+    SaveMonitorSettings(store, s);
+    EXPECT_EQ(store.ReadRaw("QuorvelF", "Settings", "fAlertNotify"), "1");
+    EXPECT_TRUE(LoadMonitorSettings(store).AlertNotify);
 }
 
 }  // namespace

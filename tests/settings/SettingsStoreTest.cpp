@@ -1,3 +1,4 @@
+#include <QSettings>
 #include <gtest/gtest.h>
 
 #include "SettingsTestSupport.h"
@@ -160,6 +161,55 @@ TEST(SettingsStore, TheDefaultFileIsPerUser) {
     const std::string f = SettingsStore::DefaultFileName();
     EXPECT_NE(f.find("Brennlatch Technologies"), std::string::npos) << f;
     EXPECT_NE(f.find("Quorvel 8 Lite"), std::string::npos) << f;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(SettingsStore, TheFileIsIndexedOncePerLoadAndTheIndexFollowsWrites) {
+    test::Scratch dir;
+    SettingsStore s(dir.Ini());
+    for (int i = 0; i < 50; ++i) {
+        const std::string place = "Place " + std::to_string(i);
+        s.WriteString("QuorvelF\\Locations", place, "fPlace", place);
+        EXPECT_EQ(s.ReadString("QUORVELF\\locations", place, "FPLACE", ""), place);
+    }
+    EXPECT_EQ(s.ReadSections("QuorvelF\\Locations").size(), 50u);
+    // Removing the last value of a section removes the section; erasing a
+    // section leaves its neighbours.
+    s.DeleteKey("QuorvelF\\Locations", "place 7", "fplace");
+    EXPECT_FALSE(s.SectionExists("QuorvelF\\Locations", "Place 7"));
+    s.EraseSection("QuorvelF\\Locations", "PLACE 8");
+    EXPECT_FALSE(s.SectionExists("QuorvelF\\Locations", "Place 8"));
+    EXPECT_TRUE(s.SectionExists("QuorvelF\\Locations", "Place 9"));
+    EXPECT_EQ(s.ReadSections("QuorvelF\\Locations").size(), 48u);
+    ASSERT_TRUE(s.Sync());
+    EXPECT_EQ(s.IndexBuilds(), 1);
+    // What the index says is what the file holds.
+    SettingsStore reopened(dir.Ini());
+    EXPECT_EQ(reopened.ReadSections("QuorvelF\\Locations"), s.ReadSections("QuorvelF\\Locations"));
+}
+
+TEST(SettingsStore, AFileRewrittenByAnotherProgramIsReadAfresh) {
+    test::Scratch dir;
+    SettingsStore s(dir.Ini());
+    s.WriteString("QuorvelF", "Settings", "fPlace", "Rome");
+    ASSERT_TRUE(s.Sync());
+    {
+        // Another program (the command-line tool, an editor) writes the file.
+        QSettings other(QString::fromStdString(dir.Ini()), QSettings::IniFormat);
+        other.setValue(QStringLiteral("Software/Brennlatch Technologies/Quorvel 8 Lite/QuorvelF/Locations/Oslo/fPlace"),
+                       QStringLiteral("Oslo"));
+        other.sync();
+    }
+    s.WriteString("QuorvelF", "Settings", "fAlt", "5");
+    ASSERT_TRUE(s.Sync());
+    EXPECT_EQ(s.ReadString("QuorvelF\\Locations", "oslo", "fPlace", ""), "Oslo");
+    EXPECT_EQ(s.ReadString("QuorvelF", "Settings", "fPlace", ""), "Rome");
+    EXPECT_EQ(s.ReadString("QuorvelF", "Settings", "fAlt", ""), "5");
 }
 
 }  // namespace

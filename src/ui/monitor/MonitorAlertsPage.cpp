@@ -1,6 +1,7 @@
 #include "ui/monitor/MonitorAlertsPage.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,6 +84,10 @@ TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, T
     soundRow->addWidget(BtnPlay);
     left->addLayout(soundRow);
     left->addWidget(LBSounds, 1);
+    CBAlertNotify = Named(new QCheckBox(QStringLiteral("Also show a desktop notification when an alert fires"), this),
+                          "CBAlertNotify",
+                          QStringLiteral("A message beside the notification area, once each time an alert becomes active"));
+    left->addWidget(CBAlertNotify);
 
     auto* right = new QVBoxLayout;
     top->addLayout(right, 1);

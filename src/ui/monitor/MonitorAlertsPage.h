@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QLabel;
+class QCheckBox;
 
 namespace quorvel {
 
@@ -55,6 +56,8 @@ public:
     QPushButton* BtnDelete;
     QPushButton* BtnClear;
     QListWidget* LBAlert;
+    // An alert also raises a desktop notification (stored with the "&Monitor" settings).
+    QCheckBox* CBAlertNotify;
 
 signals:
     // "Add" stops the update timers while it runs.

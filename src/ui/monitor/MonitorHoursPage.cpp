@@ -95,6 +95,8 @@ TMonitorHoursPage::TMonitorHoursPage(TMessenger& messenger, THourIcons& icons, Q
     LBHours = Named(new QListWidget(this), "LBHours");
     LBHours->hide();
 
+    for (QLineEdit* e : {EditSearchDate, EditSearchLatitude, EditSearchLongitude})
+        connect(e, &QLineEdit::textEdited, this, [this] { fSearchChosen = true; });
     connect(BtnFindHours, &QPushButton::clicked, this, &TMonitorHoursPage::FindHours);
     connect(RBDay, &QRadioButton::toggled, this, [this](bool) { FindHours(); });
     connect(BtnSearchZone, &QToolButton::clicked, this, &TMonitorHoursPage::ZoneButtonClicked);
@@ -104,7 +106,8 @@ TMonitorHoursPage::TMonitorHoursPage(TMessenger& messenger, THourIcons& icons, Q
 }
 
 void TMonitorHoursPage::FillSearch(const QString& date, const QString& latitude, const QString& longitude,
-                                   double zoneHours, const QString& zoneText) {
+                                   double zoneHours, const QString& zoneText, bool chosen) {
+    fSearchChosen = chosen;
     EditSearchDate->setText(date);
     EditSearchLatitude->setText(latitude);
     EditSearchLongitude->setText(longitude);
@@ -116,6 +119,11 @@ void TMonitorHoursPage::FillSearch(const QString& date, const QString& latitude,
 void TMonitorHoursPage::SetSearchZone(double hoursWest, const QString& zoneText) {
     fSearchTZ = hoursWest;
     EditSearchZone->setText(zoneText);
+}
+
+void TMonitorHoursPage::ChooseSearchZone(double hoursWest, const QString& zoneText) {
+    SetSearchZone(hoursWest, zoneText);
+    fSearchChosen = true;
 }
 
 void TMonitorHoursPage::SetObserver(int height, double temperature, double pressure) {

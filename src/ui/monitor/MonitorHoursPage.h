@@ -26,9 +26,15 @@ public:
     TMonitorHoursPage(TMessenger& messenger, THourIcons& icons, QWidget* parent = nullptr);
 
     // Fills the search fields (the monitor's place and today, or a chart's).
+    // A search filled for a chart (chosen) is kept as one the user typed.
     void FillSearch(const QString& date, const QString& latitude, const QString& longitude, double zoneHours,
-                    const QString& zoneText);
+                    const QString& zoneText, bool chosen = false);
+    // True once the user changed the date, place or zone of the search (or a
+    // chart filled it): opening the page again keeps that search.
+    bool SearchChosen() const { return fSearchChosen; }
     void SetSearchZone(double hoursWest, const QString& zoneText);
+    // The zone chooser's answer for the search: a change by the user.
+    void ChooseSearchZone(double hoursWest, const QString& zoneText);
     double SearchZone() const { return fSearchTZ; }
     // Altitude, temperature and pressure of the monitor's place.
     void SetObserver(int height, double temperature, double pressure);
@@ -66,6 +72,7 @@ private:
     TCMSwephInt fSEISearch;
     HourScheduleResult fResult;
     double fSearchTZ = 5.0;
+    bool fSearchChosen = false;
     int fHeight = 100;
     double fTemperature = 21, fPressure = 1015;
     QString fLastLatitude = QStringLiteral("44N3 7"), fLastLongitude = QStringLiteral("123W5 12");

@@ -145,11 +145,18 @@ void TMonitorInfoPage::Show(const MonitorInfo& i) {
     LblSunset->setText(i.sunset);
     LblTomorrowRise->setText(i.tomorrowRise);
     LblYesterdaySet->setText(i.yesterdaySet);
-    LblSect->setText(i.diurnal ? QStringLiteral("Diurnal") : QStringLiteral("Nocturnal"));
-    const QString picture = i.diurnal ? QStringLiteral("DIURNAL") : QStringLiteral("NOCTURNAL");
-    if (picture != fSectPicture) {
-        fSectPicture = picture;
-        ImgSect->setPixmap(SectPixmap(i.diurnal, 48, devicePixelRatioF()));
+    if (i.hasHours) {
+        LblSect->setText(i.diurnal ? QStringLiteral("Diurnal") : QStringLiteral("Nocturnal"));
+        const QString picture = i.diurnal ? QStringLiteral("DIURNAL") : QStringLiteral("NOCTURNAL");
+        if (picture != fSectPicture) {
+            fSectPicture = picture;
+            ImgSect->setPixmap(SectPixmap(i.diurnal, 48, devicePixelRatioF()));
+        }
+    } else {
+        LblSect->setText(QStringLiteral("No unequal hours"));
+        fSectPicture.clear();
+        ImgSect->clear();
+        ClearRulerGlyphs();
     }
     LblGoesAbout->setText(i.goesAbout);
     LblExecutes->setText(i.executes);
@@ -170,6 +177,11 @@ void TMonitorInfoPage::SetRulerGlyphs(const QString& dayGlyph, const QColor& day
     };
     set(LblGoesAboutGlyph, dayGlyph, dayColor);
     set(LblExecutesGlyph, hourGlyph, hourColor);
+}
+
+void TMonitorInfoPage::ClearRulerGlyphs() {
+    LblGoesAboutGlyph->clear();
+    LblExecutesGlyph->clear();
 }
 
 void TMonitorInfoPage::SetDelineation(const QString& text) {

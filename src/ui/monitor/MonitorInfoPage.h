@@ -14,6 +14,8 @@ struct MonitorInfo {
     QString dateTime, gmt, lst;
     QString sunrise, sunset, tomorrowRise, yesterdaySet;
     bool diurnal = true;
+    // False in polar day or night: no sect picture, no rulers' glyphs.
+    bool hasHours = true;
     QString goesAbout, executes;
     QString minElapsed, minRemain, hourBegins, hourEnds;
     QString ascendant, midheaven;
@@ -28,6 +30,7 @@ public:
     // The glyph labels: the glyph of each ruler in the glyph font, in the planet's colour.
     void SetRulerGlyphs(const QString& dayGlyph, const QColor& dayColor, const QString& hourGlyph,
                         const QColor& hourColor, const QFont& glyphFont);
+    void ClearRulerGlyphs();
     void SetDelineation(const QString& text);
     // "DIURNAL" or "NOCTURNAL": which sect picture is shown.
     QString SectPicture() const { return fSectPicture; }

@@ -197,6 +197,12 @@ void TMonitorPage::AddLocation() {
     loc.Place = EditPlace->text().toStdString();
     loc.Latitude = EditLatitude->text().toStdString();
     loc.Longitude = EditLongitude->text().toStdString();
+    loc.Alt = SEAltitude->value();
+    loc.Temp = SETemp->value();
+    loc.Press = SEPress->value();
+    loc.HasZone = !EditTimeZone->text().trimmed().isEmpty();
+    loc.TimeZone = fZoneHours;
+    loc.ZoneInfo = EditTimeZone->text().toStdString();
     if (auto problem = fLocations.Add(loc)) {
         fMessenger.Error(Q(*problem));
         return;
@@ -208,11 +214,21 @@ void TMonitorPage::RestoreSelectedLocation() {
     const auto selected = LBLocations->selectedItems();
     if (selected.isEmpty()) return;
     const SavedLocation loc = fLocations.Restore(selected.first()->text().toStdString());
+    // A stored coordinate gets the checks of a typed one; the fields keep the place in use.
+    if (auto problem = SavedLocationProblem(loc)) {
+        fMessenger.Error(QString::fromStdString(*problem));
+        return;
+    }
     EditPlace->setText(QString::fromStdString(loc.Place));
     EditLatitude->setText(QString::fromStdString(loc.Latitude));
     EditLongitude->setText(QString::fromStdString(loc.Longitude));
     fLastLatitude = EditLatitude->text();
     fLastLongitude = EditLongitude->text();
+    SEAltitude->setValue(loc.Alt);
+    SETemp->setValue(loc.Temp);
+    SEPress->setValue(loc.Press);
+    // A location saved without a zone leaves the zone in use.
+    if (loc.HasZone) SetZone(loc.TimeZone, QString::fromStdString(loc.ZoneInfo));
 }
 
 void TMonitorPage::RemoveLocation() {

@@ -7,13 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QTimeZone>
 #include <QWindowStateChangeEvent>
+#include <cmath>
 
 #include "calculation/SwEphF.h"
 #include "chartfiles/ChartTextDate.h"
@@ -34,6 +37,45 @@ namespace quorvel {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Opens the chooser on the zone in use: an IANA zone (or the computer's)
+// in the search list, a classic zone by its text, its abbreviation and
+// offset, or else the first classic zone of the same offset.
+void SelectZoneInUse(TFormTimeZone& chooser, const QString& zoneText, double hoursWest) {
+    const QString text = zoneText.trimmed();
+    if (text.isEmpty()) return;
+    if (ZoneTextFollowsZone(text)) {
+        const QString id = text.startsWith(QLatin1String(kSystemZonePrefix))
+                               ? QString::fromUtf8(QTimeZone::systemTimeZoneId())
+                               : text.section(QLatin1Char(' '), 0, 0);
+        chooser.SetSearchText(id);
+        chooser.SelectIana(id);
+        if (chooser.HasChoice() && chooser.ChosenZoneText() == id) return;
+        // A name the zone list does not hold (an alias such as "Etc/UTC"):
+        // the classic zone of the same offset instead.
+        chooser.SetSearchText(QString());
+    }
+    const QString abbreviation = text.section(QLatin1Char(' '), 0, 0);
+    if (abbreviation == QLatin1String(kTimeZones[kLmtZoneIndex].abbreviation)) {
+        chooser.SelectZone(kLmtZoneIndex);
+        return;
+    }
+    auto sameOffset = [hoursWest](const TimeZoneEntry& z) { return std::fabs(z.hours - hoursWest) < 1e-6; };
+    int byAbbreviation = -1, byOffset = -1;
+    for (int i = 0; i < kLmtZoneIndex; ++i) {
+        const TimeZoneEntry& z = kTimeZones[i];
+        if (text == QLatin1String(z.zoneText)) {
+            chooser.SelectZone(i);
+            return;
+        }
+        if (byAbbreviation < 0 && abbreviation == QLatin1String(z.abbreviation) && sameOffset(z)) byAbbreviation = i;
+        if (byOffset < 0 && sameOffset(z)) byOffset = i;
+    }
+    if (byAbbreviation >= 0)
+        chooser.SelectZone(byAbbreviation);
+    else if (byOffset >= 0)
+        chooser.SelectZone(byOffset);
+}
 }  // namespace
 
 TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
@@ -54,7 +96,8 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
     fSounds = new TSoundPlayer(soundFolders, this);
     fSounds->Silent = fServices.SilentSounds;
     fSettings = DefaultSettings();
-    fTrayMode = fServices.UseTray && (fServices.AssumeTray || QSystemTrayIcon::isSystemTrayAvailable());
+    fTrayMode = fServices.UseTray && TrayPresent();
+    fHelp.OnFailure = [this](const QString& text) { fMessenger.Error(text); };
 
     BuildWindow();
     LoadInfoText();
@@ -190,24 +233,47 @@ void TFormQuorvel::BuildTray() {
     connect(exitAction, &QAction::triggered, this, &TFormQuorvel::ShutDownApplication);
 
     setWindowIcon(fIcons.ProgramIcon());
-    if (fTrayMode) {
-        CreateTrayIcons();
-    } else if (fServices.UseTray) {
-        // Started with the session, the monitor may come up before the panel
-        // that holds the notification area: look again for a while.
-        auto* retry = new QTimer(this);
-        retry->setInterval(2000);
-        connect(retry, &QTimer::timeout, this, [this, retry, tries = 0]() mutable {
-            if (QSystemTrayIcon::isSystemTrayAvailable()) {
-                fTrayMode = true;
-                CreateTrayIcons();
-                fHourIconName.clear();
-                UpdateSiderealIconTrayStats();
-            }
-            if (fTrayMode || ++tries >= 30) retry->deleteLater();
-        });
-        retry->start();
+    if (fTrayMode) CreateTrayIcons();
+    if (fServices.UseTray) {
+        // The panel that holds the notification area may come up after the
+        // monitor (started with the session), restart, or go away for good:
+        // the monitor follows it for as long as it runs.
+        fTrayWatch.setInterval(3000);
+        connect(&fTrayWatch, &QTimer::timeout, this, &TFormQuorvel::WatchTray);
+        fTrayWatch.start();
     }
+}
+
+bool TFormQuorvel::TrayPresent() const {
+    if (fServices.TrayAvailable) return fServices.TrayAvailable();
+    return fServices.AssumeTray || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TFormQuorvel::WatchTray() {
+    if (fShuttingDown || !fServices.UseTray) return;
+    const bool present = TrayPresent();
+    if (present && !fTrayMode) {
+        fTrayMode = true;
+        CreateTrayIcons();
+        fHourIconName.clear();
+        UpdateSiderealIconTrayStats();
+    } else if (!present && fTrayMode) {
+        LeaveTray();
+    }
+}
+
+void TFormQuorvel::LeaveTray() {
+    // Icons in a notification area that is gone cannot be clicked: the
+    // window is the way back to the monitor now, and closing it minimises.
+    fTrayMode = false;
+    for (QSystemTrayIcon** icon : {&fHourTray, &fSignTray}) {
+        if (!*icon) continue;
+        (*icon)->hide();
+        (*icon)->setContextMenu(nullptr);
+        (*icon)->deleteLater();
+        *icon = nullptr;
+    }
+    if (!isVisible() || isMinimized()) showNormal();
 }
 
 void TFormQuorvel::CreateTrayIcons() {
@@ -260,7 +326,8 @@ void TFormQuorvel::FormShow() {
     RestoreFormPos();
     RestoreSettings();
     fMonitorPage->EnableSoundChoices();
-    if (auto e = fAlerts.Load()) fMessenger.Error(Q(e->message));
+    // A damaged alerts file is said, with its name, without holding up the start.
+    if (auto e = fAlerts.Load()) fMessenger.Warning(Q(fAlerts.LoadProblemText(*e)));
     fAlertsPage->ShowAlerts();
     fShowFormTimer.start();
     if (fFirstShowing) {
@@ -390,8 +457,10 @@ void TFormQuorvel::PageChanged() {
         break;
     case PageHours: {
         EnableUpdateTimers(false);
-        const QString zoneText = Q(fSettings.ZoneInfo);
-        fHoursPage->FillSearch(TodayText(), Q(fSettings.Latitude), Q(fSettings.Longitude), fZoneHours, zoneText);
+        // A search the user changed stays until the user changes it again.
+        if (!fHoursPage->SearchChosen())
+            fHoursPage->FillSearch(TodayText(), Q(fSettings.Latitude), Q(fSettings.Longitude), fZoneHours,
+                                   Q(fSettings.ZoneInfo));
         fHoursPage->SetObserver(fSettings.Alt, fSettings.Temp, fSettings.Press);
         fHoursPage->FindHours();
         break;
@@ -423,6 +492,7 @@ void TFormQuorvel::HelpClicked() {
 void TFormQuorvel::SaveSettings() {
     fMonitorPage->Store(fSettings);
     fOptionsPage->Store(fSettings);
+    fSettings.AlertNotify = fAlertsPage->CBAlertNotify->isChecked();
     SaveMonitorSettings(fStore, fSettings);
     fStore.Sync();
     fBtnCancel->setEnabled(true);
@@ -430,13 +500,21 @@ void TFormQuorvel::SaveSettings() {
                     fServices.AutostartExec)
         .Apply(fOptionsPage->CBStartAtLogin->isChecked());
     ApplySettings();
+    // What the settings change (place, zone, delineations) shows at once.
+    UpdateSiderealIconTrayStats();
 }
 
 void TFormQuorvel::RestoreSettings() {
     bool dataPathDefaulted = false;
-    fSettings = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, &dataPathDefaulted);
+    std::string placeNote;
+    fSettings =
+        LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, &dataPathDefaulted, &placeNote);
+    // Said once per run and fault, not on every showing.
+    if (!placeNote.empty() && Q(placeNote) != fLastPlaceNote) fMessenger.Warning(Q(placeNote));
+    fLastPlaceNote = Q(placeNote);
     fMonitorPage->Load(fSettings);
     fOptionsPage->Load(fSettings);
+    fAlertsPage->CBAlertNotify->setChecked(fSettings.AlertNotify);
     fOptionsPage->CBStartAtLogin->setChecked(
         TAutostartEntry(fServices.AutostartFolder.isEmpty() ? TAutostartEntry::DefaultFolder()
                                                             : fServices.AutostartFolder,
@@ -520,8 +598,14 @@ void TFormQuorvel::RestoreFormPos() {
     else
         resize(r.size());
     // What is stored already (a profile from before the first-run mark) is kept.
-    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas);
-    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) fStore.Sync();
+    std::string placeNote;
+    MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, nullptr, &placeNote);
+    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) {
+        fStore.Sync();
+        // The set-up stored the default place in place of the one that did not read: say so now.
+        if (!placeNote.empty() && Q(placeNote) != fLastPlaceNote) fMessenger.Warning(Q(placeNote));
+        fLastPlaceNote = Q(placeNote);
+    }
 }
 
 void TFormQuorvel::OKClicked() {
@@ -531,6 +615,7 @@ void TFormQuorvel::OKClicked() {
 
 void TFormQuorvel::CancelClicked() {
     RestoreSettings();
+    UpdateSiderealIconTrayStats();
     HideMonitor();
 }
 
@@ -563,7 +648,7 @@ void TFormQuorvel::OpenTimeZoneChooser(bool forSearch) {
         connect(fTimeZone, &TFormTimeZone::ZoneChosen, this,
                 [this](double hours, const QString& text, TimeZoneClient client) {
                     if (client == TimeZoneClient::Search) {
-                        fHoursPage->SetSearchZone(hours, text);
+                        fHoursPage->ChooseSearchZone(hours, text);
                     } else if (client == TimeZoneClient::DefaultLoc) {
                         fMonitorPage->SetZone(hours, text);
                     }
@@ -571,6 +656,10 @@ void TFormQuorvel::OpenTimeZoneChooser(bool forSearch) {
     }
     fTimeZone->SetClient(forSearch ? TimeZoneClient::Search : TimeZoneClient::DefaultLoc);
     fTimeZone->SetSecLongitude(fClock.Moment().SecondsLongitude());
+    if (forSearch)
+        SelectZoneInUse(*fTimeZone, fHoursPage->EditSearchZone->text(), fHoursPage->SearchZone());
+    else
+        SelectZoneInUse(*fTimeZone, fMonitorPage->EditTimeZone->text(), fMonitorPage->ZoneHours());
     fTimeZone->show();
     fTimeZone->raise();
 }

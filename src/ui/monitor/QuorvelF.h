@@ -59,6 +59,9 @@ struct MonitorServices {
     bool UseTray = true;
     // Tests: take the notification area as present even where the platform has none.
     bool AssumeTray = false;
+    // Whether the desktop has a notification area now, asked every few
+    // seconds (tests switch it); empty: ask the platform (or AssumeTray).
+    std::function<bool()> TrayAvailable;
     // Message boxes recorded instead of shown (tests).
     bool RecordMessages = false;
     bool SilentSounds = false;
@@ -92,6 +95,10 @@ public:
     void PageChanged();
     void EnableUpdateTimers(bool on);
     bool TrayMode() const { return fTrayMode; }
+    // Follows the notification area: into the tray when one appears, back to
+    // a normal window when it goes away (the program stays reachable).
+    void WatchTray();
+    QTimer& TrayWatch() { return fTrayWatch; }
 
     // ---- Settings ---------------------------------------------------------------
     void SaveSettings();     // controls -> store, then applied
@@ -142,6 +149,8 @@ public:
     TFormTimeZone* TimeZoneChooser() const { return fTimeZone; }
     bool FirstShowing() const { return fFirstShowing; }
     int UpdateCount() const { return fUpdateCount; }
+    // Desktop notifications raised by alerts ("title\ntext"), in order.
+    const QStringList& Notifications() const { return fNotifications; }
 
     // The zone chooser for the monitor's place or the schedule search.
     void OpenTimeZoneChooser(bool forSearch);
@@ -172,6 +181,11 @@ private:
     void HourChangeSound();
     void UpdateRisingSignIcon();
     void LoadDelineation();
+    // What the delineation shown belongs to: folder, sect, day and hour rulers.
+    QString DelineationKey() const;
+    bool TrayPresent() const;
+    void LeaveTray();
+    void NotifyAlert(int index);
     void LoadInfoText();
     void MuteToggled(bool on);
     MonitorSettings DefaultSettings() const;
@@ -189,7 +203,7 @@ private:
     LocationList fLocations;
     TCMDateTime fDateTimePS;  // the moment of the present sky's planets
 
-    QTimer fSiderealUpdate, fPlanetUpdate, fHideForm, fShowFormTimer, fAlertSoundTimer;
+    QTimer fSiderealUpdate, fPlanetUpdate, fHideForm, fShowFormTimer, fAlertSoundTimer, fTrayWatch;
     std::string fAlertSoundFile;
 
     QTabWidget* fPages = nullptr;
@@ -217,6 +231,10 @@ private:
     int fRisingIndex = 0;
     std::string fHourIconName;
     std::string fLastRuler;
+    QString fDelineationKey;
+    QString fLastPlaceNote;
+    int fAlertIndex = -1;  // the alert active at the last check, -1 none
+    QStringList fNotifications;
     double fZoneHours = 0.0;
     double FAscLong = 0, FMcLong = 0, FDescLong = 180, FIcLong = 180;
     QString FAscPosStr, FMcPosStr;

@@ -30,6 +30,13 @@ QString PositionText(double longitude) {
     return Q(p.RoundedDeg() + " " + p.RoundedSignStr() + " " + p.RoundedMin());
 }
 
+// Whether the sun event list holds an event of a kind in [from, to).
+bool HasEventIn(const SunEvents& events, bool rise, double from, double to) {
+    for (const SunEvent& e : events.events)
+        if (e.rise == rise && e.jd >= from && e.jd < to) return true;
+    return false;
+}
+
 // A tip for the tray: carriage returns become line breaks.
 QString TrayText(const QString& s) {
     QString t = s;
@@ -109,7 +116,22 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
     info.minRemain = QString::number(m.MinRemain());
     info.hourBegins = Q(m.PHrBegins());
     info.hourEnds = Q(m.PHrEnds());
-    if (!m.HasUnequalHours()) info.executes = QStringLiteral("No unequal hours today");
+    info.hasHours = m.HasUnequalHours();
+    if (!info.hasHours) {
+        // Polar day or night: nothing of another day or place may stay on
+        // show. Each sun time is shown only where the Sun does rise or set.
+        const SunEvents& events = fClock.Sun().EventsAround(jd, fClock.Observer());
+        const double mid = m.LocalMidnightJD();
+        const QString none = QStringLiteral("None");
+        if (!HasEventIn(events, true, mid, mid + 1.0)) info.sunrise = none;
+        if (!HasEventIn(events, false, mid, mid + 1.0)) info.sunset = none;
+        if (!HasEventIn(events, true, mid + 1.0, mid + 2.0)) info.tomorrowRise = none;
+        if (!HasEventIn(events, false, mid - 1.0, mid)) info.yesterdaySet = none;
+        const QString dash = QStringLiteral("\u2014");
+        info.goesAbout = dash;
+        info.executes = QStringLiteral("No unequal hours today");
+        info.minElapsed = info.minRemain = info.hourBegins = info.hourEnds = dash;
+    }
     // 5. Alerts (they also choose the hour icon).
     CheckAlerts();
     // 6. The sound of a new hour.
@@ -125,9 +147,12 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
     info.ascendant = FAscPosStr;
     info.midheaven = FMcPosStr;
     fInfoPage->Show(info);
-    // 8. The rulers' glyphs in their colours.
-    const std::string day = m.SectWatcher(), hour = m.PlanetaryHr();
-    if (hour != fLastRuler || fUpdateCount == 0) {
+    // 8. The rulers' glyphs in their colours (none without unequal hours).
+    const std::string day = m.HasUnequalHours() ? m.SectWatcher() : std::string();
+    const std::string hour = m.HasUnequalHours() ? m.PlanetaryHr() : std::string();
+    if (!m.HasUnequalHours()) {
+        fInfoPage->ClearRulerGlyphs();
+    } else if (day + "/" + hour != fLastRuler || fUpdateCount == 0) {
         QFont glyphFont = GlyphFont();
         glyphFont.setPixelSize(30);
         auto glyph = [&](const std::string& planet) {
@@ -146,7 +171,9 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
     if (fHourTray) fHourTray->setToolTip(TrayText(fHourHint));
     // 11. The rising sign.
     UpdateRisingSignIcon();
-    fLastRuler = hour;
+    fLastRuler = day + "/" + hour;
+    // The delineation follows the hour (and the place, the sect, the folder) at once.
+    if (DelineationKey() != fDelineationKey) LoadDelineation();
     ++fUpdateCount;
     emit MonitorUpdated();
 }
@@ -165,6 +192,9 @@ void TFormQuorvel::CheckAlerts() {
     const AlertCheckResult r = fServices.Hub ? quorvel::CheckAlerts(fAlerts.Alerts(), angles, planets, fSettings.Mute)
                                              : AlertCheckResult{};
     fAlertCond = r.active ? 1 : 0;
+    // A desktop notification once each time an alert becomes the active one.
+    if (r.active && r.index != fAlertIndex && fSettings.AlertNotify) NotifyAlert(r.index);
+    fAlertIndex = r.active ? r.index : -1;
     if (r.active) {
         fAlertHint = Q(r.hint);
         switch (r.sound) {
@@ -181,6 +211,17 @@ void TFormQuorvel::CheckAlerts() {
 }
 
 void TFormQuorvel::SetHourIcon() {
+    if (!fClock.Moment().HasUnequalHours()) {
+        // No hour is running: no planet's icon either.
+        static const std::string kNoHour = "PROGRAM";
+        if (fHourIconName == kNoHour) return;
+        fHourIconName = kNoHour;
+        const QIcon icon = fIcons.ProgramIcon();
+        setWindowIcon(icon);
+        QApplication::setWindowIcon(icon);
+        if (fHourTray) fHourTray->setIcon(icon);
+        return;
+    }
     const std::string ruler = fClock.Moment().PlanetaryHr();
     const HourIconStyle style = fSettings.XpIcon ? HourIconStyle::Modern : HourIconStyle::Classic;
     const std::string name = HourIconName(ruler, style, fAlertCond == 1);
@@ -216,10 +257,34 @@ void TFormQuorvel::UpdateRisingSignIcon() {
     fRisingIndex = index;
 }
 
+QString TFormQuorvel::DelineationKey() const {
+    const TCMDateTime& m = fClock.Moment();
+    if (!m.HasUnequalHours()) return QStringLiteral("none");
+    return Q(fSettings.EditDelineationPath + "|" + (m.Diurnal() ? "D" : "N") + m.SectWatcher() + m.PlanetaryHr());
+}
+
+void TFormQuorvel::NotifyAlert(int index) {
+    const TAlertItem& a = fAlerts.Alerts().GetAlertItem(index);
+    QString what;
+    if (a.AlertDegree >= 0)
+        what = QStringLiteral("%1 %2").arg(Q(std::string(kAlertSignItems[static_cast<size_t>(a.AlertDegree / 30 % 12)])))
+                   .arg(a.AlertDegree % 30);
+    else if (a.TransitPlanet >= 0 && a.TransitPlanet < static_cast<int>(kAlertPlanetItems.size()))
+        what = Q(std::string(kAlertPlanetItems[static_cast<size_t>(a.TransitPlanet)]));
+    const int angle = std::clamp(a.AlertAngles, 0, 3);
+    const QString text = (what.isEmpty() ? QString() : what + QLatin1Char(' ')) +
+                         Q(std::string(kAlertAngleItems[static_cast<size_t>(angle)]));
+    const QString title = QStringLiteral("Quorvel: ") + Q(a.AlertName);
+    fNotifications << title + QLatin1Char('\n') + text;
+    // The notification area shows it; without one the window caption and icon carry the alert.
+    if (fHourTray) fHourTray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+}
+
 void TFormQuorvel::LoadDelineation() {
     const TCMDateTime& m = fClock.Moment();
+    fDelineationKey = DelineationKey();
     if (!m.HasUnequalHours()) {
-        fInfoPage->SetDelineation({});
+        fInfoPage->SetDelineation(QString::fromUtf8(kNoUnequalHoursMessage) + QLatin1Char('.'));
         return;
     }
     const std::string folder = fSettings.EditDelineationPath.empty() ? fServices.Folders.HourData

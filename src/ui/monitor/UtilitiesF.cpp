@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
@@ -46,6 +47,15 @@ void TMessenger::Information(const QString& text) {
     if (!Recording) QMessageBox::information(fParent, QStringLiteral("Quorvel"), text);
 }
 
+void TMessenger::Warning(const QString& text) {
+    Log.push_back({Kind::Warning, text});
+    if (Recording) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::Ok, fParent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void TMessenger::Error(const QString& text) {
     Log.push_back({Kind::Error, text});
     if (!Recording) QMessageBox::critical(fParent, QStringLiteral("Quorvel"), text);
@@ -81,10 +91,50 @@ QUrl THelpViewer::UrlOfContext(int context) const {
     return QUrl::fromLocalFile(page.absoluteFilePath());
 }
 
+QString THelpViewer::NoViewerText(const QUrl& page) const {
+    return QStringLiteral("No web browser or HTML viewer could be started to show the guide. "
+                          "The guide is the file \"%1\"; open it with any web browser.")
+        .arg(QDir::toNativeSeparators(page.toLocalFile()));
+}
+
+QString THelpViewer::NoGuideText(int context) const {
+    return QStringLiteral("The guide cannot be found: the folder \"%1\" holds neither \"%2\" nor \"index.html\".")
+        .arg(QDir::toNativeSeparators(fFolder), PageOfContext(context));
+}
+
 bool THelpViewer::ShowContext(int context) const {
     const QUrl url = UrlOfContext(context);
-    if (!url.isValid() || url.isEmpty()) return false;
-    return Opener ? Opener(url) : QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.isEmpty()) {
+        if (OnFailure) OnFailure(NoGuideText(context));
+        return false;
+    }
+    bool started = false;
+    if (Opener) {
+        started = Opener(url);
+    } else if (const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open")); !xdgOpen.isEmpty()) {
+        // xdg-open starts at once and only then finds out whether any browser
+        // is there: its exit status tells.
+        auto* process = new QProcess;
+        const auto failed = [onFailure = OnFailure, text = NoViewerText(url), process] {
+            if (onFailure) onFailure(text);
+            process->deleteLater();
+        };
+        QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus how) {
+            if (code != 0 || how != QProcess::NormalExit)
+                failed();
+            else
+                process->deleteLater();
+        });
+        QObject::connect(process, &QProcess::errorOccurred, process, [failed](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart) failed();
+        });
+        process->start(xdgOpen, {url.toString()});
+        started = true;
+    } else {
+        started = QDesktopServices::openUrl(url);
+    }
+    if (!started && OnFailure) OnFailure(NoViewerText(url));
+    return started;
 }
 
 QString TAutostartEntry::DefaultFolder() {

@@ -43,11 +43,18 @@ public:
     // Page file name of a context: 645 "monitor.html", 720 "alerts.html", ...
     static QString PageOfContext(int context);
     QUrl UrlOfContext(int context) const;
-    // False when the guide is missing or the desktop cannot show it.
+    // False when the guide is missing or the desktop cannot show it. Either
+    // way OnFailure is told why, naming the guide's file or folder; a viewer
+    // that fails after it was started (xdg-open finding no browser) is
+    // reported through OnFailure later.
     bool ShowContext(int context) const;
     const QString& Folder() const { return fFolder; }
-    // Replaces QDesktopServices::openUrl (tests).
+    // What to tell the user when no viewer could show the page, or the guide is missing.
+    QString NoViewerText(const QUrl& page) const;
+    QString NoGuideText(int context) const;
+    // Replaces the desktop's opener (tests).
     std::function<bool(const QUrl&)> Opener;
+    std::function<void(const QString& message)> OnFailure;
 
 private:
     QString fFolder;
@@ -57,7 +64,7 @@ private:
 // instead of showing them (`Answer` gives the reply to questions).
 class TMessenger {
 public:
-    enum class Kind { Information, Error, Question };
+    enum class Kind { Information, Error, Question, Warning };
     struct Shown {
         Kind kind;
         QString text;
@@ -68,6 +75,10 @@ public:
     void Error(const QString& text);
     // Yes/No (or Yes/No/Cancel) question; the button pressed.
     QMessageBox::StandardButton Question(const QString& text, bool withCancel = false);
+
+    // A warning that does not stop the program: the box is shown without
+    // waiting for it (start-up goes on behind it).
+    void Warning(const QString& text);
 
     // When set, nothing is shown: the texts are kept and questions answered by `Answer`.
     bool Recording = false;

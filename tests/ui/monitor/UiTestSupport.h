@@ -64,6 +64,7 @@ struct MonitorRig {
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TFormSwissEph> hub;
     double now = 0.0;
+    bool trayPresent = true;  // the notification area, while tray is asked for
     std::unique_ptr<TFormQuorvel> form;
 
     // zoneText/zoneHours: the monitor's stored zone (empty: the computer's).
@@ -88,6 +89,7 @@ struct MonitorRig {
         s.AutostartExec = QStringLiteral("/usr/bin/quorvel");
         s.UseTray = tray;
         s.AssumeTray = tray;
+        if (tray) s.TrayAvailable = [this] { return trayPresent; };
         s.RecordMessages = true;
         s.SilentSounds = true;
         form = std::make_unique<TFormQuorvel>(s);

@@ -1,0 +1,64 @@
+// Loading the monitor's settings from a profile that holds 100 000 saved
+// locations: the store, the monitor's sections, the list of locations and
+// one location restored, as the first showing of the monitor does.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "settings/Locations.h"
+#include "settings/MonitorSettings.h"
+#include "settings/SettingsStore.h"
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kLocations = 100000;
+
+// The profile, written once for all runs.
+const std::string& Profile() {
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        std::string file = QDir(dir.path()).filePath(QStringLiteral("Quorvel 8 Lite.ini")).toStdString();
+        SettingsStore store(file);
+        SaveMonitorSettings(store, MonitorSettings{});
+        for (int i = 0; i < kLocations; ++i) {
+            const std::string place = "Place " + std::to_string(i);
+            store.WriteString(kLocationsKey, place, "fPlace", place);
+            store.WriteString(kLocationsKey, place, "fLatitude", "44N3 7");
+            store.WriteString(kLocationsKey, place, "fLongitude", "123W5 12");
+        }
+        store.Sync();
+        return file;
+    }();
+    return path;
+}
+
+void BM_LoadWith100000Locations(benchmark::State& st) {
+    const std::string& file = Profile();
+    for (auto _ : st) {
+        SettingsStore store(file);
+        MonitorSettings s = LoadMonitorSettings(store);
+        LocationList list(store);
+        SavedLocation loc = list.Restore("Place 54321");
+        benchmark::DoNotOptimize(s.Place);
+        benchmark::DoNotOptimize(loc.Latitude);
+        benchmark::DoNotOptimize(list.Names().size());
+    }
+}
+BENCHMARK(BM_LoadWith100000Locations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One value read once the file is loaded: what every later update pays.
+void BM_ReadOneValueOfALargeProfile(benchmark::State& st) {
+    SettingsStore store(Profile());
+    (void)store.ReadString(kMonitorKey, kSettingsSection, "fPlace", "");
+    for (auto _ : st) benchmark::DoNotOptimize(store.ReadString(kLocationsKey, "Place 77777", "fLatitude", ""));
+}
+BENCHMARK(BM_ReadOneValueOfALargeProfile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
