@@ -535,10 +535,17 @@ std::string Bit(bool b) { return b ? "1" : "0"; }
 std::vector<DesignValueProblem> ReadDrawWheel(const DesignReader& read, TCMDrawWheel& w, bool withStyles) {
     std::vector<DesignValueProblem> problems;
     RecordReader r(read, problems);
-    for (const IntField& f : kFontFields)
-        if (auto v = r.Int(f.ident, kMinFontSize, kMaxFontSize, true)) w.*(f.member) = *v;
-    if (auto v = r.Int("HouseGlyFontSize", kMinFontSize, kMaxFontSize, true)) w.SetHouseGlyFontSize(*v);
     bool autoSize = r.Bool("AutoSizeFont").value_or(true);
+    {
+        // With automatic sizes the stored sizes are only a record of the last
+        // sizing (0 on a wheel never drawn): they are replaced below, so a
+        // clamp of them is no news.
+        std::vector<DesignValueProblem> fontProblems;
+        RecordReader fonts(read, autoSize ? fontProblems : problems);
+        for (const IntField& f : kFontFields)
+            if (auto v = fonts.Int(f.ident, kMinFontSize, kMaxFontSize, true)) w.*(f.member) = *v;
+        if (auto v = fonts.Int("HouseGlyFontSize", kMinFontSize, kMaxFontSize, true)) w.SetHouseGlyFontSize(*v);
+    }
     if (auto b = r.Bool("AngleLinesOnly")) w.AngleLinesOnly = *b;
     if (auto v = r.Int("AngleLineWidth", kMinLineWidth, kMaxLineWidth, true)) w.AngleLineWidth = *v;
     if (auto v = r.Int("HouseLineStyle", 0, 8, false)) w.HouseLineStyle = static_cast<TPenStyle>(*v);
