@@ -168,7 +168,7 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
     RestoreDefaultVisibility(1);
     fBuilding = false;
     SetWheelType(0);
-    resize(980, 680);
+    resize(1040, 760);
 }
 
 TFormChartDesign::~TFormChartDesign() = default;
@@ -250,25 +250,38 @@ void TFormChartDesign::BuildColorsPage(QWidget* page) {
     auto* outer = new QVBoxLayout(page);
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget(scroll);
-    auto* columns = new QGridLayout(inner);
+    auto* row = new QHBoxLayout(inner);
+    std::array<QVBoxLayout*, 4> columns{};
+    for (auto& c : columns) {
+        c = new QVBoxLayout;
+        row->addLayout(c);
+    }
+    // The groups in table order and the column each goes to, so the four
+    // columns come out about equally long.
+    static constexpr int kColumnOfBox[8] = {0, 0, 1, 2, 1, 3, 3, 1};
     const auto& colours = DesignColors();
     QString group;
     QGridLayout* boxGrid = nullptr;
-    int boxIndex = 0, rowInBox = 0;
+    int boxIndex = -1, rowInBox = 0;
     for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
         if (group != QLatin1String(colours[i].Group)) {
             group = QLatin1String(colours[i].Group);
             auto* box = new QGroupBox(group, inner);
             boxGrid = new QGridLayout(box);
-            columns->addWidget(box, boxIndex < 3 ? 0 : 1, boxIndex < 3 ? boxIndex : boxIndex - 3, Qt::AlignTop);
+            boxGrid->setVerticalSpacing(2);
             ++boxIndex;
+            columns[kColumnOfBox[std::min(boxIndex, 7)]]->addWidget(box);
             rowInBox = 0;
         }
         auto* button = Named(new QPushButton(inner), colours[i].Ident);
         button->setToolTip(QStringLiteral("Choose the colour of %1").arg(QLatin1String(colours[i].Label)));
-        boxGrid->addWidget(new QLabel(QLatin1String(colours[i].Label), inner), rowInBox / 2 * 1 + 0, (rowInBox % 2) * 2);
-        boxGrid->addWidget(button, rowInBox / 2, (rowInBox % 2) * 2 + 1);
+        button->setMinimumWidth(124);
+        auto* label = new QLabel(QLatin1String(colours[i].Label), inner);
+        label->setBuddy(button);
+        boxGrid->addWidget(label, rowInBox, 0);
+        boxGrid->addWidget(button, rowInBox, 1);
         ++rowInBox;
         fColorButtons[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -279,6 +292,7 @@ void TFormChartDesign::BuildColorsPage(QWidget* page) {
         });
         SetColorChoice(i, fColors[i]);
     }
+    for (auto* c : columns) c->addStretch(1);
     scroll->setWidget(inner);
     outer->addWidget(scroll);
 }
@@ -339,32 +353,35 @@ void TFormChartDesign::BuildThemesPage(QWidget* page) {
     for (int k = 0; k < 4; ++k) {
         auto kind = static_cast<ThemeKind>(k);
         auto* sub = new QWidget(fThemePages);
-        auto* grid = new QGridLayout(sub);
-        grid->addWidget(new QLabel(QLatin1String(captions[k]), sub), 0, 0);
+        auto* row = new QHBoxLayout(sub);
+        auto* left = new QVBoxLayout;
+        auto* right = new QVBoxLayout;
+        row->addLayout(left, 1);
+        row->addLayout(right);
+        left->addWidget(new QLabel(QLatin1String(captions[k]), sub));
         auto* list = Named(new QListWidget(sub), lists[k]);
         list->setToolTip(QStringLiteral("Double click a theme to make it the default"));
-        grid->addWidget(list, 1, 0, 4, 1);
-        int r = 1;
+        left->addWidget(list, 1);
         if (kind == ThemeKind::Wheels) {
-            grid->addWidget(new QLabel(QStringLiteral("New Theme Type:"), sub), r++, 1);
+            right->addWidget(new QLabel(QStringLiteral("New Theme Type:"), sub));
             fThemeWheelType = Named(new QComboBox(sub), "CBWheelTypeTheme");
             fThemeWheelType->addItems(kWheelTypes);
-            grid->addWidget(fThemeWheelType, r++, 1);
+            right->addWidget(fThemeWheelType);
             connect(fThemeWheelType, &QComboBox::currentIndexChanged, this, [this] { LoadThemeLists(); });
         }
-        grid->addWidget(new QLabel(QStringLiteral("New Theme Name:"), sub), r++, 1);
+        right->addWidget(new QLabel(QStringLiteral("New Theme Name:"), sub));
         auto* edit = Named(new QLineEdit(sub), edits[k]);
+        edit->setMinimumWidth(200);
         TKeyFilter::Install(edit, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "));
         auto* add = Named(new QPushButton(QStringLiteral("&Add Theme"), sub), adds[k]);
         auto* nameRow = new QHBoxLayout;
         nameRow->addWidget(edit, 1);
         nameRow->addWidget(add);
-        grid->addLayout(nameRow, r++, 1);
+        right->addLayout(nameRow);
         auto* remove = Named(new QPushButton(QStringLiteral("&Remove Theme"), sub), removes[k]);
         remove->setEnabled(false);
-        grid->addWidget(remove, r++, 1, Qt::AlignLeft | Qt::AlignTop);
-        grid->setRowStretch(r, 1);
-        grid->setColumnStretch(0, 1);
+        right->addWidget(remove, 0, Qt::AlignLeft);
+        right->addStretch(1);
         fThemeLists[k] = list;
         fThemeEdits[k] = edit;
         fThemeAdd[k] = add;
@@ -683,7 +700,6 @@ QStringList WriteChartDesignerScreenshots(TFormChartDesign& designer, const QStr
     QDir().mkpath(folder);
     QStringList written;
     const char* names[] = {"Wheels", "Visibility", "Colors", "Glyphs", "Themes"};
-    const bool wasVisible = designer.isVisible();
     designer.show();
     for (int page = 0; page < 5; ++page) {
         designer.Pages()->setCurrentIndex(page);
@@ -697,7 +713,7 @@ QStringList WriteChartDesignerScreenshots(TFormChartDesign& designer, const QStr
         if (designer.grab().save(file)) written << file;
     }
     designer.Pages()->setCurrentIndex(0);
-    if (!wasVisible) designer.hide();
+    // Left open: hiding would store the window's place, and a picture changes nothing.
     return written;
 }
 

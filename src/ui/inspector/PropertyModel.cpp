@@ -241,7 +241,11 @@ QString TPropertyModel::ValueText(const Node& n) const {
             QFont f = v.value<QFont>();
             return QStringLiteral("%1, %2 pt").arg(f.family()).arg(f.pointSize());
         }
-        case ValueKind::Object: return QStringLiteral("(%1)").arg(QLatin1String(NestedObject(v)->metaObject()->className()));
+        case ValueKind::Object: {
+            // The class without its namespace: "(TRingProperties)".
+            QString name = QLatin1String(NestedObject(v)->metaObject()->className());
+            return QStringLiteral("(%1)").arg(name.mid(name.lastIndexOf(QLatin1Char(':')) + 1));
+        }
         case ValueKind::Collection: return QStringLiteral("(%1)").arg(QLatin1String(v.metaType().name()));
         default: return v.toString();
     }
