@@ -54,7 +54,6 @@ namespace {
 
 struct Rig {
     Rig() {
-        test::App();
         object.Inner = &inner;
         object.setObjectName(QStringLiteral("probe"));
         view.SetHiddenNames({QStringLiteral("Secret"), QStringLiteral("objectName")});
@@ -73,6 +72,7 @@ struct Rig {
         fill(e);
         view.Delegate()->setModelData(e, view.Model(), i);
     }
+    QApplication& app = test::App();  // before any widget
     TInnerRing inner;
     TInspected object;
     TPropertyInspector view;
