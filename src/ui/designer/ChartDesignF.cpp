@@ -196,6 +196,7 @@ void TFormChartDesign::BuildWheelsPage(QWidget* page) {
     row->addLayout(left, 1);
     fPreview = Named(new QLabel(page), "ImgPreview");
     fPreview->setMinimumSize(380, 380);
+    fPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // the picture follows the label
     fPreview->setAlignment(Qt::AlignCenter);
     fPreview->setToolTip(QStringLiteral("Preview of the chosen wheel with a sample chart"));
     row->addWidget(fPreview, 1);
@@ -665,6 +666,11 @@ void TFormChartDesign::hideEvent(QHideEvent* e) {
     if (fServices.StartMonitorTimers) fServices.StartMonitorTimers();
     if (isWindow()) StorePosition();
     QWidget::hideEvent(e);
+}
+
+void TFormChartDesign::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    UpdatePreview();
 }
 
 void TFormChartDesign::closeEvent(QCloseEvent* e) {

@@ -255,10 +255,12 @@ TEST(ChartDesigner, VisibilityThemeRoundTripsAll168Flags) {
     // The stored lists of all four rings were rewritten; no visibility message.
     ASSERT_EQ(r.form->Messenger().Log.size(), 1u);
     EXPECT_EQ(r.form->Messenger().Log[0].text, QStringLiteral("Your settings are being updated"));
+    // Applied to the renderers: the Descendant (list index 11) of each ring as the theme says.
+    for (int ring = 1; ring <= 4; ++ring)
+        EXPECT_EQ(r.form->QuadWheel().GlyphSeparation(ring).Visible(WheelPoint::Desc), expected[ring - 1][11]) << ring;
     r.Build();
     r.form->SelectRing(3);
     for (int p = 0; p < 42; ++p) EXPECT_EQ(r.form->Flag(3, p), expected[2][p]);
-    EXPECT_TRUE(r.form->QuadWheel().GlyphSeparation(1).Visible(WheelPoint::Desc) || true);
 }
 
 TEST(ChartDesigner, WheelThemeCarriesNoBoundTypeAndNoHouseNumberStyle) {
