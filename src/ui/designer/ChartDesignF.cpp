@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -308,6 +309,8 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
     glyphFont.setPointSize(10);
     QStringList entries;
     for (int c = 0; c < 256; ++c) entries << QString(QChar(c)) + QStringLiteral("   ") + QString::number(c);
+    // One list of the 256 entries shared by all 57 choices keeps the designer quick to build.
+    auto* codes = new QStringListModel(entries, page);
     const auto& glyphs = DesignGlyphs();
     int column = 0, row = 0;
     const int perColumn = 15;
@@ -320,7 +323,10 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
         }
         auto* combo = Named(new QComboBox(inner), glyphs[i].Ident);
         combo->setFont(glyphFont);
-        combo->addItems(entries);
+        combo->setModel(codes);
+        // Sized by a fixed length: measuring 256 entries in 57 lists is slow.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(7);
         combo->setMaxVisibleItems(16);
         grid->addWidget(new QLabel(QLatin1String(glyphs[i].Label), inner), row, column * 2);
         grid->addWidget(combo, row, column * 2 + 1);

@@ -2,6 +2,7 @@
 // store below "ChartDesignF"), and the theme files it exports and imports.
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
@@ -63,6 +64,10 @@ std::string TFormChartDesign::VisibilityKey(int ring) {
 void TFormChartDesign::RestoreStoredDesign() {
     SettingsStore* store = fServices.Store;
     if (!store) return;
+    // A restore reads the whole stored design again: earlier notes are superseded.
+    fNotifications.clear();
+    fNotice->clear();
+    fNotice->hide();
     for (int i = 0; i < 4; ++i) {
         const std::string section = "DrawWheel" + std::to_string(i + 1);
         // Nothing stored for this renderer: it keeps the built-in design.
