@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStringListModel>
@@ -380,6 +381,8 @@ void TFormChartDesign::BuildThemesPage(QWidget* page) {
         auto* edit = Named(new QLineEdit(sub), edits[k]);
         edit->setMinimumWidth(200);
         TKeyFilter::Install(edit, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "));
+        // Pasted text passes the key filter; the validator holds it to the same characters.
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*")), edit));
         auto* add = Named(new QPushButton(QStringLiteral("&Add Theme"), sub), adds[k]);
         auto* nameRow = new QHBoxLayout;
         nameRow->addWidget(edit, 1);
@@ -718,6 +721,7 @@ QStringList WriteChartDesignerScreenshots(TFormChartDesign& designer, const QStr
         QCoreApplication::processEvents();
         if (page == TFormChartDesign::PageWheels) {
             designer.SetWheelType(designer.WheelType());
+            designer.Inspector()->expand(designer.Inspector()->Model()->IndexOf(QStringLiteral("PlanetWheel1"), 0));
             designer.DrawPreview();
             QCoreApplication::processEvents();
         }

@@ -310,6 +310,9 @@ TEST(ChartDesigner, ThemeNamesPerWheelTypeAndUniqueNames) {
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("My-Theme_2!"));
     EXPECT_EQ(edit->text(), QStringLiteral("MyTheme2"));
+    edit->clear();
+    edit->insert(QStringLiteral("Pasted/Name"));  // as a paste does
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST(ChartDesigner, ColourThemeIdentsAndRemoval) {
