@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -124,6 +126,20 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
             return s;
         }
         case Kind::String: return new QLineEdit(parent);
+        case Kind::Date: {
+            auto* d = new QDateEdit(parent);
+            d->setMinimumDate(QDate(100, 1, 1));  // Qt's default minimum is 1752
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            return d;
+        }
+        case Kind::DateTime: {
+            auto* d = new QDateTimeEdit(parent);
+            d->setMinimumDate(QDate(100, 1, 1));
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return d;
+        }
         case Kind::Color: {
             auto* e = new TColorEditor(parent);
             connect(e, &TColorEditor::ColorChosen, this, [this, e] { emit const_cast<TPropertyDelegate*>(this)->commitData(e); });
@@ -149,6 +165,10 @@ void TPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         d->setValue(v.toDouble());
     } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
         l->setText(v.toString());
+    } else if (auto* de = qobject_cast<QDateEdit*>(editor)) {
+        de->setDate(v.toDate());
+    } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
+        dt->setDateTime(v.toDateTime());
     } else if (auto* ce = qobject_cast<TColorEditor*>(editor)) {
         ce->SetColor(v.value<QColor>());
     } else if (auto* fe = qobject_cast<TFontEditor*>(editor)) {
@@ -170,6 +190,10 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         model->setData(index, d->value());
     } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
         model->setData(index, l->text());
+    } else if (auto* de = qobject_cast<QDateEdit*>(editor)) {
+        model->setData(index, de->date());
+    } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
+        model->setData(index, dt->dateTime());
     } else if (auto* ce = qobject_cast<TColorEditor*>(editor)) {
         model->setData(index, ce->Color());
     } else if (auto* fe = qobject_cast<TFontEditor*>(editor)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The property inspector: a tree view over TPropertyModel with in-place
 // editors for each kind of value (colour with a swatch and QColorDialog,
-// font with QFontDialog, enum names, bool, int, double, string). Any QObject
+// font with QFontDialog, enum names, bool, int, double, string, date). Any QObject
 // can be inspected; an edit changes the object at once.
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,7 @@
 #include "ui/inspector/PropertyModel.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -220,6 +221,8 @@ TPropertyModel::ValueKind TPropertyModel::KindOf(const Node& n, const QVariant& 
         case QMetaType::QString: return ValueKind::String;
         case QMetaType::QColor: return ValueKind::Color;
         case QMetaType::QFont: return ValueKind::Font;
+        case QMetaType::QDate: return ValueKind::Date;
+        case QMetaType::QDateTime: return ValueKind::DateTime;
         default: break;
     }
     if (IsCollection(v)) return ValueKind::Collection;
@@ -241,6 +244,8 @@ QString TPropertyModel::ValueText(const Node& n) const {
             QFont f = v.value<QFont>();
             return QStringLiteral("%1, %2 pt").arg(f.family()).arg(f.pointSize());
         }
+        case ValueKind::Date: return v.toDate().toString(Qt::ISODate);
+        case ValueKind::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case ValueKind::Object: {
             // The class without its namespace: "(TRingProperties)".
             QString name = QLatin1String(NestedObject(v)->metaObject()->className());

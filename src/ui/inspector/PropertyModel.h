@@ -23,7 +23,7 @@ public:
     };
     enum Column { NameColumn = 0, ValueColumn = 1 };
     // The kind of a row's value, for the editors.
-    enum class ValueKind { None, Bool, Int, Double, String, Color, Font, Enum, Object, Collection, Other };
+    enum class ValueKind { None, Bool, Int, Double, String, Color, Font, Enum, Date, DateTime, Object, Collection, Other };
     enum Role { KindRole = Qt::UserRole + 1, EnumKeysRole };
 
     explicit TPropertyModel(QObject* parent = nullptr);

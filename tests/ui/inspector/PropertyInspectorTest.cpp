@@ -1,6 +1,8 @@
 // The property inspector over a small object with one property of each kind.
 #include <QColor>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFont>
 #include <QLineEdit>
@@ -27,6 +29,7 @@ class TInspected : public QObject {
     Q_PROPERTY(QObject* Inner MEMBER Inner)
     Q_PROPERTY(int Secret MEMBER Secret)
     Q_PROPERTY(int Fixed READ Fixed)
+    Q_PROPERTY(QDate Day MEMBER Day)
 public:
     enum Shape { Round, Square, Star };
     Q_ENUM(Shape)
@@ -41,6 +44,7 @@ public:
     QObject* Inner = nullptr;
     int Secret = 0;
     int Fixed() const { return 7; }
+    QDate Day{2024, 6, 21};
 };
 
 class TInnerRing : public QObject {
@@ -106,7 +110,9 @@ TEST(PropertyInspector, EditsEachKindAtOnce) {
     EXPECT_EQ(r.Value("Form").data().toString(), QStringLiteral("Star"));
     r.Edit<QDoubleSpinBox>("Inner/InnerRingRadius", [](QDoubleSpinBox* s) { s->setValue(0.5); });
     EXPECT_DOUBLE_EQ(r.inner.Inner, 0.5);
-    EXPECT_EQ(edits, 8);
+    r.Edit<QDateEdit>("Day", [](QDateEdit* d) { d->setDate(QDate(1582, 10, 15)); });
+    EXPECT_EQ(r.object.Day, QDate(1582, 10, 15));
+    EXPECT_EQ(edits, 9);
     EXPECT_EQ(r.Value("Paint").data(Qt::DisplayRole).toString(), QStringLiteral("#010203"));
     EXPECT_FALSE(r.Value("Paint").data(Qt::DecorationRole).isNull());  // the swatch
 }
@@ -134,7 +140,7 @@ TEST(PropertyInspector, CategoriesGroupAndSwitchAtOnce) {
     Rig r;
     r.view.SetCategories({{QStringLiteral("Looks"), {QStringLiteral("Paint"), QStringLiteral("Face")}, {}}},
                          QStringLiteral("Other"), QStringLiteral("Everything else"));
-    EXPECT_EQ(r.view.Model()->rowCount(), 10);  // uncategorised: every shown property
+    EXPECT_EQ(r.view.Model()->rowCount(), 11);  // uncategorised: every shown property
     r.view.SetCategorized(true);
     ASSERT_EQ(r.view.Model()->rowCount(), 2);
     QModelIndex looks = r.view.Model()->index(0, 0);
@@ -145,7 +151,7 @@ TEST(PropertyInspector, CategoriesGroupAndSwitchAtOnce) {
     // Paths still find rows inside categories.
     EXPECT_TRUE(r.Value("Paint").isValid());
     r.view.SetCategorized(false);
-    EXPECT_EQ(r.view.Model()->rowCount(), 10);
+    EXPECT_EQ(r.view.Model()->rowCount(), 11);
 }
 
 TEST(PropertyInspector, DynamicPropertiesAreListed) {
