@@ -490,6 +490,11 @@ void TFormChartDesign::SetMonitorBoundType(TBoundType type) {
     for (int i = 0; i < 6; ++i) fWheels[i]->SetBoundType(type);
 }
 
+void TFormChartDesign::SetPixelsPerInch(int ppi) {
+    fServices.PixelsPerInch = ppi;
+    for (int i = 0; i < 4; ++i) fWheels[i]->SetPixelsPerInch(ppi);
+}
+
 void TFormChartDesign::ApplyClick() {
     fMessenger.Information(QStringLiteral("Your settings are being updated"));
     UpdateWheels(-1);

@@ -87,6 +87,14 @@ public:
     void RestoreDefaultSettings();
     // The monitor's "Use Confines Of:" on the six renderers UniWheel..PartWheel.
     void SetMonitorBoundType(TBoundType type);
+    // For windows built after the designer: the chart window's page height,
+    // the pixels per inch of its screen and the monitor's timer switches.
+    void SetWheelPageHeight(std::function<int()> height) { fServices.WheelPageHeight = std::move(height); }
+    void SetPixelsPerInch(int ppi);
+    void SetMonitorTimers(std::function<void()> stop, std::function<void()> start) {
+        fServices.StopMonitorTimers = std::move(stop);
+        fServices.StartMonitorTimers = std::move(start);
+    }
 
     // ---- commands ----
     void ApplyClick();
