@@ -276,8 +276,11 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     TCMDrawWheel wheel;
     ApplyDefaultColorsAndGlyphs(wheel);
     ApplyBuiltInDesign(wheel, squareMode ? 1 : count);
-    if (design && !ApplyDesignFile(QString::fromStdString(*design), wheel))
+    std::vector<DesignValueProblem> designProblems;
+    if (design && !ApplyDesignFile(QString::fromStdString(*design), wheel, &designProblems))
         return Bad("cannot read the design file " + *design);
+    for (const DesignValueProblem& p : designProblems)
+        std::cerr << "design file " << *design << ": " << DescribeProblem(p) << "\n";
     for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &hub.BirthChart(k));
     TCMSwephInt aspectEph;  // the renderer's own, so the search leaves the charts alone
     aspectEph.SetZodiacMode(hub.SEIChart1().ZodiacMode());

@@ -23,6 +23,7 @@
 #include "ui/monitor/MonitorHoursPage.h"
 #include "Screenshots.h"
 #include "ui/chartwindow/DoEditorF.h"
+#include "ui/designer/ChartDesignF.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
     }
 
     if (shooting) {
-        QTimer::singleShot(400, &monitor, [&monitor, &cli, &shots, &chartWindow] {
+        QTimer::singleShot(400, &monitor, [&monitor, &cli, &shots, &chartWindow, &store, &hub] {
             const QString folder = cli.value(shots);
             QDir().mkpath(folder);
             QTextStream out(stdout);
@@ -290,6 +291,10 @@ int main(int argc, char** argv) {
                 ed->grab().save(QDir(folder).filePath(QStringLiteral("export-editor.png")));
                 ed->Editor()->document()->setModified(false);
                 ed->close();
+            }
+            {  // the chart designer's pages, on the stored design
+                quorvel::TFormChartDesign designer({store.get(), &hub});
+                for (const QString& f : quorvel::WriteChartDesignerScreenshots(designer, folder)) out << f << "\n";
             }
             const QString icons = QDir(folder).filePath(QStringLiteral("icons.png"));
             sheet.save(icons);

@@ -1,6 +1,7 @@
 #include "drawing/CMDrawWheel.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "doctrine/CMChartData.h"
@@ -66,10 +67,14 @@ void TCMDrawWheel::SetHouseGlyFontSize(int v) {
 }
 
 int TCMDrawWheel::TextHeight(int pointSize) const {
+    // Sizes come from stored designs and edits: keep the arithmetic inside an
+    // int whatever they hold (a text taller than this draws nothing useful).
+    static constexpr double kMaxHeight = 1 << 20;
+    auto fit = [](double v) { return std::isfinite(v) ? std::clamp(v, -kMaxHeight, kMaxHeight) : 0.0; };
     double s = pointSize;
-    if (fFrame.Printing) s = RoundEven(s * fFrame.PrintScale);
-    if (fPpi <= 0) return static_cast<int>(s) + 4;
-    return RoundEven(s * fPpi / 72.0) + 2;
+    if (fFrame.Printing) s = RoundEven(fit(s * fFrame.PrintScale));
+    if (fPpi <= 0) return static_cast<int>(fit(s)) + 4;
+    return RoundEven(fit(s * fPpi / 72.0)) + 2;
 }
 
 int TCMDrawWheel::RingFontSize(const TWheel& ring) const {

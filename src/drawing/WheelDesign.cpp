@@ -1,8 +1,12 @@
 #include "drawing/WheelDesign.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "drawing/CMDrawWheel.h"
@@ -183,6 +187,216 @@ void ApplyBuiltInDesign(TCMDrawWheel& w, int chartCount) {
     }
 }
 
+// ---- the designer's choices -------------------------------------------------------
+
+namespace {
+
+// The points of the colour choices 25..66, in the page's order (also the
+// order of kPointDefaults).
+constexpr int kFirstPointColor = 25;
+
+const char* const kPointColorLabels[kWheelPointCount] = {
+    "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto",
+    "Ascendant", "Descendant", "Peak", "Valley", "Midheaven", "Imum Coeli", "North Node", "South Node", "PNL",
+    "Fortune", "Spirit", "Necessity", "Eros", "Courage", "Victory", "Nemesis", "Exaltation", "Basis",
+    "Chiron", "Ceres", "Pallas", "Juno", "Vesta",
+    "Cupido", "Hades", "Zeus", "Kronos", "Apollon", "Admetos", "Vulcanus", "Poseidon", "Transpluto"};
+
+const char* PointColorGroup(P p) {
+    int i = Index(p);
+    if (i >= Index(P::Fortune) && i <= Index(P::Basis)) return "Lots / Arabic Parts";
+    if (i >= Index(P::Cupido)) return "Hypotheticals";
+    return "Planets / Points";
+}
+
+std::vector<DesignColor> BuildColors() {
+    std::vector<DesignColor> v;
+    const char* rings = "Chart Rings";
+    v.push_back({"Foreground", rings, "clForeground", "clForeground", clBlack});
+    v.push_back({"Background", rings, "clBackground", "clBackground", clWhite});
+    v.push_back({"Sign Ring", rings, "clSignRing", "clSignRing", clWhite});
+    v.push_back({"House Ring", rings, "clHouseRing", "clHouseRing", clWhite});
+    v.push_back({"Planet Ring", rings, "clPlanetRing", "clPlanetRing", clWhite});
+    v.push_back({"Number Ring", rings, "clNumberRing", "clHouseNumRing", clWhite});
+    static std::string signIdents[12];
+    for (int i = 0; i < 12; ++i) {
+        signIdents[i] = std::string("cl") + kSignNames[i];
+        v.push_back({kSignNames[i], "Signs", signIdents[i].c_str(), signIdents[i].c_str(), kSignColors[i]});
+    }
+    static const char* const kBoundLabels[7] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn"};
+    for (int i = 0; i < 7; ++i) v.push_back({kBoundLabels[i], "Confines / Bounds", kBoundIdents[i], kBoundIdents[i], kBoundColors[i]});
+    int i = 0;
+    for (const PointDefault& d : kPointDefaults)
+        v.push_back({kPointColorLabels[i++], PointColorGroup(d.point), d.colorIdent, d.colorIdent, d.color});
+    const char* lines = "Symbol / Line Colors";
+    v.push_back({"Rx Color", lines, "RxColor", "clRx", clRed});
+    v.push_back({"Soft Aspects", lines, "SoftAspColor", "clSoftAsp", clBlue});
+    v.push_back({"Hard Aspects", lines, "HardAspColor", "clHardAsp", clRed});
+    return v;
+}
+
+TColor& ColorTarget(TCMDrawWheel& w, int index) {
+    switch (index) {
+        case 0: return w.ForegroundColor;
+        case 1: return w.BackgroundColor;
+        case 2: return w.SignRingColor;
+        case 3: return w.HouseRingColor;
+        case 4: return w.PlanetRingColor;
+        case 5: return w.NumberRingColor;
+        case 67: return w.RxColor;
+        case 68: return w.AspectWheel.SoftAspectColor;
+        case 69: return w.AspectWheel.HardAspectColor;
+        default: break;
+    }
+    if (index >= 6 && index < 18) return w.SignRecord(index - 5).Color;
+    if (index >= 18 && index < 25) return w.BoundRecord(index - 18).Color;
+    if (index >= kFirstPointColor && index < kFirstPointColor + kWheelPointCount)
+        return w.PointRecord(kPointDefaults[index - kFirstPointColor].point).Color;
+    throw std::out_of_range("colour choice out of range");
+}
+
+// Glyph choices: the point each sets (or a sign 1..12 via `sign`; PNL's
+// second character via `alt`; none for the stored-only pair).
+struct GlyphChoice {
+    DesignGlyph pub;
+    int sign;        // 1..12, or 0
+    int point;       // WheelPoint index, or -1
+    bool alt;
+};
+
+std::vector<GlyphChoice> BuildGlyphs() {
+    std::vector<GlyphChoice> v;
+    static std::string signIdents[12], signThemes[12];
+    for (int i = 0; i < 12; ++i) {
+        signIdents[i] = std::string(kSignNames[i]) + "Glyph";
+        signThemes[i] = std::string("gl") + kSignNames[i];
+        v.push_back({{kSignNames[i], signIdents[i].c_str(), signThemes[i].c_str(), kSignGlyphs[i], true}, i + 1, -1, false});
+    }
+    auto pt = [&](const char* label, P p, const char* theme) {
+        for (const PointDefault& d : kPointDefaults)
+            if (d.point == p) v.push_back({{label, d.glyphIdent, theme, d.glyph, true}, 0, Index(p), false});
+    };
+    pt("Sun", P::Sun, "glSun");
+    pt("Moon", P::Moon, "glMoon");
+    pt("Mercury", P::Mercury, "glMercury");
+    pt("Venus", P::Venus, "glVenus");
+    pt("Mars", P::Mars, "glMars");
+    pt("Jupiter", P::Jupiter, "glJupiter");
+    pt("Saturn", P::Saturn, "glSaturn");
+    pt("Uranus", P::Uranus, "glUranus");
+    pt("Neptune", P::Neptune, "glNeptune");
+    pt("Pluto", P::Pluto, "glPluto");
+    pt("Ascendant", P::Asc, "glAsc");
+    pt("Descendant", P::Desc, "glDesc");
+    pt("Peak", P::Peak, "glPeak");
+    pt("Valley", P::Valley, "glValley");
+    pt("Midheaven", P::Mc, "glMc");
+    pt("Imum Coeli", P::Ic, "glIc");
+    pt("North Node", P::NN, "glNn");
+    pt("South Node", P::SN, "glSn");
+    pt("Chiron", P::Chiron, "glChiron");
+    pt("Ceres", P::Ceres, "glCeres");
+    pt("Pallas", P::Pallas, "glPallas");
+    pt("Juno", P::Juno, "glJuno");
+    pt("Vesta", P::Vesta, "glVesta");
+    pt("PNL (new)", P::PNL, "glPNLNew");
+    v.push_back({{"PNL (full)", "PNLFullGlyph", "glPNLFull", 161, true}, 0, Index(P::PNL), true});
+    pt("Fortune", P::Fortune, "glFortune");
+    pt("Spirit", P::Spirit, "glSpirit");
+    v.push_back({{"Fortune (not reversed)", "FortuneGlyphNonRev", "glFortuneNonRev", 190, false}, 0, -1, false});
+    v.push_back({{"Spirit (not reversed)", "SpiritGlyphNonRev", "glSpiritNonRev", 191, false}, 0, -1, false});
+    pt("Basis", P::Basis, "glBasis");
+    pt("Exaltation", P::Exalt, "glExalt");
+    pt("Necessity", P::Necessity, "glNecessity");
+    pt("Eros", P::Eros, "glEros");
+    pt("Courage", P::Courage, "glCourage");
+    pt("Victory", P::Victory, "glVictory");
+    pt("Nemesis", P::Nemesis, "glNemesis");
+    pt("Cupido", P::Cupido, "glCupido");
+    pt("Hades", P::Hades, "glHades");
+    pt("Zeus", P::Zeus, "glZeus");
+    pt("Kronos", P::Kronos, "glKronos");
+    pt("Apollon", P::Apollon, "glApollon");
+    pt("Admetos", P::Admetos, "glAdmetos");
+    pt("Vulcanus", P::Vulcanus, "glVulcanus");
+    pt("Poseidon", P::Poseidon, "glPoseidon");
+    pt("Transpluto", P::Transpluto, "glTranspluto");
+    return v;
+}
+
+const std::vector<GlyphChoice>& GlyphChoices() {
+    static const std::vector<GlyphChoice> v = BuildGlyphs();
+    return v;
+}
+
+}  // namespace
+
+const std::vector<DesignColor>& DesignColors() {
+    static const std::vector<DesignColor> v = BuildColors();
+    return v;
+}
+
+TColor DesignColorOf(const TCMDrawWheel& w, int index) {
+    return ColorTarget(const_cast<TCMDrawWheel&>(w), index);
+}
+
+void SetDesignColor(TCMDrawWheel& w, int index, TColor color) { ColorTarget(w, index) = color; }
+
+const std::vector<DesignGlyph>& DesignGlyphs() {
+    static const std::vector<DesignGlyph> v = [] {
+        std::vector<DesignGlyph> out;
+        for (const GlyphChoice& g : GlyphChoices()) out.push_back(g.pub);
+        return out;
+    }();
+    return v;
+}
+
+int DesignGlyphOf(const TCMDrawWheel& w, int index) {
+    const GlyphChoice& g = GlyphChoices().at(index);
+    if (g.sign) return w.SignRecord(g.sign).GlyphChar();
+    if (g.point < 0) return -1;
+    const TColorGlyph& r = w.PointRecord(PointAt(g.point));
+    return g.alt ? r.AltGlyphChar() : r.GlyphChar();
+}
+
+void SetDesignGlyph(TCMDrawWheel& w, int index, int code) {
+    const GlyphChoice& g = GlyphChoices().at(index);
+    if (code < 0 || code > 255) return;
+    auto c = static_cast<unsigned char>(code);
+    if (g.sign) w.SignRecord(g.sign).SetGlyphChar(c);
+    else if (g.point >= 0 && g.alt) w.PointRecord(PointAt(g.point)).SetAltGlyphChar(c);
+    else if (g.point >= 0) SetPointGlyph(w, PointAt(g.point), code);
+}
+
+const std::vector<VisibilityThemePoint>& VisibilityThemePoints() {
+    static const std::vector<VisibilityThemePoint> v = {
+        {"Sun", "Sun"}, {"Moon", "Moon"}, {"Mercury", "Mercury"}, {"Venus", "Venus"}, {"Mars", "Mars"},
+        {"Jupiter", "Jupiter"}, {"Saturn", "Saturn"}, {"Uranus", "Uranus"}, {"Neptune", "Neptune"},
+        {"Pluto", "Pluto"}, {"Ascendant", "Ascendant"}, {"Descendant", "Descendant"}, {"Peak", "Place at Peak"},
+        {"Valley", "Place in Valley"}, {"ImumCoeli", "Imum Coeli"}, {"Midheaven", "Midheaven"},
+        {"NorthNode", "North Node"}, {"SouthNode", "South Node"}, {"PNLunation", "Prenatal Lunation"},
+        {"Fortune", "Fortune"}, {"Spirit", "Spirit"}, {"Exaltation", "Exaltation"}, {"Basis", "Basis"},
+        {"Necessity", "Necessity"}, {"Eros", "Eros"}, {"Courage", "Courage"}, {"Victory", "Victory"},
+        {"Nemesis", "Nemesis"}, {"Chiron", "Chiron"}, {"Ceres", "Ceres"}, {"Pallas", "Pallas"}, {"Juno", "Juno"},
+        {"Vesta", "Vesta"}, {"Cupido", "Cupido"}, {"Hades", "Hades"}, {"Zeus", "Zeus"}, {"Kronos", "Kronos"},
+        {"Apollon", "Apollon"}, {"Admetos", "Admetos"}, {"Vulcanus", "Vulcanus"}, {"Poseidon", "Poseidon"},
+        {"Transpluto", "Transpluto"}};
+    return v;
+}
+
+// ---- sane ranges -------------------------------------------------------------------
+
+int ClampFontSize(int size) { return std::clamp(size, kMinFontSize, kMaxFontSize); }
+int ClampLineWidth(int width) { return std::clamp(width, kMinLineWidth, kMaxLineWidth); }
+std::optional<double> ClampRadius(double radius) {
+    if (!std::isfinite(radius)) return std::nullopt;
+    return std::clamp(radius, kMinRadius, kMaxRadius);
+}
+
+std::string DescribeProblem(const DesignValueProblem& p) {
+    return p.Ident + " = \"" + p.Text + "\": " + p.Action;
+}
+
 // ---- the stored record ----------------------------------------------------------
 
 namespace {
@@ -219,50 +433,131 @@ const IntField kFontFields[] = {
     {"SignFontSize", &TCMDrawWheel::SignFontSize},
 };
 
-bool ReadInt(QSettings& s, const char* key, int& out) {
-    if (!s.contains(key)) return false;
-    bool ok = false;
-    int v = s.value(key).toString().trimmed().toInt(&ok);
-    if (ok) out = v;
-    return ok;
+const char* const kKept = "kept the previous value";
+
+// Reads the stored values with their checks and collects what did not read.
+class RecordReader {
+public:
+    RecordReader(const DesignReader& read, std::vector<DesignValueProblem>& problems)
+        : fRead(read), fProblems(problems) {}
+
+    std::optional<std::string> Raw(std::string_view ident) const { return fRead(ident); }
+
+    void Problem(std::string_view ident, const std::string& text, std::string action) {
+        fProblems.push_back({std::string(ident), text, std::move(action)});
+    }
+
+    // An integer in [lo, hi]: outside it is clamped (clamp true) or refused.
+    std::optional<int> Int(std::string_view ident, long long lo, long long hi, bool clamp) {
+        auto raw = fRead(ident);
+        if (!raw) return std::nullopt;
+        bool ok = false;
+        QString text = QString::fromStdString(*raw).trimmed();
+        long long v = text.toLongLong(&ok);
+        if (!ok) {
+            // Beyond 64 bits still says which way it is out of range.
+            double d = text.toDouble(&ok);
+            if (!ok || !std::isfinite(d) || d != std::floor(d)) {
+                Problem(ident, *raw, std::string("not an integer; ") + kKept);
+                return std::nullopt;
+            }
+            v = d < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        }
+        if (v < lo || v > hi) {
+            if (!clamp) {
+                Problem(ident, *raw, "not between " + std::to_string(lo) + " and " + std::to_string(hi) + "; " + kKept);
+                return std::nullopt;
+            }
+            v = std::clamp(v, lo, hi);
+            Problem(ident, *raw, "clamped to " + std::to_string(v));
+        }
+        return static_cast<int>(v);
+    }
+
+    std::optional<bool> Bool(std::string_view ident) {
+        auto raw = fRead(ident);
+        if (!raw) return std::nullopt;
+        bool ok = false;
+        long long v = QString::fromStdString(*raw).trimmed().toLongLong(&ok);
+        if (!ok) {
+            Problem(ident, *raw, std::string("not 0 or 1; ") + kKept);
+            return std::nullopt;
+        }
+        return v != 0;
+    }
+
+    std::optional<double> Radius(std::string_view ident) {
+        auto raw = fRead(ident);
+        if (!raw) return std::nullopt;
+        bool ok = false;
+        double v = QString::fromStdString(*raw).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v)) {
+            Problem(ident, *raw, std::string("not a number; ") + kKept);
+            return std::nullopt;
+        }
+        double c = *ClampRadius(v);
+        if (c != v) Problem(ident, *raw, "clamped to " + Num(c).toStdString());
+        return c;
+    }
+
+    std::optional<TColor> Color(std::string_view ident) {
+        auto raw = fRead(ident);
+        if (!raw) return std::nullopt;
+        auto c = ColorFromText(QString::fromStdString(*raw).trimmed().toStdString());
+        if (!c) Problem(ident, *raw, std::string("not a colour; ") + kKept);
+        return c;
+    }
+
+private:
+    const DesignReader& fRead;
+    std::vector<DesignValueProblem>& fProblems;
+};
+
+DesignReader GroupReader(QSettings& s) {
+    return [&s](std::string_view ident) -> std::optional<std::string> {
+        QString key = QString::fromUtf8(ident.data(), static_cast<qsizetype>(ident.size()));
+        if (!s.contains(key)) return std::nullopt;
+        return s.value(key).toString().toStdString();
+    };
 }
 
-bool ReadBool(QSettings& s, const char* key, bool& out) {
-    int v;
-    if (!ReadInt(s, key, v)) return false;
-    out = v != 0;
-    return true;
+DesignWriter GroupWriter(QSettings& s) {
+    return [&s](std::string_view ident, const std::string& value) {
+        s.setValue(QString::fromUtf8(ident.data(), static_cast<qsizetype>(ident.size())),
+                   QString::fromStdString(value));
+    };
 }
 
-bool ReadReal(QSettings& s, const char* key, double& out) {
-    if (!s.contains(key)) return false;
-    bool ok = false;
-    double v = s.value(key).toString().trimmed().toDouble(&ok);
-    if (ok) out = v;
-    return ok;
-}
+std::string Bit(bool b) { return b ? "1" : "0"; }
 
 }  // namespace
 
-void ReadDrawWheel(QSettings& s, TCMDrawWheel& w) {
-    for (const IntField& f : kFontFields) ReadInt(s, f.ident, w.*(f.member));
-    int v;
-    if (ReadInt(s, "HouseGlyFontSize", v)) w.SetHouseGlyFontSize(v);
-    bool autoSize = true;
-    ReadBool(s, "AutoSizeFont", autoSize);
-    bool b;
-    if (ReadBool(s, "AngleLinesOnly", b)) w.AngleLinesOnly = b;
-    ReadInt(s, "AngleLineWidth", w.AngleLineWidth);
-    if (ReadInt(s, "HouseLineStyle", v) && v >= 0 && v <= 8) w.HouseLineStyle = static_cast<TPenStyle>(v);
-    ReadInt(s, "HouseLineWidth", w.HouseLineWidth);
-    ReadInt(s, "StdLineWidth", w.StdLineWidth);
-    if (ReadInt(s, "BoundType", v) && v >= 0 && v <= 2) w.SetBoundType(static_cast<TBoundType>(v));
-    if (ReadInt(s, "HouseNumberStyle", v) && v >= 0 && v <= 2)
-        w.HouseNumberStyle = static_cast<THouseNumberStyle>(v);
-    if (s.contains("RxColor"))
-        if (auto c = ColorFromText(s.value("RxColor").toString().toStdString())) w.RxColor = *c;
-    if (ReadBool(s, "DegreeAsPortion", b)) w.DegreeAsPortion = b;
-    QString style = s.value("AspectStyle", "asShowAll").toString();
+std::vector<DesignValueProblem> ReadDrawWheel(const DesignReader& read, TCMDrawWheel& w, bool withStyles) {
+    std::vector<DesignValueProblem> problems;
+    RecordReader r(read, problems);
+    bool autoSize = r.Bool("AutoSizeFont").value_or(true);
+    {
+        // With automatic sizes the stored sizes are only a record of the last
+        // sizing (0 on a wheel never drawn): they are replaced below, so a
+        // clamp of them is no news.
+        std::vector<DesignValueProblem> fontProblems;
+        RecordReader fonts(read, autoSize ? fontProblems : problems);
+        for (const IntField& f : kFontFields)
+            if (auto v = fonts.Int(f.ident, kMinFontSize, kMaxFontSize, true)) w.*(f.member) = *v;
+        if (auto v = fonts.Int("HouseGlyFontSize", kMinFontSize, kMaxFontSize, true)) w.SetHouseGlyFontSize(*v);
+    }
+    if (auto b = r.Bool("AngleLinesOnly")) w.AngleLinesOnly = *b;
+    if (auto v = r.Int("AngleLineWidth", kMinLineWidth, kMaxLineWidth, true)) w.AngleLineWidth = *v;
+    if (auto v = r.Int("HouseLineStyle", 0, 8, false)) w.HouseLineStyle = static_cast<TPenStyle>(*v);
+    if (auto v = r.Int("HouseLineWidth", kMinLineWidth, kMaxLineWidth, true)) w.HouseLineWidth = *v;
+    if (auto v = r.Int("StdLineWidth", kMinLineWidth, kMaxLineWidth, true)) w.StdLineWidth = *v;
+    if (withStyles) {
+        if (auto v = r.Int("BoundType", 0, 2, false)) w.SetBoundType(static_cast<TBoundType>(*v));
+        if (auto v = r.Int("HouseNumberStyle", 0, 2, false)) w.HouseNumberStyle = static_cast<THouseNumberStyle>(*v);
+    }
+    if (auto c = r.Color("RxColor")) w.RxColor = *c;
+    if (auto b = r.Bool("DegreeAsPortion")) w.DegreeAsPortion = *b;
+    std::string style = r.Raw("AspectStyle").value_or("asShowAll");
     w.AspectWheel.AspectStyle = style == "asHellenistic"      ? TAspectStyle::asHellenistic
                                 : style == "asPlatic"         ? TAspectStyle::asPlatic
                                 : style == "asShowAscensions" ? TAspectStyle::asShowAscensions
@@ -270,89 +565,93 @@ void ReadDrawWheel(QSettings& s, TCMDrawWheel& w) {
     for (const RingKeys& k : kRings) {
         std::string prefix = k.prefix;
         TWheel& ring = RingByPrefix(w, prefix);
-        ReadReal(s, (prefix + "IRR").c_str(), ring.InnerRingRadius);
-        ReadReal(s, k.outerIdent, ring.OuterRingRadius);
-        ReadBool(s, (prefix + "Visible").c_str(), ring.Visible);
-        if (prefix.rfind("PlanetWheel", 0) == 0 && ReadInt(s, (prefix + "ListType").c_str(), v) && v >= 0 && v <= 2)
-            static_cast<TPlanetWheel&>(ring).PlanetListType = static_cast<TListType>(v);
+        if (auto v = r.Radius(prefix + "IRR")) ring.InnerRingRadius = *v;
+        if (auto v = r.Radius(k.outerIdent)) ring.OuterRingRadius = *v;
+        if (auto b = r.Bool(prefix + "Visible")) ring.Visible = *b;
+        if (prefix.rfind("PlanetWheel", 0) == 0)
+            if (auto v = r.Int(prefix + "ListType", 0, 2, false))
+                static_cast<TPlanetWheel&>(ring).PlanetListType = static_cast<TListType>(*v);
     }
-    if (ReadBool(s, "ShowSignGlyphs", b)) w.HouseWheel.ShowSignGlyphs = b;
+    if (auto b = r.Bool("ShowSignGlyphs")) w.HouseWheel.ShowSignGlyphs = *b;
     // Last, so the sizes follow the radii just read.
     w.SetAutoSizeFont(autoSize);
+    return problems;
 }
 
-void WriteDrawWheel(QSettings& s, const TCMDrawWheel& w) {
-    for (const IntField& f : kFontFields) s.setValue(f.ident, QString::number(w.*(f.member)));
-    s.setValue("HouseGlyFontSize", QString::number(w.HouseGlyFontSize()));
-    s.setValue("AutoSizeFont", w.AutoSizeFont() ? "1" : "0");
-    s.setValue("AngleLinesOnly", w.AngleLinesOnly ? "1" : "0");
-    s.setValue("AngleLineWidth", QString::number(w.AngleLineWidth));
-    s.setValue("HouseLineStyle", QString::number(static_cast<int>(w.HouseLineStyle)));
-    s.setValue("HouseLineWidth", QString::number(w.HouseLineWidth));
-    s.setValue("StdLineWidth", QString::number(w.StdLineWidth));
-    s.setValue("BoundType", QString::number(static_cast<int>(w.BoundType())));
-    s.setValue("HouseNumberStyle", QString::number(static_cast<int>(w.HouseNumberStyle)));
-    s.setValue("RxColor", QString::fromStdString(ColorToText(w.RxColor)));
-    s.setValue("DegreeAsPortion", w.DegreeAsPortion ? "1" : "0");
+void WriteDrawWheel(const DesignWriter& write, const TCMDrawWheel& w, bool withStyles) {
+    for (const IntField& f : kFontFields) write(f.ident, std::to_string(w.*(f.member)));
+    write("HouseGlyFontSize", std::to_string(w.HouseGlyFontSize()));
+    write("AutoSizeFont", Bit(w.AutoSizeFont()));
+    write("AngleLinesOnly", Bit(w.AngleLinesOnly));
+    write("AngleLineWidth", std::to_string(w.AngleLineWidth));
+    write("HouseLineStyle", std::to_string(static_cast<int>(w.HouseLineStyle)));
+    write("HouseLineWidth", std::to_string(w.HouseLineWidth));
+    write("StdLineWidth", std::to_string(w.StdLineWidth));
+    if (withStyles) {
+        write("BoundType", std::to_string(static_cast<int>(w.BoundType())));
+        write("HouseNumberStyle", std::to_string(static_cast<int>(w.HouseNumberStyle)));
+    }
+    write("RxColor", ColorToText(w.RxColor));
+    write("DegreeAsPortion", Bit(w.DegreeAsPortion));
     static const char* const kStyles[] = {"asHellenistic", "asPlatic", "asShowAscensions", "asShowAll"};
-    s.setValue("AspectStyle", kStyles[static_cast<int>(w.AspectWheel.AspectStyle)]);
+    write("AspectStyle", kStyles[static_cast<int>(w.AspectWheel.AspectStyle)]);
     auto& mw = const_cast<TCMDrawWheel&>(w);  // the ring look-up is shared with reading
     for (const RingKeys& k : kRings) {
         std::string prefix = k.prefix;
         const TWheel& ring = RingByPrefix(mw, prefix);
-        s.setValue(QString::fromStdString(prefix + "IRR"), Num(ring.InnerRingRadius));
-        s.setValue(k.outerIdent, Num(ring.OuterRingRadius));
-        s.setValue(QString::fromStdString(prefix + "Visible"), ring.Visible ? "1" : "0");
+        write(prefix + "IRR", Num(ring.InnerRingRadius).toStdString());
+        write(k.outerIdent, Num(ring.OuterRingRadius).toStdString());
+        write(prefix + "Visible", Bit(ring.Visible));
         if (prefix.rfind("PlanetWheel", 0) == 0)
-            s.setValue(QString::fromStdString(prefix + "ListType"),
-                       QString::number(static_cast<int>(static_cast<const TPlanetWheel&>(ring).PlanetListType)));
+            write(prefix + "ListType",
+                  std::to_string(static_cast<int>(static_cast<const TPlanetWheel&>(ring).PlanetListType)));
     }
-    s.setValue("ShowSignGlyphs", w.HouseWheel.ShowSignGlyphs ? "1" : "0");
+    write("ShowSignGlyphs", Bit(w.HouseWheel.ShowSignGlyphs));
 }
 
-void ReadColorsAndGlyphs(QSettings& s, TCMDrawWheel& w) {
-    auto color = [&](const char* ident, TColor& target) {
-        if (!s.contains(ident)) return;
-        if (auto c = ColorFromText(s.value(ident).toString().toStdString())) target = *c;
-    };
+std::vector<DesignValueProblem> ReadDrawWheel(QSettings& s, TCMDrawWheel& w) {
+    return ReadDrawWheel(GroupReader(s), w, true);
+}
+
+void WriteDrawWheel(QSettings& s, const TCMDrawWheel& w) { WriteDrawWheel(GroupWriter(s), w, true); }
+
+std::vector<DesignValueProblem> ReadColorsAndGlyphs(QSettings& s, TCMDrawWheel& w) {
+    std::vector<DesignValueProblem> problems;
     s.beginGroup("DefaultColors");
-    color("clForeground", w.ForegroundColor);
-    color("clBackground", w.BackgroundColor);
-    color("clSignRing", w.SignRingColor);
-    color("clHouseRing", w.HouseRingColor);
-    color("clPlanetRing", w.PlanetRingColor);
-    color("clNumberRing", w.NumberRingColor);
-    for (int i = 0; i < 12; ++i) color((std::string("cl") + kSignNames[i]).c_str(), w.SignRecord(i + 1).Color);
-    for (int i = 0; i < 7; ++i) color(kBoundIdents[i], w.BoundRecord(i).Color);
-    for (const PointDefault& d : kPointDefaults) color(d.colorIdent, w.PointRecord(d.point).Color);
-    color("RxColor", w.RxColor);
-    color("SoftAspColor", w.AspectWheel.SoftAspectColor);
-    color("HardAspColor", w.AspectWheel.HardAspectColor);
+    {
+        DesignReader read = GroupReader(s);
+        RecordReader r(read, problems);
+        const auto& colours = DesignColors();
+        for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+            if (auto c = r.Color(colours[i].Ident)) SetDesignColor(w, i, *c);
+    }
     s.endGroup();
-
     s.beginGroup("DefaultGlyphs");
-    int v;
-    for (int i = 0; i < 12; ++i)
-        if (ReadInt(s, (std::string(kSignNames[i]) + "Glyph").c_str(), v) && v >= 0 && v <= 255)
-            w.SignRecord(i + 1).SetGlyphChar(static_cast<unsigned char>(v));
-    for (const PointDefault& d : kPointDefaults)
-        if (ReadInt(s, d.glyphIdent, v) && v >= 0 && v <= 255) SetPointGlyph(w, d.point, v);
-    if (ReadInt(s, "PNLFullGlyph", v) && v >= 0 && v <= 255)
-        w.PointRecord(P::PNL).SetAltGlyphChar(static_cast<unsigned char>(v));
+    {
+        DesignReader read = GroupReader(s);
+        RecordReader r(read, problems);
+        const auto& glyphs = DesignGlyphs();
+        for (int i = 0; i < static_cast<int>(glyphs.size()); ++i)
+            if (auto v = r.Int(glyphs[i].Ident, 0, 255, false)) SetDesignGlyph(w, i, *v);
+    }
     s.endGroup();
+    return problems;
 }
 
-bool ApplyDesignFile(const QString& path, TCMDrawWheel& w) {
+bool ApplyDesignFile(const QString& path, TCMDrawWheel& w, std::vector<DesignValueProblem>* problems) {
     if (!QFileInfo(path).isReadable()) return false;
     QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return false;
+    std::vector<DesignValueProblem> found;
     QString group = QStringLiteral("DrawWheel%1").arg(w.ChartCount());
     if (s.childGroups().contains(group)) {
         s.beginGroup(group);
-        ReadDrawWheel(s, w);
+        found = ReadDrawWheel(s, w);
         s.endGroup();
     }
-    ReadColorsAndGlyphs(s, w);
+    auto more = ReadColorsAndGlyphs(s, w);
+    found.insert(found.end(), more.begin(), more.end());
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
     return true;
 }
 

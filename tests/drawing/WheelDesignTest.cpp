@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <limits>
 
 #include "TestCharts.h"
 #include "drawing/CMDrawWheel.h"
@@ -70,6 +72,70 @@ TEST(WheelDesign, AbsentAndInvalidValues) {
     EXPECT_EQ(w.PointRecord(WheelPoint::Sun).Glyph(), "A");
     EXPECT_EQ(w.BoundRecord(0).GlyphChar(), 65);            // the Sun's bound record follows
     EXPECT_FALSE(ApplyDesignFile(dir.filePath("missing.ini"), w));
+}
+
+// Absurd stored values: each is clamped into its sane range or, when it is
+// not a number at all, leaves the built-in value; every one is named; the
+// wheel still draws.
+TEST(WheelDesign, AbsurdValuesAreClampedAndNamed) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("absurd.ini");
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue("DrawWheel1/AutoSizeFont", "0");
+        s.setValue("DrawWheel1/SignFontSize", "2147483647");
+        s.setValue("DrawWheel1/PlanetFontSize", "-5");
+        s.setValue("DrawWheel1/HouseGlyFontSize", "99999999999999999999");
+        s.setValue("DrawWheel1/StdLineWidth", "1000000");
+        s.setValue("DrawWheel1/SignWheelIRR", "nan");
+        s.setValue("DrawWheel1/SignWheelORR", "inf");
+        s.setValue("DrawWheel1/HouseWheelORR", "1e300");
+        s.setValue("DrawWheel1/PlanetWheel1IRR", "-3");
+        s.setValue("DefaultColors/clSun", "bright");
+        s.setValue("DefaultGlyphs/MoonGlyph", "300");
+    }
+    TCMChartData chart;
+    testing::Fill(chart);
+    TCMDrawWheel w;
+    ApplyDefaultColorsAndGlyphs(w);
+    ApplyBuiltInDesign(w, 1);
+    const double signInner = w.SignWheel.InnerRingRadius, signOuter = w.SignWheel.OuterRingRadius;
+    std::vector<DesignValueProblem> problems;
+    ASSERT_TRUE(ApplyDesignFile(path, w, &problems));
+    EXPECT_EQ(w.SignFontSize, kMaxFontSize);
+    EXPECT_EQ(w.PlanetFontSize, kMinFontSize);
+    EXPECT_EQ(w.HouseGlyFontSize(), kMaxFontSize);
+    EXPECT_EQ(w.StdLineWidth, kMaxLineWidth);
+    EXPECT_DOUBLE_EQ(w.SignWheel.InnerRingRadius, signInner);  // not a number: the built-in value
+    EXPECT_DOUBLE_EQ(w.SignWheel.OuterRingRadius, signOuter);
+    EXPECT_DOUBLE_EQ(w.HouseWheel.OuterRingRadius, kMaxRadius);
+    EXPECT_DOUBLE_EQ(w.PlanetWheel(1).InnerRingRadius, kMinRadius);
+    EXPECT_EQ(w.PointRecord(WheelPoint::Sun).Color, colors::clOlive);
+    EXPECT_EQ(w.PointRecord(WheelPoint::Moon).GlyphChar(), 209);
+    std::vector<std::string> named;
+    for (const auto& p : problems) named.push_back(p.Ident);
+    for (const char* ident : {"SignFontSize", "PlanetFontSize", "HouseGlyFontSize", "StdLineWidth", "SignWheelIRR",
+                              "SignWheelORR", "HouseWheelORR", "PlanetWheel1IRR", "clSun", "MoonGlyph"})
+        EXPECT_NE(std::find(named.begin(), named.end(), ident), named.end()) << ident;
+    EXPECT_EQ(problems.size(), 10u);
+    for (const auto& p : problems)
+        if (p.Ident == "SignWheelIRR") EXPECT_EQ(DescribeProblem(p), "SignWheelIRR = \"nan\": not a number; kept the previous value");
+
+    w.SetBirthChart(1, &chart);
+    w.SetPixelsPerInch(96);
+    w.SetCanvasWidth(401);
+    EXPECT_NO_THROW({
+        w.CalculateWheelCoordinates();
+        w.DrawToImage();
+    });
+}
+
+TEST(WheelRenderer, TextHeightOfAnyIntFits) {
+    TCMDrawWheel w;
+    w.SetPixelsPerInch(96);
+    EXPECT_GT(w.TextHeight(std::numeric_limits<int>::max()), 0);
+    w.SetPixelsPerInch(0);
+    EXPECT_GT(w.TextHeight(std::numeric_limits<int>::max()), 0);
 }
 
 TEST(WheelDesign, ColourTexts) {
