@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
@@ -18,7 +19,9 @@
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
 #include "ui/graphic/EphemerisF.h"
+#include "graphic/GraphicEphSource.h"
 #include "ui/chartwindow/ChartDrawing.h"
+#include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/MainF.h"
 #include "ui/monitor/MonitorHoursPage.h"
 #include "Screenshots.h"
@@ -135,8 +138,21 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,
                      [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageInfo); });
 
+    // The chart designer owns the wheel renderers and their stored design; the
+    // chart window draws with them. Docked, the designer becomes the chart
+    // window's child, so it lives exactly as long as the window drawing with it.
+    quorvel::ChartDesignServices designServices;
+    designServices.Store = store.get();
+    designServices.Hub = &hub;
+    designServices.HelpFolder = QString::fromStdString(services.DataFolder) + QStringLiteral("/help");
+    designServices.StopMonitorTimers = [&monitor] { monitor.EnableUpdateTimers(false); };
+    designServices.StartMonitorTimers = [&monitor] { monitor.EnableUpdateTimers(true); };
+    QPointer<quorvel::TFormChartDesign> designer = new quorvel::TFormChartDesign(designServices);
+    designer->RestoreDefaultSettings();
+
     // The chart window: the wheels it draws with, and the ways back to the monitor.
-    quorvel::TChartRenderers renderers;
+    quorvel::TChartRenderers renderers(
+        {&designer->UniWheel(), &designer->BiWheel(), &designer->TriWheel(), &designer->QuadWheel()});
     quorvel::ChartWindowServices chartServices;
     chartServices.Store = store.get();
     chartServices.Hub = &hub;
@@ -185,6 +201,26 @@ int main(int argc, char** argv) {
     // Pictures come from fixed charts only: the user's retained charts stay out.
     if (shooting) chartServices.Folders.ChartsRet.clear();
     chartWindow = std::make_unique<quorvel::TFormMain>(chartServices);
+    chartWindow->RegisterToolWindow(QStringLiteral("Chart Designer"), [&designer]() -> QWidget* { return designer; });
+    QObject::connect(designer, &quorvel::TFormChartDesign::DesignApplied, chartWindow.get(), [&chartWindow] {
+        chartWindow->WheelView()->Refresh();
+        chartWindow->SquareView()->Refresh();
+    });
+    chartWindow->RegisterToolWindow(QStringLiteral("Graphic Ephemeris"), [&]() -> QWidget* {
+        quorvel::TEphemerisServices s;
+        s.Hub = &hub;
+        s.Store = store.get();
+        s.Clock = services.Clock;
+        s.ZoneHours = monitor.UpdateCount() > 0 ? monitor.ZoneHours() : monitor.Settings().TimeZone;
+        // A folder still in the Windows form has not been set on this system.
+        const std::string& reports = monitor.Settings().EditReportDir;
+        if (reports.find('\\') == std::string::npos) s.ReportFolder = reports;
+        s.Colors = quorvel::GraphicEphColorsFromWheel(designer->UniWheel());
+        s.IsDocked = [&chartWindow] { return chartWindow->IsDockWindow(QStringLiteral("Graphic Ephemeris")); };
+        s.ShowOptions = [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageOptions); };
+        s.ShowHelp = [&monitor](int context) { monitor.Help().ShowContext(context); };
+        return new quorvel::TFormEphemeris(s);
+    });
     auto openFiles = [&chartWindow](const QStringList& files) {
         chartWindow->showNormal();
         chartWindow->raise();
@@ -308,5 +344,6 @@ int main(int argc, char** argv) {
     const int rc = app.exec();
     // The chart window goes first: it draws with the renderers and asks the monitor for its options.
     chartWindow.reset();
+    delete designer.data();  // when it was never docked, nobody else owns it
     return rc;
 }

@@ -1,5 +1,7 @@
 #include "ui/chartwindow/ChartDrawing.h"
 
+#include <stdexcept>
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -33,7 +35,15 @@ TChartRenderers::TChartRenderers() {
         w->SetChartCount(n);
         w->SetPixelsPerInch(96);
         w->SetSEIAspects(&fAspectEph[static_cast<std::size_t>(n - 1)]);
-        fWheels[static_cast<std::size_t>(n - 1)] = std::move(w);
+        fWheels[static_cast<std::size_t>(n - 1)] = w.get();
+        fOwned[static_cast<std::size_t>(n - 1)] = std::move(w);
+    }
+}
+
+TChartRenderers::TChartRenderers(std::array<TCMDrawWheel*, 4> designerWheels) : fWheels(designerWheels) {
+    for (std::size_t i = 0; i < fWheels.size(); ++i) {
+        if (!fWheels[i]) throw std::invalid_argument("TChartRenderers: a renderer is missing");
+        fWheels[i]->SetSEIAspects(&fAspectEph[i]);
     }
 }
 
@@ -45,7 +55,7 @@ TCMDrawWheel& TChartRenderers::Wheel(int chartCount) {
 
 bool TChartRenderers::ApplyDesignFile(const QString& path) {
     bool ok = true;
-    for (auto& w : fWheels) ok = quorvel::ApplyDesignFile(path, *w) && ok;
+    for (TCMDrawWheel* w : fWheels) ok = quorvel::ApplyDesignFile(path, *w) && ok;
     return ok;
 }
 

@@ -32,7 +32,11 @@ inline constexpr int kWholeSignHouseIndex = 13;
 
 class TChartRenderers {
 public:
+    // Renderers of its own, in the built-in design.
     TChartRenderers();
+    // The chart designer's renderers (uni, bi, tri, quad), which keep their
+    // stored design; they must outlive this object.
+    explicit TChartRenderers(std::array<TCMDrawWheel*, 4> designerWheels);
     ~TChartRenderers();
     TChartRenderers(const TChartRenderers&) = delete;
     TChartRenderers& operator=(const TChartRenderers&) = delete;
@@ -64,7 +68,8 @@ public:
     QImage RenderSquare(int side, qreal dpr, TFormSwissEph& hub, const TSquareInfo& info, TCMHints* hints);
 
 private:
-    std::array<std::unique_ptr<TCMDrawWheel>, 4> fWheels;
+    std::array<std::unique_ptr<TCMDrawWheel>, 4> fOwned;
+    std::array<TCMDrawWheel*, 4> fWheels{};
     std::array<TCMSwephInt, 4> fAspectEph;
     TFormSquare fSquare;
 };

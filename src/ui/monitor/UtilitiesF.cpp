@@ -77,7 +77,8 @@ QString THelpViewer::PageOfContext(int context) {
     case 290: return QStringLiteral("options-dignities.html");
     case 535: return QStringLiteral("options-generated.html");
     case 645: return QStringLiteral("monitor.html");
-    case 20: return QStringLiteral("timezone.html");
+    case 20: return QStringLiteral("newchart.html");
+    case 2870: return QStringLiteral("graphic.html");
     case 10: return QStringLiteral("chartwindow.html");
     case 2110: return QStringLiteral("wheelsetup.html");
     default: return QStringLiteral("index.html");
