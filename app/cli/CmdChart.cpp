@@ -413,7 +413,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         if (!ReadMomentOptions(a, dt, m)) return 2;
         if (ReportLeftovers(a, "chart")) return 2;
         charts.AddBirthChartItem(chartName, type, "", "", false, dt.Longitude(), dt.Latitude(), m.zoneText,
-                                 dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
+                                 dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
     }
 
     if (all) {

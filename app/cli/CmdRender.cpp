@@ -217,7 +217,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         if (!ReadMomentOptions(a, dt, m)) return 2;
         if (ReportLeftovers(a, "render")) return 2;
         charts.AddBirthChartItem(chartName, kChartTypeNatal, "", "", false, dt.Longitude(), dt.Latitude(),
-                                 m.zoneText, dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
+                                 m.zoneText, dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
         indexes.push_back(0);
     }
     const int extra = (transits ? 1 : 0) + (progressed >= 0 ? 1 : 0);
