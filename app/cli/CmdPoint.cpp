@@ -112,7 +112,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
     if (ascText) {
         asc = ReadNumber(*ascText);
         if (!asc) return fail("'" + *ascText + "' is not a longitude");
-        ctx->AscSign = SignOfLongitude(NormalizeDegrees(*asc));
+        ctx->AscSign = SignOfLongitude(ShownLongitude(*asc));
     }
 
     TPosition p(ctx);
