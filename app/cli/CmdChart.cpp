@@ -16,6 +16,7 @@
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "doctrine/GlyphTable.h"
+#include "time/TimeText.h"
 
 namespace quorvel::cli {
 
@@ -452,6 +453,9 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         if (dt.TimeException()) return Bad(std::string(kTimeMessage));
         if (dt.LatException()) return Bad(std::string(kLatitudeMessage));
         if (dt.LongException()) return Bad(std::string(kLongitudeMessage));
+        const TBirthChartItem& item = charts.GetBirthChartItem(index);
+        if (!MomentInEphemeris(dt.JulianDate(), item.ChartName() + " (" + item.Date() + " " + item.Time() + ")"))
+            return 2;
     }
     TCMChartData* shown = &hub.BirthChart1();
     TCMDateTime* shownDT = &hub.DateTime1();
@@ -465,12 +469,15 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         place.ZoneText = base.ZoneInfo();
         hub.SetMonitorPlace(place);
         // The target date at the given local time (noon unless told) in the chart's zone.
+        int y = 0, mo = 0, d = 0;
+        const std::string& targetDate = progressed >= 0 ? *target : *transits;
+        if (!ReadTypedDate(targetDate, y, mo, d)) return 2;
+        const auto t = ParseTimeText(targetTime.value_or("12:00:00 PM"));
+        if (!t) return Bad("cannot read the time '" + *targetTime + "'\n" + std::string(kTimeMessage));
         TCMDateTime when;
         when.SetTimeZone(base.TimeZone());
-        when.SetLocalDate(progressed >= 0 ? *target : *transits);
-        if (when.DateException()) return Bad(std::string(kDateMessage));
-        when.SetTimeLMT(targetTime.value_or("12:00:00 PM"));
-        if (when.TimeException()) return Bad(std::string(kTimeMessage));
+        when.SetJulianDate(CalendarToJDOn(y, mo, d + *t + base.TimeZone() / 24.0, d));
+        if (!MomentInEphemeris(when.JulianDate(), targetDate)) return 2;
         if (transits) {
             hub.GetPlanetTransits(hub.DateTime(2), hub.SEIChart(2), hub.BirthChart(2), when.JulianDate(), 2);
         } else {
