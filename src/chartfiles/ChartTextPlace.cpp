@@ -40,9 +40,16 @@ bool ReadWhole(std::string_view text, size_t maxDegreeDigits, char a, char b) {
     return i == e;
 }
 
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+}
+
 }  // namespace
 
 std::optional<std::string> LatitudeTextProblem(std::string_view text) {
+    text = Trimmed(text);
     if (text.size() >= 9 || !ReadWhole(text, 2, 'N', 'S')) return std::string(kLatitudeFormatMessage);
     TCMDateTime dt = Reader();
     dt.SetLatitude(text);
@@ -53,6 +60,7 @@ std::optional<std::string> LatitudeTextProblem(std::string_view text) {
 }
 
 std::optional<std::string> LongitudeTextProblem(std::string_view text) {
+    text = Trimmed(text);
     if (text.size() >= 10 || !ReadWhole(text, 3, 'E', 'W')) return std::string(kLongitudeFormatMessage);
     TCMDateTime dt = Reader();
     dt.SetLongitude(text);
