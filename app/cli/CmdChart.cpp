@@ -362,6 +362,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     auto target = a.Value("--target");
     auto transits = a.Value("--transits");
     auto targetTime = a.Value("--target-time");
+    if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
     if (progressed >= 0 && !target) return Bad("--progressed needs --target DATE");
     if (target && progressed < 0) return Bad("--target belongs to --progressed");
     if (transits && progressed >= 0) return Bad("give either --progressed or --transits, not both");

@@ -227,6 +227,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     auto transits = a.Value("--transits");
     auto target = a.Value("--target");
     auto targetTime = a.Value("--target-time");
+    if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
     if (progressed >= 0 && !target) return Bad("--progressed needs --target DATE");
     if (target && progressed < 0) return Bad("--target belongs to --progressed");
     if (squareMode && (transits || progressed >= 0)) return Bad("the square chart shows the base chart only");
