@@ -29,7 +29,13 @@ std::vector<std::string> CliArgs::Values(std::string_view name) {
     std::string prefix = std::string(name) + "=";
     for (size_t i = 0; i < fArgs.size(); ++i) {
         if (fUsed[i]) continue;
-        if (fArgs[i] == name && i + 1 < fArgs.size()) {
+        if (fArgs[i] == name) {
+            // A value never begins with "--": "--zone --json" lacks the zone.
+            if (i + 1 >= fArgs.size() || fArgs[i + 1].rfind("--", 0) == 0) {
+                fUsed[i] = true;
+                if (fMissing.empty()) fMissing = fArgs[i];
+                continue;
+            }
             fUsed[i] = fUsed[i + 1] = true;
             out.push_back(fArgs[i + 1]);
             ++i;

@@ -19,12 +19,16 @@ public:
     std::vector<std::string> Positionals() const;
     // The first unconsumed "--option", or empty.
     std::string FirstUnknownOption() const;
+    // The first option asked for that came without its value ("--zone" last,
+    // or followed by another "--option"), or empty.
+    const std::string& MissingValue() const { return fMissing; }
     // Whether "--help" or "-h" was given (consumes it).
     bool Help();
 
 private:
     std::vector<std::string> fArgs;
     std::vector<bool> fUsed;
+    std::string fMissing;
 };
 
 // Prints the message of bad input to stderr and gives the exit status 2.

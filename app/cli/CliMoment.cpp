@@ -2,13 +2,22 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimeZone>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "chartfiles/ChartTextDate.h"
 #include "chartfiles/ChartTextPlace.h"
+#include "ephemeris/CMSwephInt.h"
 #include "time/TimeText.h"
+#ifdef QUORVEL_CLI_SETTINGS
+#include "settings/MonitorSettings.h"
+#include "settings/SettingsStore.h"
+#endif
 
 namespace quorvel::cli {
 
@@ -24,23 +33,28 @@ bool Fail(std::string_view message) {
     return false;
 }
 
-// Local calendar moment -> QDateTime in the zone (proleptic Gregorian, as Qt counts).
-QDateTime LocalInZone(double jdLocalAsUT, const QTimeZone& tz) {
-    double day = std::floor(jdLocalAsUT + 0.5);
-    int secs = DayFractionToSeconds(jdLocalAsUT + 0.5);
-    QDate date = QDate::fromJulianDay(static_cast<qint64>(day));
-    return QDateTime(date, QTime(0, 0).addSecs(secs), tz);
-}
+constexpr double kUnixEpochJD = 2440587.5;
 
-QDateTime UtcInstant(double jdUT) {
-    double day = std::floor(jdUT + 0.5);
-    int secs = DayFractionToSeconds(jdUT + 0.5);
-    return QDateTime(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(0, 0).addSecs(secs), QTimeZone::utc());
-}
+qint64 MsecsOfJD(double jd) { return static_cast<qint64>(std::llround((jd - kUnixEpochJD) * 86400000.0)); }
+
+QDateTime UtcInstant(double jdUT) { return QDateTime::fromMSecsSinceEpoch(MsecsOfJD(jdUT), QTimeZone::utc()); }
 
 QTimeZone ZoneByName(const std::string& name) {
     if (name.empty()) return QTimeZone::systemTimeZone();
     return QTimeZone(QByteArray::fromStdString(name));
+}
+
+// An IANA zone name. QTimeZone also takes any text as a POSIX rule ("Paris",
+// "PST" become UTC under their own name), so a name counts only when Qt lists
+// it or the zone database has a file of that name ("EST", "Etc/GMT+8").
+bool IsZoneName(const std::string& name) {
+    if (name.empty()) return false;
+    const QByteArray id = QByteArray::fromStdString(name);
+    if (QTimeZone::isTimeZoneIdAvailable(id)) return true;
+    if (name.front() == '/' || name.find("..") != std::string::npos) return false;
+    const QByteArray dir = qEnvironmentVariableIsEmpty("TZDIR") ? QByteArray("/usr/share/zoneinfo") : qgetenv("TZDIR");
+    const QFileInfo file(QString::fromUtf8(dir + "/" + id));
+    return file.isFile() && QTimeZone(id).isValid();
 }
 
 bool ReadZoneHours(const std::string& text, double& hours) {
@@ -55,13 +69,181 @@ bool ReadZoneHours(const std::string& text, double& hours) {
     }
 }
 
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "UTC-7" for an offset east positive in seconds.
+std::string UtcText(int secondsEast) {
+    const int minutes = std::abs(secondsEast) / 60;
+    std::string s = std::string("UTC") + (secondsEast < 0 ? "-" : "+") + std::to_string(minutes / 60);
+    if (minutes % 60) s += ":" + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
+    return s;
+}
+
+// How a named zone reads one local clock reading: once, not at all (the
+// spring gap) or twice (the autumn overlap). Offsets are seconds east.
+struct LocalReading {
+    int count = 1;
+    int offset = 0;               // the one reading
+    int dstOffset = 0, stdOffset = 0;  // the two candidates around a change
+    std::string dstName, stdName;      // their abbreviations
+    bool seasonal = true;         // the change is one of daylight saving
+};
+
+LocalReading ReadLocal(const QTimeZone& tz, double jdLocal) {
+    const qint64 local = MsecsOfJD(jdLocal);  // the clock reading counted as if it were UT
+    const qint64 day = 86400000;
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(local - day, QTimeZone::utc());
+    const QDateTime after = QDateTime::fromMSecsSinceEpoch(local + day, QTimeZone::utc());
+    const int oBefore = tz.offsetFromUtc(before), oAfter = tz.offsetFromUtc(after);
+    std::vector<int> valid;
+    for (int o : {oBefore, oAfter}) {
+        const QDateTime u = QDateTime::fromMSecsSinceEpoch(local - qint64(o) * 1000, QTimeZone::utc());
+        if (tz.offsetFromUtc(u) == o && std::find(valid.begin(), valid.end(), o) == valid.end()) valid.push_back(o);
+    }
+    LocalReading r;
+    r.count = static_cast<int>(valid.size());
+    if (r.count == 1) {
+        r.offset = valid.front();
+        return r;
+    }
+    const bool dstBefore = tz.isDaylightTime(before), dstAfter = tz.isDaylightTime(after);
+    r.seasonal = dstBefore != dstAfter;
+    // Around a change of standard offset the larger (eastern) one stands for "on".
+    const bool beforeIsDst = r.seasonal ? dstBefore : oBefore > oAfter;
+    r.dstOffset = beforeIsDst ? oBefore : oAfter;
+    r.stdOffset = beforeIsDst ? oAfter : oBefore;
+    r.dstName = tz.abbreviation(beforeIsDst ? before : after).toStdString();
+    r.stdName = tz.abbreviation(beforeIsDst ? after : before).toStdString();
+    return r;
+}
+
+struct ZoneAbbreviation {
+    const char* abbreviation;
+    const char* zones;
+};
+
+// The common abbreviations people type for a zone, with the zones they usually mean.
+constexpr ZoneAbbreviation kAbbreviations[] = {
+    {"PST", "America/Los_Angeles"}, {"PDT", "America/Los_Angeles"}, {"MST", "America/Denver America/Phoenix"},
+    {"MDT", "America/Denver"},      {"CST", "America/Chicago"},     {"CDT", "America/Chicago"},
+    {"EST", "America/New_York"},    {"EDT", "America/New_York"},    {"AKST", "America/Anchorage"},
+    {"AKDT", "America/Anchorage"},  {"HST", "Pacific/Honolulu"},    {"GMT", "Europe/London"},
+    {"BST", "Europe/London"},       {"IST", "Europe/Dublin Asia/Kolkata"}, {"WET", "Europe/Lisbon"},
+    {"WEST", "Europe/Lisbon"},      {"CET", "Europe/Paris Europe/Berlin"}, {"CEST", "Europe/Paris Europe/Berlin"},
+    {"EET", "Europe/Athens"},       {"EEST", "Europe/Athens"},      {"MSK", "Europe/Moscow"},
+    {"JST", "Asia/Tokyo"},          {"KST", "Asia/Seoul"},          {"AEST", "Australia/Sydney"},
+    {"AEDT", "Australia/Sydney"},   {"NZST", "Pacific/Auckland"},   {"NZDT", "Pacific/Auckland"},
+};
+
+std::string Squeeze(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+#ifdef QUORVEL_CLI_SETTINGS
+// The monitor's zone text: "System ..." follows the computer's zone, an IANA
+// name as its first word follows that zone, anything else is the fixed offset.
+void MonitorZone(const MonitorSettings& s, MomentOptions& out) {
+    const std::string t = s.ZoneInfo;
+    if (t.rfind("System", 0) == 0) {
+        out.zoneFixed = false;
+        out.tzName.clear();
+        return;
+    }
+    const std::string first = t.substr(0, t.find(' '));
+    if (first.find('/') != std::string::npos && IsZoneName(first)) {
+        out.zoneFixed = false;
+        out.tzName = first;
+        return;
+    }
+    out.zoneFixed = true;
+    out.zoneHours = s.TimeZone;
+    out.zoneText = t;
+}
+#endif
+
 }  // namespace
 
 bool ZoneHoursAt(const std::string& name, double jdUT, double& hoursWest, std::string& resolvedName) {
+    if (!name.empty() && !IsZoneName(name)) return false;
     QTimeZone tz = ZoneByName(name);
     if (!tz.isValid()) return false;
     hoursWest = -tz.offsetFromUtc(UtcInstant(jdUT)) / 3600.0;
     resolvedName = tz.id().toStdString();
+    return true;
+}
+
+std::string UnknownZoneMessage(const std::string& name) {
+    if (name.empty())
+        return "--tz needs a zone name, such as Europe/Paris or America/Los_Angeles (or give --zone HOURS)";
+    std::vector<std::string> found;
+    auto add = [&found](const std::string& id) {
+        if (found.size() < 6 && std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+    };
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& a : kAbbreviations) {
+        if (upper != a.abbreviation) continue;
+        std::string zones = a.zones;
+        for (size_t b = 0; b < zones.size();) {
+            size_t e = zones.find(' ', b);
+            if (e == std::string::npos) e = zones.size();
+            add(zones.substr(b, e - b));
+            b = e + 1;
+        }
+    }
+    const std::string key = Squeeze(name);
+    const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+    // The whole name in another case, or the city of a zone ("Paris", "new york").
+    for (const QByteArray& id : ids) {
+        const std::string s = id.toStdString();
+        const std::string city = s.substr(s.rfind('/') + 1);
+        if (Lower(s) == Lower(name) || (!key.empty() && Squeeze(city) == key)) add(s);
+    }
+    // Zones that use the text as their abbreviation in winter or summer.
+    if (found.size() < 3 && upper.size() >= 2 && upper.size() <= 5) {
+        const int year = QDate::currentDate().year();
+        const QDateTime winter(QDate(year, 1, 15), QTime(12, 0), QTimeZone::utc());
+        const QDateTime summer(QDate(year, 7, 15), QTime(12, 0), QTimeZone::utc());
+        for (const QByteArray& id : ids) {
+            if (!id.contains('/')) continue;
+            QTimeZone tz(id);
+            if (tz.abbreviation(winter).toUpper().toStdString() == upper ||
+                tz.abbreviation(summer).toUpper().toStdString() == upper)
+                add(id.toStdString());
+        }
+    }
+    // Names that contain the text.
+    if (found.empty() && key.size() >= 3)
+        for (const QByteArray& id : ids)
+            if (Squeeze(id.toStdString()).find(key) != std::string::npos) add(id.toStdString());
+    std::string m = "unknown time zone '" + name + "'";
+    if (!found.empty()) {
+        m += "; did you mean ";
+        for (size_t i = 0; i < found.size(); ++i) m += (i ? (i + 1 == found.size() ? " or " : ", ") : "") + found[i];
+        m += "?";
+    }
+    return m + "\n--tz takes an IANA zone name such as Europe/Paris; --zone takes hours west of Greenwich";
+}
+
+bool MomentInEphemeris(double jdUT, const std::string& what) {
+    TCMSwephInt sei;
+    sei.SetEphemerisPath();
+    if (sei.InSupportedRange(jdUT)) return true;
+    return Fail(sei.OutOfRangeMessage(what));
+}
+
+bool ReadTypedDate(const std::string& text, int& y, int& m, int& d) {
+    CalendarDate date;
+    if (auto problem = TypedDateProblem(text, DateOrder(), date)) return Fail(*problem);
+    y = date.year;
+    m = date.month;
+    d = date.day;
     return true;
 }
 
@@ -82,13 +264,42 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
 
     auto latGiven = args.Value("--lat");
     auto lonGiven = args.Value("--lon");
+    auto settingsFile = args.Value("--settings");
     std::string lat = latGiven.value_or(kDefaultLatitude);
     std::string lon = lonGiven.value_or(kDefaultLongitude);
     if (latGiven || lonGiven) out.place = "Unnamed place";
+
+    // Without a place, the monitor's: its stored place, zone and observer.
+    bool monitorZone = false;
+#ifdef QUORVEL_CLI_SETTINGS
+    {
+        const std::string file = settingsFile.value_or(SettingsStore::DefaultFileName());
+        const QFileInfo info(QString::fromStdString(file));
+        if (settingsFile && !(info.isFile() && info.isReadable()))
+            return Fail("cannot read the settings file " + file + (info.exists() ? "" : ": no such file"));
+        if (!latGiven && !lonGiven && info.isFile()) {
+            const SettingsStore store(file);
+            const MonitorSettings s = LoadMonitorSettings(store);
+            out.placeFromSettings = true;
+            out.settingsFile = file;
+            out.place = s.Place;
+            lat = s.Latitude;
+            lon = s.Longitude;
+            out.altitude = s.Alt;
+            out.pressure = s.Press;
+            out.temperature = s.Temp;
+            MonitorZone(s, out);
+            monitorZone = true;
+        }
+    }
+#else
+    if (settingsFile) return Fail("--settings: this build of quorvel-cli reads no settings");
+#endif
     if (auto p = args.Value("--place")) out.place = *p;
-    // As chart entry: too long, unreadable or out of range is refused.
-    if (auto problem = LatitudeTextProblem(lat)) return Fail(*problem);
-    if (auto problem = LongitudeTextProblem(lon)) return Fail(*problem);
+    // As chart entry: too long, not read whole or out of range is refused.
+    if (auto problem = LatitudeTextProblem(lat)) return Fail("cannot read the latitude '" + lat + "'\n" + *problem);
+    if (auto problem = LongitudeTextProblem(lon))
+        return Fail("cannot read the longitude '" + lon + "'\n" + *problem);
     dt.SetLatitude(lat);
     if (dt.LatException()) return Fail(kLatitudeMessage);
     dt.SetLongitude(lon);
@@ -98,82 +309,116 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
     auto timeText = args.Value("--time");
     auto zoneText = args.Value("--zone");
     auto tzName = args.Value("--tz");
+    auto dstText = args.Value("--dst");
     if (zoneText && tzName) return Fail("give either --zone or --tz, not both");
-    out.zoneFixed = zoneText.has_value();
-    out.tzName = tzName.value_or("");
+    int dst = -1;  // -1 not given, 0 standard time, 1 daylight-saving time
+    if (dstText) {
+        if (*dstText == "on") dst = 1;
+        else if (*dstText == "off") dst = 0;
+        else return Fail("--dst takes on (the daylight-saving reading) or off (standard time)");
+    }
+    if (zoneText || tzName) {
+        monitorZone = false;
+        out.zoneFixed = zoneText.has_value();
+        out.tzName = tzName.value_or("");
+    } else if (!monitorZone) {
+        out.zoneFixed = false;
+        out.tzName.clear();
+    }
+    if (!args.MissingValue().empty()) return Fail("option " + args.MissingValue() + " needs a value");
     out.dateGiven = dateText.has_value();
     out.timeGiven = timeText.has_value();
     out.momentIsNow = !out.dateGiven && !out.timeGiven;
+    if (dst >= 0 && out.zoneFixed)
+        return Fail("--dst chooses between the readings of a named zone; a fixed zone has one");
 
-    double fixedZone = 0.0;
+    double fixedZone = out.zoneHours;
     if (zoneText && !ReadZoneHours(*zoneText, fixedZone))
-        return Fail("Time zone must be a number of hours between -14 and 14, positive west of Greenwich");
-    if (tzName && !QTimeZone(QByteArray::fromStdString(*tzName)).isValid())
-        return Fail("Unknown time zone: " + *tzName);
+        return Fail("cannot read the zone '" + *zoneText +
+                    "': give a number of hours between -14 and 14, positive west of Greenwich");
+    if (tzName && !IsZoneName(*tzName))
+        return Fail(UnknownZoneMessage(*tzName));
+    const QTimeZone tz = ZoneByName(out.tzName);
+    if (zoneText) out.zoneText = *zoneText;
+    else if (out.zoneFixed) out.zoneText = out.zoneText + " (the monitor's zone)";
+    else if (!out.tzName.empty()) out.zoneText = tz.id().toStdString();
+    else out.zoneText = "system (" + tz.id().toStdString() + ")";
 
     const double nowJD = req.now();
-    // The local date and time as given, read at zone 0 first.
-    TCMDateTime probe([nowJD] { return nowJD; });
     double dayFraction = 0.5;
     if (timeText) {
         auto t = ParseTimeText(*timeText);
-        if (!t) return Fail(kTimeMessage);
+        if (!t) return Fail("cannot read the time '" + *timeText + "'\n" + std::string(kTimeMessage));
         dayFraction = *t;
     }
     int y = 0, m = 0, d = 0;
-    if (dateText) {
-        probe.SetLocalDate(*dateText);
-        if (probe.DateException()) return Fail(kDateMessage);
-        y = probe.LocalYear();
-        m = probe.LocalMonth();
-        d = probe.LocalDay();
-    }
+    if (dateText && !ReadTypedDate(*dateText, y, m, d)) return false;
 
-    auto zoneFor = [&](double jdUT) {
-        if (zoneText) {
-            out.zoneText = *zoneText;
-            return fixedZone;
-        }
-        double h = 0;
-        std::string id;
-        ZoneHoursAt(tzName.value_or(""), jdUT, h, id);
-        out.zoneText = tzName ? id : "system (" + id + ")";
-        return h;
+    auto zoneAtInstant = [&](double jdUT) {
+        if (out.zoneFixed) return fixedZone;
+        return -tz.offsetFromUtc(UtcInstant(jdUT)) / 3600.0;
     };
 
     if (out.momentIsNow) {
-        out.zoneHours = zoneFor(nowJD);
+        out.zoneHours = zoneAtInstant(nowJD);
         dt.SetTimeZone(out.zoneHours);
         dt.SetJulianDate(nowJD);
+        out.localTime = dt.TimeLMT();
+        if (req.checkEphemeris && !MomentInEphemeris(nowJD, "the present moment")) return false;
         return true;
     }
     if (!dateText) {
         // A time alone: today's local date at the place.
-        double z = zoneFor(nowJD);
         TCMDateTime today([nowJD] { return nowJD; });
-        today.SetTimeZone(z);
+        today.SetTimeZone(zoneAtInstant(nowJD));
         today.SetJulianDate(nowJD);
         y = today.LocalYear();
         m = today.LocalMonth();
         d = today.LocalDay();
     }
-    // The zone in force at that local moment (a named zone's offset depends on it).
-    const double jdLocal = CalendarToJD(y, m, d + dayFraction);
-    if (zoneText) {
-        out.zoneHours = zoneFor(jdLocal);
+    if (!req.needTime && !timeText) dayFraction = 0.5;
+    // The local clock reading as a Julian date, fractions of a second kept.
+    const double jdLocal = CalendarToJDOn(y, m, d + dayFraction, d);
+    const std::string momentText =
+        std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d) + " " + FormatLongTimePrecise(dayFraction);
+    if (out.zoneFixed) {
+        out.zoneHours = fixedZone;
     } else {
-        QTimeZone tz = ZoneByName(tzName.value_or(""));
-        QDateTime local = LocalInZone(jdLocal, tz);
-        out.zoneHours = -local.offsetFromUtc() / 3600.0;
-        out.zoneText = tzName ? tz.id().toStdString() : "system (" + tz.id().toStdString() + ")";
+        // The zone in force at that local moment; a skipped or repeated
+        // clock reading is not shifted in silence.
+        const LocalReading r = ReadLocal(tz, jdLocal);
+        const std::string where = tz.id().toStdString();
+        if (r.count == 1) {
+            out.zoneHours = -r.offset / 3600.0;
+        } else if (dst < 0 || !r.seasonal) {
+            const std::string dstReading = r.dstName + ", " + UtcText(r.dstOffset);
+            const std::string stdReading = r.stdName + ", " + UtcText(r.stdOffset);
+            if (!r.seasonal)
+                return Fail(momentText + (r.count == 0 ? " does not exist in " : " happens twice in ") + where +
+                            ": the zone changed its offset then; give --zone HOURS");
+            if (r.count == 0)
+                return Fail(momentText + " does not exist in " + where +
+                            ": the clocks skip it when daylight-saving time begins; give --dst on to read it as "
+                            "daylight-saving time (" + dstReading + ") or --dst off as standard time (" + stdReading + ")");
+            return Fail(momentText + " happens twice in " + where +
+                        ": first in daylight-saving time (" + dstReading + "), then in standard time (" + stdReading +
+                        ") when the clocks go back; give --dst on or --dst off to choose");
+        } else {
+            out.zoneHours = -(dst == 1 ? r.dstOffset : r.stdOffset) / 3600.0;
+        }
     }
     dt.SetTimeZone(out.zoneHours);
-    dt.SetLDateTime(y, m, d, FormatLongTime(dayFraction));
-    if (!req.needTime && !timeText) dt.SetLDateTime(y, m, d, "12:00:00 PM");
+    dt.SetJulianDate(CalendarToJDOn(y, m, d + dayFraction + out.zoneHours / 24.0, d));
+    out.localTime = FormatLongTimePrecise(dayFraction);
+    if (req.checkEphemeris && !MomentInEphemeris(dt.JulianDate(), momentText)) return false;
     return true;
 }
 
 bool ReportLeftovers(const CliArgs& args, const char* command) {
+    if (!args.MissingValue().empty()) {
+        std::cerr << "quorvel-cli " << command << ": option " << args.MissingValue() << " needs a value (see --help)\n";
+        return true;
+    }
     std::string unknown = args.FirstUnknownOption();
     if (!unknown.empty()) {
         std::cerr << "quorvel-cli " << command << ": unknown option " << unknown << " (see --help)\n";

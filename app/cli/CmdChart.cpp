@@ -16,6 +16,7 @@
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "doctrine/GlyphTable.h"
+#include "time/TimeText.h"
 
 namespace quorvel::cli {
 
@@ -361,6 +362,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     auto target = a.Value("--target");
     auto transits = a.Value("--transits");
     auto targetTime = a.Value("--target-time");
+    if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
     if (progressed >= 0 && !target) return Bad("--progressed needs --target DATE");
     if (target && progressed < 0) return Bad("--target belongs to --progressed");
     if (transits && progressed >= 0) return Bad("give either --progressed or --transits, not both");
@@ -427,7 +429,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         if (!ReadMomentOptions(a, dt, m)) return 2;
         if (ReportLeftovers(a, "chart")) return 2;
         charts.AddBirthChartItem(chartName, type, "", "", false, dt.Longitude(), dt.Latitude(), m.zoneText,
-                                 dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
+                                 dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
     }
 
     if (all) {
@@ -477,6 +479,9 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         if (dt.TimeException()) return Bad(std::string(kTimeMessage));
         if (dt.LatException()) return Bad(std::string(kLatitudeMessage));
         if (dt.LongException()) return Bad(std::string(kLongitudeMessage));
+        const TBirthChartItem& item = charts.GetBirthChartItem(index);
+        if (!MomentInEphemeris(dt.JulianDate(), item.ChartName() + " (" + item.Date() + " " + item.Time() + ")"))
+            return 2;
     }
     TCMChartData* shown = &hub.BirthChart1();
     TCMDateTime* shownDT = &hub.DateTime1();
@@ -490,12 +495,15 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         place.ZoneText = base.ZoneInfo();
         hub.SetMonitorPlace(place);
         // The target date at the given local time (noon unless told) in the chart's zone.
+        int y = 0, mo = 0, d = 0;
+        const std::string& targetDate = progressed >= 0 ? *target : *transits;
+        if (!ReadTypedDate(targetDate, y, mo, d)) return 2;
+        const auto t = ParseTimeText(targetTime.value_or("12:00:00 PM"));
+        if (!t) return Bad("cannot read the time '" + *targetTime + "'\n" + std::string(kTimeMessage));
         TCMDateTime when;
         when.SetTimeZone(base.TimeZone());
-        when.SetLocalDate(progressed >= 0 ? *target : *transits);
-        if (when.DateException()) return Bad(std::string(kDateMessage));
-        when.SetTimeLMT(targetTime.value_or("12:00:00 PM"));
-        if (when.TimeException()) return Bad(std::string(kTimeMessage));
+        when.SetJulianDate(CalendarToJDOn(y, mo, d + *t + base.TimeZone() / 24.0, d));
+        if (!MomentInEphemeris(when.JulianDate(), targetDate)) return 2;
         if (transits) {
             hub.GetPlanetTransits(hub.DateTime(2), hub.SEIChart(2), hub.BirthChart(2), when.JulianDate(), 2);
         } else {

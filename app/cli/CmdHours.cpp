@@ -16,12 +16,17 @@ namespace quorvel::cli {
 namespace {
 
 const char* const kPlaceHelp =
-    "  --lat TEXT          latitude such as \"44N3 7\" (default: Eugene, Oregon)\n"
+    "  --lat TEXT          latitude such as \"44N3 7\" (default: the monitor's stored place, else\n"
+    "                      Eugene, Oregon)\n"
     "  --lon TEXT          longitude such as \"123W5 12\"\n"
     "  --place NAME        the place's name, for the output\n"
     "  --zone HOURS        zone in hours, positive west of Greenwich (8 = Pacific Standard Time)\n"
     "  --tz NAME           an IANA zone such as America/Los_Angeles; its offset for that moment\n"
-    "                      (without --zone or --tz the system's zone is used)\n"
+    "                      (without --zone or --tz: the monitor's zone with its place, else the system's)\n"
+    "  --dst on|off        a local time the zone skips or repeats: read it as daylight-saving\n"
+    "                      time (on) or standard time (off)\n"
+    "  --settings FILE     the monitor's settings file for the default place and zone\n"
+    "                      (default: the one the monitor writes)\n"
     "  --date-order ORDER  european (d/m/y), american (m/d/y) or scientific (y/m/d, the default)\n"
     "  --json              machine-readable output\n";
 
@@ -48,10 +53,10 @@ std::string SiderealText(double hours) {
     return buf;
 }
 
-std::string NowJson(const TPlanetaryHourClock& clock) {
+std::string NowJson(const TPlanetaryHourClock& clock, const std::string& place) {
     const TCMDateTime& dt = clock.Moment();
     JsonObject o;
-    o.Num("jd_ut", dt.JulianDate())
+    o.Str("place", place).Num("jd_ut", dt.JulianDate())
         .Str("local_date", dt.LocalDate())
         .Str("local_time", dt.TimeLMT())
         .Str("weekday", dt.DayOfWeek())
@@ -153,14 +158,17 @@ int RunNowCommand(const std::vector<std::string>& argv) {
     TPlanetaryHourClock clock;
     clock.SetPlace(dt.Latitude(), dt.Longitude());
     clock.SetZoneHours(m.zoneHours);
-    clock.SetObserverDetails(0, 1013.25, 25, def);
+    clock.SetObserverDetails(m.altitude, m.pressure, m.temperature, def);
     if (!watch) {
         clock.TickAt(dt.JulianDate());
-        if (json) std::cout << NowJson(clock) << "\n";
+        if (json) std::cout << NowJson(clock, m.place) << "\n";
         else PrintNow(clock, m);
         return 0;
     }
 
+    std::cerr << "Following the planetary hour at " << m.place << " (" << dt.Latitude() << ", " << dt.Longitude()
+              << "), zone " << m.zoneText
+              << (m.placeFromSettings ? "; the monitor's place, from " + m.settingsFile : std::string()) << "\n";
     std::string lastRuler;
     int lastHour = -1;
     auto lastLine = std::chrono::steady_clock::now() - std::chrono::hours(1);
@@ -177,8 +185,9 @@ int RunNowCommand(const std::vector<std::string>& argv) {
         auto t = std::chrono::steady_clock::now();
         bool changed = now.PlanetaryHr() != lastRuler || now.PlanetaryHourNumber() != lastHour;
         if (changed || t - lastLine >= std::chrono::duration<double>(interval)) {
-            if (json) std::cout << NowJson(clock) << std::endl;
-            else std::cout << now.LocalDate() << " " << now.TimeLMT() << "  " << clock.TipText() << std::endl;
+            if (json) std::cout << NowJson(clock, m.place) << std::endl;
+            else std::cout << now.LocalDate() << " " << now.TimeLMT() << "  " << m.place << "  " << clock.TipText()
+                           << std::endl;
             lastRuler = now.PlanetaryHr();
             lastHour = now.PlanetaryHourNumber();
             lastLine = t;
@@ -226,6 +235,9 @@ int RunHoursCommand(const std::vector<std::string>& argv) {
     rq.day = dt.LocalDay();
     rq.night = night;
     rq.definition = def;
+    rq.height = m.altitude;
+    rq.pressure = m.pressure;
+    rq.temperature = m.temperature;
     TCMSwephInt sei;
     sei.SetEphemerisPath();
     HourScheduleResult s = RequestHourSchedule(rq, sei);

@@ -80,6 +80,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
     const bool glyphs = a.Flag("--glyphs");
     const bool json = a.Flag("--json");
 
+    if (!a.MissingValue().empty()) return fail("option " + a.MissingValue() + " needs a value");
     if (const std::string unknown = a.FirstUnknownOption(); !unknown.empty())
         return fail("unknown option '" + unknown + "'");
     if (!a.Positionals().empty()) return fail("unexpected argument '" + a.Positionals().front() + "'");
@@ -112,7 +113,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
     if (ascText) {
         asc = ReadNumber(*ascText);
         if (!asc) return fail("'" + *ascText + "' is not a longitude");
-        ctx->AscSign = SignOfLongitude(NormalizeDegrees(*asc));
+        ctx->AscSign = SignOfLongitude(ShownLongitude(*asc));
     }
 
     TPosition p(ctx);

@@ -75,7 +75,9 @@ int RunPositionsCommand(const std::vector<std::string>& argv) {
     }
     TCMDateTime dt;
     MomentOptions m;
-    if (!ReadMomentOptions(a, dt, m)) return 2;
+    MomentRequest req;
+    req.checkEphemeris = false;  // each body says "not available" instead
+    if (!ReadMomentOptions(a, dt, m, req)) return 2;
     if (ReportLeftovers(a, "positions")) return 2;
 
     TCMSwephInt sei;

@@ -1,11 +1,14 @@
 // quorvel-cli render: draw a chart as a wheel of one to four charts, or as the
 // square chart, into a PNG, JPEG, SVG or PDF file; optionally list every hint
 // region as JSON.
+#include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <fstream>
 #include <iostream>
@@ -22,22 +25,29 @@
 #include "drawing/GlyphFont.h"
 #include "drawing/SquareF.h"
 #include "drawing/WheelDesign.h"
+#include "drawing/WheelTextWriter.h"
+#include "time/TimeText.h"
 
 namespace quorvel::cli {
 
 namespace {
 
+bool Fail(const std::string& message) {
+    std::cerr << message << "\n";
+    return false;
+}
+
 const char* const kUsage =
     "usage: quorvel-cli render [moment and place | --file F.hcx --chart NAME | --index N]\n"
-    "                          (--wheel | --square) --out FILE.png|.jpg|.svg|.pdf [options]\n"
+    "                          [--wheel | --square] --out FILE.png|.jpg|.svg|.pdf [options]\n"
     "\n"
-    "  --wheel                 a wheel of the base chart and up to three more:\n"
+    "  --wheel                 a wheel of the base chart and up to three more (the default):\n"
     "      --chart NAME ...    further charts of the --file (repeat the option)\n"
     "      --transits D        the transits of date D at the base chart's place\n"
     "      --progressed secondary|tertiary|solar-arc --target D   the progressed chart\n"
     "      --target-time T     the time of day of D (default noon)\n"
     "  --square                the square chart of the base chart\n"
-    "  --size N                pixels (default 1000)\n"
+    "  --size N                the image's side in pixels, 100 to 20000 (default 1000)\n"
     "  --orientation asc|asc15|asc0|fortune|fortune15|fortune0\n"
     "  --house-numbers topical|fortune|both   (whole-sign houses)\n"
     "  --aspects hellenistic|platic|ascensions|all\n"
@@ -86,59 +96,95 @@ std::string HintsJson(const TCMHints& hints) {
     return JsonArray(items);
 }
 
-// Paints with `paint(painter)` a square of `side` logical pixels into the file.
+// Writes bytes to `path` by a temporary file beside it, renamed when complete,
+// so a failure (a full disk) leaves no partial file and an old file as it
+// was. Unbuffered, so that a short write shows at once and the next one names
+// the fault: "cannot write x.png: No space left on device".
+bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
+    const QFileInfo target(QString::fromStdString(path));
+    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile()) {
+        error = "cannot write " + path + ": not a regular file";
+        return false;
+    }
+    QSaveFile file(target.filePath());
+    auto fail = [&]() {
+        QString why = file.errorString();
+        if (why.isEmpty() || why == QStringLiteral("Unknown error")) why = QStringLiteral("the write failed");
+        error = "cannot write " + path + ": " + why.toStdString();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return fail();
+        done += n;
+    }
+    if (!file.commit()) return fail();
+    return true;
+}
+
+// Paints with `paint(painter)` a drawing of `inner` logical pixels, centred
+// in a square of `side`, into the file (PNG, JPEG, SVG or PDF by its name).
 template <class Paint>
-bool WriteDrawing(const std::string& path, int side, Paint paint, std::string& error) {
-    std::string ext = Lower(path.substr(path.find_last_of('.') + 1));
-    QString file = QString::fromStdString(path);
+bool WriteDrawing(const std::string& path, int side, int inner, QColor background, Paint paint, std::string& error) {
+    const std::string ext = Lower(path.substr(path.find_last_of('.') + 1));
+    if (ext != "svg" && ext != "pdf" && ext != "png" && ext != "jpg" && ext != "jpeg") {
+        error = "--out must end in .png, .jpg, .svg or .pdf";
+        return false;
+    }
+    const double offset = (side - inner) / 2.0;
+    auto paintAll = [&](QPainter& p) {
+        p.fillRect(QRectF(0, 0, side, side), background);
+        p.translate(offset, offset);
+        paint(p);
+    };
+    // The drawing is made in memory first: the painters do not report write errors.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
     if (ext == "svg") {
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(QSize(side, side));
         svg.setViewBox(QRect(0, 0, side, side));
         svg.setTitle(QStringLiteral("Quorvel chart"));
         QPainter p;
-        if (!p.begin(&svg)) {
-            error = "cannot write " + path;
-            return false;
+        if (p.begin(&svg)) {
+            paintAll(p);
+            made = p.end();
         }
-        paint(p);
-        return p.end();
-    }
-    if (ext == "pdf") {
-        QPdfWriter pdf(file);
+    } else if (ext == "pdf") {
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
         double inches = side / 96.0;
         pdf.setPageSize(QPageSize(QSizeF(inches * 72, inches * 72), QPageSize::Point, QString(),
                                   QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter p;
-        if (!p.begin(&pdf)) {
-            error = "cannot write " + path;
-            return false;
+        if (p.begin(&pdf)) {
+            double scale = p.viewport().width() / double(side);
+            p.scale(scale, scale);
+            paintAll(p);
+            made = p.end();
         }
-        double scale = p.viewport().width() / double(side);
-        p.scale(scale, scale);
-        paint(p);
-        return p.end();
+    } else {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) {
+            {
+                QPainter p(&image);
+                paintAll(p);
+            }
+            if (ext != "png") image = image.convertToFormat(QImage::Format_RGB32);
+            QImageWriter writer(&buffer, ext == "png" ? QByteArray("png") : QByteArray("jpeg"));
+            if (ext != "png") writer.setQuality(92);
+            made = writer.write(image);
+        }
     }
-    if (ext != "png" && ext != "jpg" && ext != "jpeg") {
-        error = "--out must end in .png, .jpg, .svg or .pdf";
+    if (!made) {
+        error = "cannot write " + path + ": the " + ext + " drawing could not be made (too large?)";
         return false;
     }
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&image);
-        paint(p);
-    }
-    if (ext != "png") image = image.convertToFormat(QImage::Format_RGB32);
-    QImageWriter writer(file);
-    if (ext != "png") writer.setQuality(92);
-    if (!writer.write(image)) {
-        error = "cannot write " + path + ": " + writer.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, buffer.data(), error);
 }
 
 }  // namespace
@@ -151,13 +197,16 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     }
     const bool wheelMode = a.Flag("--wheel");
     const bool squareMode = a.Flag("--square");
-    if (wheelMode == squareMode) return Bad("give one of --wheel or --square");
+    if (wheelMode && squareMode) return Bad("give one of --wheel or --square");
     auto out = a.Value("--out");
+    if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
     if (!out) return Bad("--out FILE is required");
     int size = 1000;
     if (auto s = a.Value("--size")) {
         try {
-            size = std::stoi(*s);
+            std::size_t used = 0;
+            size = std::stoi(*s, &used);
+            if (used != s->size()) size = 0;
         } catch (const std::exception&) {
             size = 0;
         }
@@ -178,6 +227,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     auto transits = a.Value("--transits");
     auto target = a.Value("--target");
     auto targetTime = a.Value("--target-time");
+    if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
     if (progressed >= 0 && !target) return Bad("--progressed needs --target DATE");
     if (target && progressed < 0) return Bad("--target belongs to --progressed");
     if (squareMode && (transits || progressed >= 0)) return Bad("the square chart shows the base chart only");
@@ -217,7 +267,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         if (!ReadMomentOptions(a, dt, m)) return 2;
         if (ReportLeftovers(a, "render")) return 2;
         charts.AddBirthChartItem(chartName, kChartTypeNatal, "", "", false, dt.Longitude(), dt.Latitude(),
-                                 m.zoneText, dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
+                                 m.zoneText, dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
         indexes.push_back(0);
     }
     const int extra = (transits ? 1 : 0) + (progressed >= 0 ? 1 : 0);
@@ -235,6 +285,9 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         int slot = static_cast<int>(k) + 1;
         hub.GetBirthChartPositions(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), indexes[k], slot,
                                    false);
+        const TBirthChartItem& item = charts.GetBirthChartItem(indexes[k]);
+        if (!MomentInEphemeris(hub.DateTime(slot).JulianDate(), item.ChartName() + " (" + item.Date() + " " + item.Time() + ")"))
+            return 2;
     }
     if (extra) {
         const TBirthChartItem& base = charts.GetBirthChartItem(indexes[0]);
@@ -247,25 +300,26 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         hub.SetMonitorPlace(place);
         int slot = static_cast<int>(indexes.size()) + 1;
         auto moment = [&](const std::string& date, double& jd) {
+            int y = 0, m = 0, d = 0;
+            if (!ReadTypedDate(date, y, m, d)) return false;
             TCMDateTime when;
             when.SetTimeZone(base.TimeZone());
-            when.SetLocalDate(date);
-            if (when.DateException()) return false;
-            when.SetTimeLMT(targetTime.value_or("12:00:00 PM"));
-            if (when.TimeException()) return false;
+            const auto t = ParseTimeText(targetTime.value_or("12:00:00 PM"));
+            if (!t) return Fail("cannot read the time '" + *targetTime + "'\n" + std::string(kTimeMessage));
+            when.SetJulianDate(CalendarToJDOn(y, m, d + *t + base.TimeZone() / 24.0, d));
             jd = when.JulianDate();
-            return true;
+            return MomentInEphemeris(jd, date);
         };
         double jd = 0;
         if (progressed >= 0) {
-            if (!moment(*target, jd)) return Bad(std::string(kDateMessage));
+            if (!moment(*target, jd)) return 2;
             const char* kinds[] = {"Secondary", "Tertiary", "Solar Arc"};
             hub.GetPlanetProgressed(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), jd,
                                     kinds[progressed], slot);
             ++slot;
         }
         if (transits) {
-            if (!moment(*transits, jd)) return Bad(std::string(kDateMessage));
+            if (!moment(*transits, jd)) return 2;
             hub.GetPlanetTransits(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), jd, slot);
         }
     }
@@ -315,25 +369,21 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         const TBirthChartItem& base = charts.GetBirthChartItem(indexes[0]);
         TSquareInfo info{base.ChartName(),     base.Date(), base.Time(), base.ZoneInfo(),
                          base.PlaceName(),      base.Latitude(),  base.Longitude()};
-        ok = WriteDrawing(*out, wheel.CanvasWidth(),
+        ok = WriteDrawing(*out, size, wheel.CanvasWidth(), ToQColor(wheel.BackgroundColor),
                           [&](QPainter& p) { square.DrawSquareChart(p, wheel.CanvasWidth(), hub.BirthChart1(), wheel, info); },
                           error);
         hints = &square.CMHints();
     } else {
-        ok = WriteDrawing(*out, wheel.CanvasWidth(),
+        ok = WriteDrawing(*out, size, wheel.CanvasWidth(), ToQColor(wheel.BackgroundColor),
                           [&](QPainter& p) { wheel.DrawImage(p, wheel.CanvasWidth(), wheel.CanvasWidth()); }, error);
     }
     if (!ok) {
         std::cerr << (error.empty() ? "cannot write " + *out : error) << "\n";
         return 1;
     }
-    if (hintsOut) {
-        std::ofstream f(*hintsOut, std::ios::binary);
-        f << HintsJson(*hints) << "\n";
-        if (!f) {
-            std::cerr << "cannot write " << *hintsOut << "\n";
-            return 1;
-        }
+    if (hintsOut && !WriteFileBytes(*hintsOut, QByteArray::fromStdString(HintsJson(*hints) + "\n"), error)) {
+        std::cerr << error << "\n";
+        return 1;
     }
     for (const auto& line : hub.SENotes().Lines()) std::cerr << "ephemeris: " << line << "\n";
     return 0;

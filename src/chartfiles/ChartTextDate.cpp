@@ -44,4 +44,26 @@ std::optional<std::string> DateRangeProblem(const CalendarDate& d) {
     return std::nullopt;
 }
 
+std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder, CalendarDate& out) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    std::string why;
+    auto d = ParseWholeDateText(text, dateOrder, &why);
+    if (!d) return "cannot read the date " + quoted + ": " + why + "\n" + std::string(kDateFormatMessage);
+    if (d->month < 1 || d->month > 12)
+        return "no month " + std::to_string(d->month) + " in " + std::string(text) + "\n" +
+               *DateRangeProblem(*d);
+    if (d->year < -4712)
+        return "no year " + std::to_string(d->year) + " in " + std::string(text) +
+               ": the calendar begins in -4712 (4713 BC)\n" + *DateRangeProblem(*d);
+    if (auto problem = DateRangeProblem(*d))
+        return "no day " + std::to_string(d->day) + " in " + kMonthNames[d->month - 1] + " " +
+               std::to_string(d->year) + " (" + std::string(text) + ")\n" + *problem;
+    if (d->year == 1582 && d->month == 10 && d->day >= 5 && d->day <= 14)
+        return "no " + std::to_string(d->day) + " October 1582 (" + std::string(text) +
+               "): the Gregorian reform dropped 5 to 14 October 1582, so Thursday 4 October was followed by "
+               "Friday 15 October";
+    out = *d;
+    return std::nullopt;
+}
+
 }  // namespace quorvel

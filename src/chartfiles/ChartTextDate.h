@@ -23,6 +23,14 @@ int DaysInMonth(int year, int month);
 // exist in any calendar" (before -4712) or "This day does not exist in June".
 std::optional<std::string> DateRangeProblem(const CalendarDate& date);
 
+// The one check of a date typed by the user (the command line): the text is
+// read whole (ParseWholeDateText), and the date is one some calendar has -
+// DateRangeProblem, and none of 5 to 14 October 1582, which the Gregorian
+// reform dropped. Nothing when the date is good (and `out` holds it); else
+// the fault first ("no month 13 in 2024/13/1"), then the date component's
+// message where it has one.
+std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder, CalendarDate& out);
+
 // What chart entry says about a date text it cannot read.
 inline constexpr std::string_view kDateFormatMessage =
     "Date must be in the form of x/y/z, x.y.z or x-y-z, where x, y, and z can be either days, months or "

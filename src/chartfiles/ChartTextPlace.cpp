@@ -1,5 +1,6 @@
 #include "chartfiles/ChartTextPlace.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "time/CMDateTime.h"
@@ -13,10 +14,43 @@ TCMDateTime Reader() {
     return TCMDateTime([] { return 2451545.0; });
 }
 
+// Whether the reader consumes the whole text: degrees (up to maxDegreeDigits
+// digits), the letter, one or two digits of minutes, and optionally one space
+// and one or two digits of seconds. The reader itself stops where its form
+// ends, so "44N357" or "44N3 7 9" would be read as something else in silence.
+bool ReadWhole(std::string_view text, size_t maxDegreeDigits, char a, char b) {
+    size_t i = 0, e = text.size();
+    while (i < e && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (e > i && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    auto digits = [&](size_t most) {
+        size_t n = 0;
+        while (i < e && n < most && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++n;
+        return n > 0;
+    };
+    if (!digits(maxDegreeDigits)) return false;
+    if (i >= e) return false;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    if (letter != a && letter != b) return false;
+    ++i;
+    if (!digits(2)) return false;
+    if (i < e && text[i] == ' ') {
+        ++i;
+        if (!digits(2)) return false;
+    }
+    return i == e;
+}
+
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+}
+
 }  // namespace
 
 std::optional<std::string> LatitudeTextProblem(std::string_view text) {
-    if (text.size() >= 9) return std::string(kLatitudeFormatMessage);
+    text = Trimmed(text);
+    if (text.size() >= 9 || !ReadWhole(text, 2, 'N', 'S')) return std::string(kLatitudeFormatMessage);
     TCMDateTime dt = Reader();
     dt.SetLatitude(text);
     if (dt.LatException() || dt.LatDeg() < 0 || dt.LatDeg() > 90 || dt.LatMin() < 0 || dt.LatMin() > 59 ||
@@ -26,7 +60,8 @@ std::optional<std::string> LatitudeTextProblem(std::string_view text) {
 }
 
 std::optional<std::string> LongitudeTextProblem(std::string_view text) {
-    if (text.size() >= 10) return std::string(kLongitudeFormatMessage);
+    text = Trimmed(text);
+    if (text.size() >= 10 || !ReadWhole(text, 3, 'E', 'W')) return std::string(kLongitudeFormatMessage);
     TCMDateTime dt = Reader();
     dt.SetLongitude(text);
     if (dt.LongException() || dt.LongDeg() < 0 || dt.LongDeg() > 180 || dt.LongMin() < 0 ||

@@ -17,9 +17,10 @@ inline constexpr std::string_view kLongitudeFormatMessage =
     "\"E\" or \"W\" for direction, MM is one or two digit minutes, (_) is a mandatory space char between "
     "minutes and seconds and SS is one or two digit seconds";
 
-// Nothing when the text is a place chart entry accepts: it reads, is short
-// enough (latitude under 9 characters, longitude under 10), and its degrees,
-// minutes and seconds are in range. Otherwise the message above.
+// Nothing when the text is a place chart entry accepts: it is read whole
+// (degrees, letter, minutes, and seconds after one space; nothing else), is
+// short enough (latitude under 9 characters, longitude under 10), and its
+// degrees, minutes and seconds are in range. Otherwise the message above.
 std::optional<std::string> LatitudeTextProblem(std::string_view text);
 std::optional<std::string> LongitudeTextProblem(std::string_view text);
 

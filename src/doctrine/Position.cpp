@@ -195,6 +195,21 @@ double NormalizeDegrees(double x) {
     return r >= 360.0 ? 0.0 : r;
 }
 
+double ShownLongitude(double x) {
+    const double lon = NormalizeDegrees(x);
+    // The position text carries hundredths of a second from 99.5 up into the
+    // second, and on into the degree: within that last 0.005" of a degree the
+    // point is given the whole degree it is shown at, so that its sign, its
+    // lords and its degree qualities are those of the text.
+    const double d = std::floor(lon);
+    const double m1 = (lon - d) * 60.0;
+    const double m = std::floor(m1);
+    const double s1 = (m1 - m) * 60.0;
+    const double s = std::floor(s1);
+    if (m == 59.0 && s == 59.0 && (s1 - s) * 100.0 >= 99.5) return d + 1.0 >= 360.0 ? 0.0 : d + 1.0;
+    return lon;
+}
+
 std::string FormatShortPosition(double longitude, const ChartContext& c) {
     std::string out;
     WriteShortPosition(out, longitude, c);
@@ -216,7 +231,7 @@ void TPosition::SetName(std::string name) {
 }
 
 void TPosition::SetEcLongitude(double x) {
-    fEcLongitude = NormalizeDegrees(x);
+    fEcLongitude = ShownLongitude(x);
     ZodiacPosition();
     if (fPlanetIndex == 0) fContext->SunLongitude = fEcLongitude;
 }

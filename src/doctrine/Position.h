@@ -13,6 +13,11 @@ namespace quorvel {
 // infinities) give 0, and a tiny negative value never comes back as 360.
 double NormalizeDegrees(double x);
 
+// NormalizeDegrees, and then a longitude whose position text rounds up to
+// the next whole degree ("29.999999" shows as 0 Ta 0 0) is that degree: the
+// one value every text and lookup of a point comes from.
+double ShownLongitude(double x);
+
 // "d Sg r": degree within the sign, sign glyph or abbreviation, and the
 // minutes rounded to the whole minute (halves to even), carried into the degree.
 std::string FormatShortPosition(double longitude, const ChartContext& context);
@@ -38,7 +43,7 @@ public:
     void SetHint(std::string hint) { fHint = std::move(hint); }
 
     double EcLongitude() const { return fEcLongitude; }
-    // Stores the normalised longitude, refreshes the position texts and, for
+    // Stores the shown longitude (ShownLongitude), refreshes the position texts and, for
     // the point named "Sun", the Sun's longitude in the context.
     void SetEcLongitude(double x);
     double EcLatitude() const { return fEcLatitude; }

@@ -3,11 +3,14 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "time/CMDateTime.h"
 #include "time/TimeText.h"
 
 #ifndef QUORVEL_DEFAULT_EPHE_DIR
@@ -234,6 +237,90 @@ void TCMSwephInt::SetEphemerisPath() {
 }
 
 void TCMSwephInt::CloseSweph() { sweph_state::Close(); }
+
+namespace {
+
+struct Span {
+    double start, end;  // ephemeris time
+};
+
+// The span of the planet and Moon files the library opens for jdEt, or
+// nothing when it has no file for that date (or falls back to its built-in
+// ephemeris for it).
+std::optional<Span> FileSpanAt(double jdEt) {
+    double xx[6];
+    char err[AS_MAXCH] = {};
+    Span span{-1e300, 1e300};
+    const int bodies[2] = {SE_SUN, SE_MOON};  // the Sun needs the planet file, the Moon its own
+    for (int k = 0; k < 2; ++k) {
+        const int r = swe_calc(jdEt, bodies[k], SEFLG_SWIEPH, xx, err);
+        if (r < 0 || !(r & SEFLG_SWIEPH)) return std::nullopt;
+        double start = 0, end = 0;
+        int denum = 0;
+        if (swe_get_current_file_data(k, &start, &end, &denum) == nullptr) return std::nullopt;
+        if (!(jdEt >= start && jdEt <= end)) return std::nullopt;  // not the file of this date
+        span.start = std::max(span.start, start);
+        span.end = std::min(span.end, end);
+    }
+    return span;
+}
+
+// The built-in ephemeris of the library (planets and Moon alike).
+constexpr Span kMoshierSpan{625000.5, 2818000.5};
+
+double UTOfET(double et) {
+    double ut = et;
+    for (int i = 0; i < 3; ++i) ut = et - swe_deltat(ut);
+    return ut;
+}
+
+std::string DateOfJD(double jdUT) {
+    TCMDateTime t([] { return 2451545.0; });
+    t.SetJulianDate(jdUT);
+    return std::to_string(t.UTYear()) + "/" + std::to_string(t.UTMonth()) + "/" + std::to_string(t.UTDay());
+}
+
+}  // namespace
+
+std::string EphemerisRange::Text() const {
+    return DateOfJD(firstJD) + " to " + DateOfJD(lastJD) +
+           (dataFiles ? " (the data files in " + folder + ")"
+                      : " (the built-in ephemeris; no data files in " + folder + ")");
+}
+
+const EphemerisRange& TCMSwephInt::SupportedRange() {
+    if (EphDir.empty()) SetEphemerisPath();
+    if (FRangeKnown && FRange.folder == EphDir) return FRange;
+    std::optional<Span> files = FileSpanAt(2451545.0);
+    if (files) {
+        // Follow the files while each next one joins the last (a few dozen at most).
+        for (int i = 0; i < 200; ++i) {
+            auto next = FileSpanAt(files->end + 1.0);
+            if (!next || next->start > files->end + 1.0 || next->end <= files->end) break;
+            files->end = next->end;
+        }
+        for (int i = 0; i < 200; ++i) {
+            auto next = FileSpanAt(files->start - 1.0);
+            if (!next || next->end < files->start - 1.0 || next->start >= files->start) break;
+            files->start = next->start;
+        }
+    }
+    Span span = kMoshierSpan;
+    if (files && files->start <= kMoshierSpan.end && files->end >= kMoshierSpan.start) {
+        span.start = std::min(files->start, kMoshierSpan.start);
+        span.end = std::max(files->end, kMoshierSpan.end);
+    }
+    FRange.folder = EphDir;
+    FRange.dataFiles = files.has_value() && (span.start < kMoshierSpan.start || span.end > kMoshierSpan.end);
+    FRange.firstJD = UTOfET(span.start) + kEphemerisMarginDays;
+    FRange.lastJD = UTOfET(span.end) - kEphemerisMarginDays;
+    FRangeKnown = true;
+    return FRange;
+}
+
+std::string TCMSwephInt::OutOfRangeMessage(const std::string& momentText) {
+    return momentText + " lies outside the ephemeris, which covers " + SupportedRange().Text();
+}
 
 std::string TCMSwephInt::LibraryVersion() {
     char buf[AS_MAXCH] = {};

@@ -123,6 +123,23 @@ std::string FormatZodiacPosition(double longitude, bool useGlyph);
 // Right ascension in degrees as whole "h h m m s s" of time, each truncated.
 std::string FormatRightAscension(double degrees);
 
+// The dates the ephemeris can answer for the Sun to Saturn and the Moon: the
+// span of the data files found in the folder, joined with the span of the
+// library's built-in (Moshier) ephemeris where the two meet, less a margin of
+// kEphemerisMarginDays at each end so that the searches around a moment (the
+// next sunrise, the lunation before a birth) stay inside.
+struct EphemerisRange {
+    double firstJD = 0.0;     // Julian dates, universal time
+    double lastJD = 0.0;
+    bool dataFiles = false;   // false: the built-in ephemeris alone
+    std::string folder;       // the data folder searched
+    bool Contains(double jdUT) const { return jdUT >= firstJD && jdUT <= lastJD; }
+    // "-5400/6/3 to 5399/11/25 (the data files in /usr/share/libswe/ephe)":
+    // years first, astronomical numbering (1 BC is 0).
+    std::string Text() const;
+};
+inline constexpr double kEphemerisMarginDays = 40.0;
+
 class TCMSwephInt {
 public:
     static constexpr std::size_t kMaxErrorLines = 1000;
@@ -289,6 +306,14 @@ public:
 
     // Hands the folder to the library (this thread's requests).
     void SetEphemerisPath();
+    // The dates this instance's folder supports (SetEphemerisPath first, or
+    // it is called here). Found once per folder by opening the data files
+    // around J2000 and following them while they join; kept in the instance.
+    const EphemerisRange& SupportedRange();
+    bool InSupportedRange(double jdUT) { return SupportedRange().Contains(jdUT); }
+    // The message for a moment outside: "... lies outside the ephemeris: it
+    // covers -5400/6/3 to 5399/11/25 (the data files in ...)".
+    std::string OutOfRangeMessage(const std::string& momentText);
     void CloseSweph();
     static std::string LibraryVersion();
 
@@ -384,6 +409,8 @@ private:
     TSunriseDefinition FSunriseDefinition = TSunriseDefinition::UpperLimb;
     bool FWholeSignBypass = false;
     bool FUseGlyph = false;
+    EphemerisRange FRange;
+    bool FRangeKnown = false;
 };
 
 }  // namespace quorvel

@@ -86,4 +86,36 @@ std::optional<CalendarDate> ParseDateText(std::string_view text, int dateOrder) 
     return d;
 }
 
+std::optional<CalendarDate> ParseWholeDateText(std::string_view text, int dateOrder, std::string* why) {
+    auto fail = [why](std::string message) -> std::optional<CalendarDate> {
+        if (why) *why = std::move(message);
+        return std::nullopt;
+    };
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    const std::string_view t = text.substr(b, e - b);
+    if (t.empty()) return fail("the date is empty");
+    const size_t from = (dateOrder == kDateOrderScientific && t[0] == '-') ? 1 : 0;
+    const size_t space = t.find(' ', from);
+    if (space != std::string_view::npos) {
+        size_t r = space;
+        while (r < t.size() && t[r] == ' ') ++r;
+        std::string era(t.substr(r));
+        for (auto& c : era) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool known = era == "BC" || era == "B.C." || era == "BCE" || era == "B.C.E." || era == "AD" ||
+                           era == "A.D." || era == "CE" || era == "C.E.";
+        if (!known) return fail("unexpected '" + std::string(t.substr(r)) + "' after the date");
+        // An era counts its years from 1: "-44/3/15 BC" or "0/1/1 AD" says two things at once.
+        auto raw = ParseDateText(t.substr(0, space), dateOrder);
+        if (raw && raw->year < 1) return fail("a year with an era is counted from 1");
+    }
+    // Past the examined length the reader would drop text (an era, a digit) unseen.
+    if (t.size() > kDateTextLength)
+        return fail("a date has at most " + std::to_string(kDateTextLength) + " characters");
+    auto d = ParseDateText(t, dateOrder);
+    if (!d) return fail("cannot read the day, month and year");
+    return d;
+}
+
 }  // namespace quorvel

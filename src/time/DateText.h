@@ -34,4 +34,11 @@ std::string FormatDateText(const CalendarDate& date, int dateOrder);
 // not). No range check.
 std::optional<CalendarDate> ParseDateText(std::string_view text, int dateOrder);
 
+// The same reading for a typed date that must be read whole: besides the
+// fields, only an era after a space ("BC", "B.C.", "BCE", "AD", "CE") may
+// follow, and the text fits the 13 characters the reader examines. Nothing
+// with `why` set to what is wrong ("unexpected 'junk' after the date") when
+// the text is not such a date.
+std::optional<CalendarDate> ParseWholeDateText(std::string_view text, int dateOrder, std::string* why = nullptr);
+
 }  // namespace quorvel

@@ -121,4 +121,22 @@ std::string ClockTextOfJulianDate(double jdUT, double zoneHoursWest) {
     return FormatLongTime(jdUT + 0.5 - zoneDays);
 }
 
+std::string FormatLongTimePrecise(double dayFraction) {
+    if (!std::isfinite(dayFraction)) return FormatLongTime(0.0);
+    const double f = dayFraction - std::floor(dayFraction);
+    const long long us = std::llround(f * 86400e6) % 86400000000LL;
+    const long long micros = us % 1000000;
+    if (micros == 0) return FormatLongTime(static_cast<double>(us / 1000000) / 86400.0);
+    const int total = static_cast<int>(us / 1000000);
+    const int h = total / 3600, m = total / 60 % 60, s = total % 60;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06lld", micros);
+    std::string frac(digits);
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d.%s %s", h % 12 == 0 ? 12 : h % 12, m, s, frac.c_str(),
+                  h < 12 ? "AM" : "PM");
+    return buf;
+}
+
 }  // namespace quorvel

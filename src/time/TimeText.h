@@ -26,6 +26,10 @@ double TimeTextToFraction(std::string_view text);
 // whole second (milliseconds are rounded first, as the platform does).
 std::string FormatLongTime(double dayFraction);
 
+// As FormatLongTime, but a fraction of the second stays, to the microsecond
+// ("2:36:51.67 PM"); ParseTimeText reads it back.
+std::string FormatLongTimePrecise(double dayFraction);
+
 // The day fraction's time of day as whole seconds 0..86399 (same rounding).
 int DayFractionToSeconds(double dayFraction);
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "doctrine/DoctrineTables.h"
 #include "doctrine/Position.h"
 
 using namespace quorvel;
@@ -37,7 +38,9 @@ TEST(Position, SetterNormalisesAndDerivesTheSign) {
     EXPECT_DOUBLE_EQ(At(725).EcLongitude(), 5);
     for (int s = 1; s <= 12; ++s) {
         EXPECT_EQ(At(30.0 * (s - 1)).Sign(), s);
-        EXPECT_EQ(At(30.0 * s - 1e-7).Sign(), s);
+        // Just below the boundary, but not within the last 0.005" whose text
+        // already shows the next sign (see BoundaryLongitudesAgreeWithTheirText).
+        EXPECT_EQ(At(30.0 * s - 1e-5).Sign(), s);
     }
     EXPECT_EQ(At(123.5).Element(), "Fire");
     EXPECT_EQ(At(123.5).TenthSign(), 2);
@@ -293,4 +296,40 @@ TEST(Position, FreeStandingPointsKeepTheirOwnContext) {
     EXPECT_EQ(b.Context().CMBRange, 8.5);
     EXPECT_EQ(b.Context().USBRange, 17.0);
     EXPECT_EQ(b.Context().CapricornGlyph, "\u00F3");
+}
+
+// Every text and lookup of a point comes from one value: at the last
+// hundredth of a second before a sign (or degree) boundary the position text
+// already shows the next one, and so must the sign, its lords and the qualities.
+TEST(Position, BoundaryLongitudesAgreeWithTheirText) {
+    struct Case {
+        double longitude;
+        double stored;
+        const char* text;
+        int sign;
+        const char* domicile;
+    };
+    const Case cases[] = {
+        {359.9999999999999, 0.0, "0 Ar 0 0", 1, "Mars"},
+        {-1e-13, 0.0, "0 Ar 0 0", 1, "Mars"},
+        {360.0, 0.0, "0 Ar 0 0", 1, "Mars"},
+        {29.999999, 30.0, "0 Ta 0 0", 2, "Venus"},
+        {30.0 - 1e-12, 30.0, "0 Ta 0 0", 2, "Venus"},
+        {59.9999999, 60.0, "0 Ge 0 0", 3, "Mercury"},
+        {329.99999999, 330.0, "0 Pi 0 0", 12, "Jupiter"},
+        {14.9999999, 15.0, "15 Ar 0 0", 1, "Mars"},
+        // Short of the carry, nothing moves.
+        {29.9999, 29.9999, "29 Ar 59 59", 1, "Mars"},
+        {359.9999, 359.9999, "29 Pi 59 59", 12, "Jupiter"},
+    };
+    for (const Case& c : cases) {
+        TPosition p;
+        p.SetEcLongitude(c.longitude);
+        EXPECT_DOUBLE_EQ(p.EcLongitude(), c.stored) << c.longitude;
+        EXPECT_EQ(p.ZodiacPosition(), c.text) << c.longitude;
+        EXPECT_EQ(p.Sign(), c.sign) << c.longitude;
+        EXPECT_EQ(p.SignStr(), SignAbbrev(c.sign)) << c.longitude;
+        EXPECT_EQ(p.Domicile(), c.domicile) << c.longitude;
+        EXPECT_EQ(p.SabianDegree(), static_cast<int>(std::floor(c.stored)) + 1) << c.longitude;
+    }
 }
