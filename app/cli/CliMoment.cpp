@@ -8,9 +8,12 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "chartfiles/ChartTextDate.h"
+#include "atlas/Atlas.h"
+#include "atlas/PlaceZone.h"
 #include "chartfiles/ChartTextPlace.h"
 #include "ephemeris/CMSwephInt.h"
 #include "time/TimeText.h"
@@ -295,7 +298,23 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
 #else
     if (settingsFile) return Fail("--settings: this build of quorvel-cli reads no settings");
 #endif
-    if (auto p = args.Value("--place")) out.place = *p;
+    // A place by name: its coordinates from the atlas, and its zone unless one is given.
+    std::optional<AtlasPlace> atlasPlace;
+    if (auto p = args.Value("--place")) {
+        out.place = *p;
+        if (!latGiven && !lonGiven) {
+            const TAtlas atlas = OpenAtlas(UserAtlasPath());
+            for (const auto& note : atlas.Notes()) std::cerr << "quorvel-cli: " << note << "\n";
+            const AtlasLookup found = atlas.Resolve(*p);
+            if (found.Status != AtlasLookupStatus::Found) return Fail(found.Message);
+            atlasPlace = found.Place;
+            out.place = found.Place.Label();
+            out.placeFromSettings = false;
+            lat = found.Place.LatitudeText();
+            lon = found.Place.LongitudeText();
+            monitorZone = false;
+        }
+    }
     // As chart entry: too long, not read whole or out of range is refused.
     if (auto problem = LatitudeTextProblem(lat)) return Fail("cannot read the latitude '" + lat + "'\n" + *problem);
     if (auto problem = LongitudeTextProblem(lon))
@@ -321,6 +340,9 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
         monitorZone = false;
         out.zoneFixed = zoneText.has_value();
         out.tzName = tzName.value_or("");
+    } else if (atlasPlace) {
+        out.zoneFixed = false;
+        out.tzName = atlasPlace->Zone;
     } else if (!monitorZone) {
         out.zoneFixed = false;
         out.tzName.clear();
@@ -381,8 +403,21 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
     const double jdLocal = CalendarToJDOn(y, m, d + dayFraction, d);
     const std::string momentText =
         std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d) + " " + FormatLongTimePrecise(dayFraction);
+    const bool atlasZone = atlasPlace && !zoneText && !tzName;
     if (out.zoneFixed) {
         out.zoneHours = fixedZone;
+    } else if (atlasZone) {
+        // The zone in force at the place then: its local mean time before the
+        // zone's first change, a skipped or repeated reading refused unless --dst chooses.
+        const long long civilDay = static_cast<long long>(std::floor(jdLocal + 0.5));
+        const ZoneReading r = ZoneForLocalTime(atlasPlace->Zone, atlasPlace->Longitude, civilDay, dayFraction * 86400.0,
+                                               dst < 0 ? DstChoice::Ask : dst == 1 ? DstChoice::On : DstChoice::Off);
+        if (r.Status == ZoneReadingStatus::UnknownZone) return Fail(r.Message);
+        if (r.Status == ZoneReadingStatus::Gap || r.Status == ZoneReadingStatus::Overlap)
+            return Fail(r.Message + "; give --dst on to read it as daylight-saving time (" + r.Choices[1].ZoneText +
+                        ") or --dst off as standard time (" + r.Choices[0].ZoneText + ")");
+        out.zoneHours = r.HoursWest;
+        out.zoneText = r.ZoneText + " (" + atlasPlace->Zone + ")";
     } else {
         // The zone in force at that local moment; a skipped or repeated
         // clock reading is not shifted in silence.

@@ -36,6 +36,22 @@ status "import: not a dump" 1 "$cli" atlas import /dev/null
 out=$("$cli" atlas search springfield)
 check "import: a failed import keeps the atlas" "Springfield, Illinois" "$out"
 
+# --place: the coordinates and the zone in force at the place then.
+out=$("$cli" now --place "Paris, France" --date 1990/7/14 --time 12:00)
+check "place: zone of a summer date" "CEST -2:00 (Europe/Paris)" "$out"
+check "place: coordinates" "48N51 12, 2E20 56" "$out"
+out=$("$cli" now --place "Porbandar, India" --date 1850/1/1 --time 12:00 --json)
+check "place: local mean time before the zone's first change" '"zone":-4.6406' "$out"
+out=$("$cli" now --place "New York" --date 2024/3/10 --time 2:30 2>&1)
+check "place: a skipped local time is refused" "does not exist in America/New_York" "$out"
+status "place: skipped time exit status" 2 "$cli" now --place "New York" --date 2024/3/10 --time 2:30
+out=$("$cli" now --place "New York" --date 2024/3/10 --time 2:30 --dst on)
+check "place: --dst on reads daylight time" "EDT +4:00" "$out"
+out=$("$cli" now --place "Springfeld" 2>&1)
+check "place: unknown, with spellings" "did you mean: Springfield" "$out"
+out=$("$cli" now --place "Porbandar" --zone -5.5 --date 2000/1/1 --time 12:00)
+check "place: --zone wins over the atlas" "zone -5.5" "$out"
+
 printf 'garbage' > "$scratch/bad.sqlite"
 out=$("$cli" atlas search Porbandar --atlas "$scratch/bad.sqlite" 2>&1)
 check "corrupt atlas: reported" "cannot be read" "$out"
