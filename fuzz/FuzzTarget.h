@@ -20,7 +20,18 @@ inline std::string_view AsText(const uint8_t* data, size_t size) {
 
 inline void Check(const std::optional<std::string>& problem) {
     if (!problem) return;
-    std::fprintf(stderr, "\n==== fuzz: %s\n", problem->c_str());
+    // The message may quote the input: control bytes are shown escaped.
+    std::string shown;
+    for (unsigned char c : *problem) {
+        if (c >= 0x20 && c != 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    std::fprintf(stderr, "\n==== fuzz: %s\n", shown.c_str());
     std::abort();
 }
 
@@ -28,7 +39,12 @@ inline void Check(const std::optional<std::string>& problem) {
 class ScratchFiles {
 public:
     explicit ScratchFiles(std::string_view suffix) : fSuffix(suffix) {
-        fFolder = std::filesystem::temp_directory_path() / ("quorvel-fuzz-" + std::to_string(::getpid()));
+        // In memory where there is such a folder: the settings writer flushes
+        // every file to disk, which would bound the run by the disk.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        fFolder = base / ("quorvel-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(fFolder);
     }
     ~ScratchFiles() {

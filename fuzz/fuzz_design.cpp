@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: Qt's own statics go first at exit.
+    new QGuiApplication(*argc, *argv);
     quorvel::LoadGlyphFont();
     return 0;
 }
