@@ -242,20 +242,48 @@ bool ReadReal(QSettings& s, const char* key, double& out) {
     return ok;
 }
 
+// The sane ranges of sizes, widths and radii. A stored value outside them is
+// refused (the renderer keeps its own) and its ident named, so no value of a
+// file can overflow a text height or a pixel coordinate.
+constexpr int kMaxFontSize = 400;
+constexpr int kMaxLineWidth = 50;
+constexpr double kMaxRadius = 2.0;  // radii are fractions of the half width
+
+bool ReadIntIn(QSettings& s, const char* key, int& out, int lo, int hi, QStringList* bad) {
+    int v;
+    if (!ReadInt(s, key, v)) return false;
+    if (v < lo || v > hi) {
+        if (bad) *bad << QString::fromLatin1(key);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+void ReadRadius(QSettings& s, const char* key, double& out, QStringList* bad) {
+    double v;
+    if (!ReadReal(s, key, v)) return;
+    if (!(v >= 0.0 && v <= kMaxRadius)) {  // NaN too
+        if (bad) *bad << QString::fromLatin1(key);
+        return;
+    }
+    out = v;
+}
+
 }  // namespace
 
-void ReadDrawWheel(QSettings& s, TCMDrawWheel& w) {
-    for (const IntField& f : kFontFields) ReadInt(s, f.ident, w.*(f.member));
+void ReadDrawWheel(QSettings& s, TCMDrawWheel& w, QStringList* badIdents) {
+    for (const IntField& f : kFontFields) ReadIntIn(s, f.ident, w.*(f.member), 0, kMaxFontSize, badIdents);
     int v;
-    if (ReadInt(s, "HouseGlyFontSize", v)) w.SetHouseGlyFontSize(v);
+    if (ReadIntIn(s, "HouseGlyFontSize", v, 0, kMaxFontSize, badIdents)) w.SetHouseGlyFontSize(v);
     bool autoSize = true;
     ReadBool(s, "AutoSizeFont", autoSize);
     bool b;
     if (ReadBool(s, "AngleLinesOnly", b)) w.AngleLinesOnly = b;
-    ReadInt(s, "AngleLineWidth", w.AngleLineWidth);
+    ReadIntIn(s, "AngleLineWidth", w.AngleLineWidth, 0, kMaxLineWidth, badIdents);
     if (ReadInt(s, "HouseLineStyle", v) && v >= 0 && v <= 8) w.HouseLineStyle = static_cast<TPenStyle>(v);
-    ReadInt(s, "HouseLineWidth", w.HouseLineWidth);
-    ReadInt(s, "StdLineWidth", w.StdLineWidth);
+    ReadIntIn(s, "HouseLineWidth", w.HouseLineWidth, 0, kMaxLineWidth, badIdents);
+    ReadIntIn(s, "StdLineWidth", w.StdLineWidth, 0, kMaxLineWidth, badIdents);
     if (ReadInt(s, "BoundType", v) && v >= 0 && v <= 2) w.SetBoundType(static_cast<TBoundType>(v));
     if (ReadInt(s, "HouseNumberStyle", v) && v >= 0 && v <= 2)
         w.HouseNumberStyle = static_cast<THouseNumberStyle>(v);
@@ -270,8 +298,8 @@ void ReadDrawWheel(QSettings& s, TCMDrawWheel& w) {
     for (const RingKeys& k : kRings) {
         std::string prefix = k.prefix;
         TWheel& ring = RingByPrefix(w, prefix);
-        ReadReal(s, (prefix + "IRR").c_str(), ring.InnerRingRadius);
-        ReadReal(s, k.outerIdent, ring.OuterRingRadius);
+        ReadRadius(s, (prefix + "IRR").c_str(), ring.InnerRingRadius, badIdents);
+        ReadRadius(s, k.outerIdent, ring.OuterRingRadius, badIdents);
         ReadBool(s, (prefix + "Visible").c_str(), ring.Visible);
         if (prefix.rfind("PlanetWheel", 0) == 0 && ReadInt(s, (prefix + "ListType").c_str(), v) && v >= 0 && v <= 2)
             static_cast<TPlanetWheel&>(ring).PlanetListType = static_cast<TListType>(v);
@@ -342,14 +370,14 @@ void ReadColorsAndGlyphs(QSettings& s, TCMDrawWheel& w) {
     s.endGroup();
 }
 
-bool ApplyDesignFile(const QString& path, TCMDrawWheel& w) {
+bool ApplyDesignFile(const QString& path, TCMDrawWheel& w, QStringList* badIdents) {
     if (!QFileInfo(path).isReadable()) return false;
     QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return false;
     QString group = QStringLiteral("DrawWheel%1").arg(w.ChartCount());
     if (s.childGroups().contains(group)) {
         s.beginGroup(group);
-        ReadDrawWheel(s, w);
+        ReadDrawWheel(s, w, badIdents);
         s.endGroup();
     }
     ReadColorsAndGlyphs(s, w);

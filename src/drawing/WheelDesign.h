@@ -5,6 +5,7 @@
 // record of a stored design, read from and written to a settings file.
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
@@ -24,7 +25,9 @@ void ApplyBuiltInDesign(TCMDrawWheel& wheel, int chartCount);
 // group (QSettings::beginGroup("DrawWheel1") first); absent idents leave the
 // renderer unchanged, except "AutoSizeFont" (absent: true) and "AspectStyle"
 // (absent or unknown: asShowAll). A radius that is not a number is skipped.
-void ReadDrawWheel(QSettings& settings, TCMDrawWheel& wheel);
+// A font size outside 0..400, a line width outside 0..50 or a radius outside
+// 0..2 is skipped too, and its ident added to badIdents (when given).
+void ReadDrawWheel(QSettings& settings, TCMDrawWheel& wheel, QStringList* badIdents = nullptr);
 void WriteDrawWheel(QSettings& settings, const TCMDrawWheel& wheel);
 
 // "DefaultColors" and "DefaultGlyphs" sections, when present, over the
@@ -33,7 +36,8 @@ void ReadColorsAndGlyphs(QSettings& settings, TCMDrawWheel& wheel);
 
 // A design file: sections "DrawWheel1".."DrawWheel4" (the one matching the
 // renderer's chart count is read), "DefaultColors" and "DefaultGlyphs".
-// Returns false when the file cannot be read.
-bool ApplyDesignFile(const QString& path, TCMDrawWheel& wheel);
+// Returns false when the file cannot be read; the idents of values out of
+// range (skipped) go to badIdents.
+bool ApplyDesignFile(const QString& path, TCMDrawWheel& wheel, QStringList* badIdents = nullptr);
 
 }  // namespace quorvel

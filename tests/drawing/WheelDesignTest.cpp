@@ -72,6 +72,36 @@ TEST(WheelDesign, AbsentAndInvalidValues) {
     EXPECT_FALSE(ApplyDesignFile(dir.filePath("missing.ini"), w));
 }
 
+TEST(WheelDesign, AbsurdSizesAndRadiiAreSkippedAndNamed) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("absurd.ini");
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue("DrawWheel1/AutoSizeFont", "0");
+        s.setValue("DrawWheel1/SignFontSize", "2147483647");
+        s.setValue("DrawWheel1/HouseGlyFontSize", "-5");
+        s.setValue("DrawWheel1/StdLineWidth", "100000");
+        s.setValue("DrawWheel1/SignWheelIRR", "nan");
+        s.setValue("DrawWheel1/HouseWheelORR", "1e308");
+        s.setValue("DrawWheel1/PlanetFontSize", "20");  // sane: taken
+    }
+    TCMDrawWheel w;
+    ApplyBuiltInDesign(w, 1);
+    w.SetAutoSizeFont(false);
+    const int signFont = w.SignFontSize, stdWidth = w.StdLineWidth;
+    const double signInner = w.SignWheel.InnerRingRadius, houseOuter = w.HouseWheel.OuterRingRadius;
+    QStringList bad;
+    ASSERT_TRUE(ApplyDesignFile(path, w, &bad));
+    EXPECT_EQ(w.SignFontSize, signFont);
+    EXPECT_EQ(w.StdLineWidth, stdWidth);
+    EXPECT_DOUBLE_EQ(w.SignWheel.InnerRingRadius, signInner);
+    EXPECT_DOUBLE_EQ(w.HouseWheel.OuterRingRadius, houseOuter);
+    EXPECT_EQ(w.PlanetFontSize, 20);
+    bad.sort();
+    EXPECT_EQ(bad, QStringList({"HouseGlyFontSize", "HouseWheelORR", "SignFontSize", "SignWheelIRR",
+                                "StdLineWidth"}));
+}
+
 TEST(WheelDesign, ColourTexts) {
     EXPECT_EQ(ColorToText(colors::clMoneyGreen), "clMoneyGreen");
     EXPECT_EQ(ColorToText(MakeColor(1, 2, 3)), "$00030201");
