@@ -46,6 +46,8 @@ inline int OrderOf(std::string_view input) { return static_cast<int>(input.size(
 
 inline Problem DateText(std::string_view input) {
     const std::string_view text = FirstLine(input);
+    if (auto order = DateOrderFromStyleName(text); order && DateStyleName(*order) != text)
+        return "date style '" + std::string(text) + "' is named otherwise";
     for (int order = 0; order < 3; ++order) {
         auto d = ParseDateText(text, order);
         if (!d) continue;
@@ -143,6 +145,17 @@ inline Problem PlaceText(std::string_view input) {
 
 // ---- Chart files ------------------------------------------------------------
 
+// A fault names the file as a whole (line 0), a line of it, or the line just
+// past its end (a record cut short).
+inline Problem FaultLineInFile(const std::optional<ChartFileError>& e, std::string_view input) {
+    if (!e) return std::nullopt;
+    const auto lines = static_cast<int>(SplitLines(DecodeText(input)).size());
+    if (e->line < 0 || e->line > lines + 1)
+        return "a fault names line " + std::to_string(e->line) + " of a file of " + std::to_string(lines) +
+               " lines: " + e->ErrorText();
+    return std::nullopt;
+}
+
 // Whatever a chart reader accepted can be saved in a chart file, and that file
 // reads back to itself.
 inline Problem SavesAndReadsBack(const TBirthChartCollection& charts, int order, std::string_view what) {
@@ -162,7 +175,7 @@ inline Problem SavesAndReadsBack(const TBirthChartCollection& charts, int order,
 inline Problem ChartFile(std::string_view input) {
     const int order = OrderOf(input);
     TBirthChartCollection charts;
-    if (ParseChartFileText(input, "fuzz.hcx", order, charts)) return std::nullopt;
+    if (auto e = ParseChartFileText(input, "fuzz.hcx", order, charts)) return FaultLineInFile(e, input);
     return SavesAndReadsBack(charts, order, "the chart file reader");
 }
 
@@ -171,7 +184,7 @@ inline Problem ChtImport(std::string_view input) {
     TBirthChartCollection charts;
     auto e = ParseOldChartText(input, "fuzz.cht", order, charts);
     if (e && charts.Count() != 0) return "a refused .cht file added a chart: " + e->ErrorText();
-    if (e) return std::nullopt;
+    if (e) return FaultLineInFile(e, input);
     if (charts.Count() != 1) return "an imported .cht file gave " + std::to_string(charts.Count()) + " charts";
     return SavesAndReadsBack(charts, order, "the .cht import");
 }
@@ -179,7 +192,7 @@ inline Problem ChtImport(std::string_view input) {
 inline Problem RetainedCharts(std::string_view input) {
     const int order = OrderOf(input);
     TBirthChartCollection charts;
-    if (ParseRetainedChartsText(input, "Charts.ret", order, charts)) return std::nullopt;
+    if (auto e = ParseRetainedChartsText(input, "Charts.ret", order, charts)) return FaultLineInFile(e, input);
     std::string bytes;
     if (auto e = FormatRetainedChartsText(charts, order, "Charts.ret", bytes))
         return "retained charts that read cannot be written: " + e->ErrorText();
@@ -196,7 +209,7 @@ inline Problem AlertFile(std::string_view input) {
     AlertFileResult r = ParseAlertFileText(input, "Alerts.ret");
     for (const AlertRecord& a : r.alerts)
         if (auto p = AlertRecordProblem(a)) return "the alert reader let through an alert out of range: " + *p;
-    if (r.error) return std::nullopt;
+    if (r.error) return FaultLineInFile(r.error, input);
     const std::string bytes = FormatAlertFileText(r.alerts);
     AlertFileResult again = ParseAlertFileText(bytes, "Alerts.ret");
     if (again.error) return "written alerts do not read: " + again.error->ErrorText();
