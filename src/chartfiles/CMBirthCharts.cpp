@@ -84,6 +84,12 @@ bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText
         return false;
     }
     dateText = FormatDateText(d, dateOrder);
+    // A year too long for the date text (which is read to 13 characters)
+    // could never be written back: refuse it here rather than on saving.
+    if (auto back = ParseDateText(dateText, dateOrder); !back || !(*back == d)) {
+        reader.SetError(reader.Fault(yearLine, "This year does not exist in any calendar"));
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Text forms of the moment and the place: the local date text and the
 // coordinate texts such as "44N3 7" and "123W5 12".
+#include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 
 #include "time/CMDateTime.h"
@@ -122,7 +124,10 @@ void TCMDateTime::StringToLongitude(std::string_view text) {
     fLongMin = c->min;
     fLongSec = c->sec;
     fLongDir = std::string(1, c->letter);
-    int seconds = 3600 * c->deg + 60 * c->min + c->sec;
+    // Up to eight digits of degrees overflow an int of seconds; such a text
+    // fails the range checks anyway, so the value only has to stay defined.
+    const long long total = 3600LL * c->deg + 60LL * c->min + c->sec;
+    const int seconds = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
     fSecondsLongitude = c->letter == 'W' ? seconds : -seconds;
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+// Entry function of the fuzz target over the design reader: a design file
+// (the "DrawWheel1".."DrawWheel4", "DefaultColors" and "DefaultGlyphs"
+// sections) applied to a wheel, which is then laid out and painted, since a
+// design value does its harm only there. Needs a QGuiApplication.
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "doctrine/CMChartData.h"
+#include "drawing/CMDrawWheel.h"
+#include "drawing/WheelDesign.h"
+
+namespace quorvel::fuzz {
+
+// A chart filled by hand: drawing needs positions, not an ephemeris.
+inline void FillDesignChart(TCMChartData& c) {
+    c.SetChartName("Design chart");
+    c.SetChartDate("1990/4/15");
+    c.SetChartTime("14:20:00");
+    c.SetChartZone("-1");
+    c.SetChartPlace("Paris");
+    c.SetChartLatitude("48N51 24");
+    c.SetChartLongitude("2E21 8");
+    const double asc = 123.4, mc = 33.4;
+    c.SetAscendantDeg(asc);
+    c.SetMidheavenDeg(mc);
+    c.Ascendant().SetEcLongitude(asc);
+    c.Midheaven().SetEcLongitude(mc);
+    for (int i = 1; i <= 12; ++i) c.House(i).SetEcLongitude(asc + 30.0 * (i - 1));
+    const double planets[7] = {25.2, 118.7, 40.1, 61.9, 200.3, 305.5, 290.8};
+    const double speeds[7] = {0.98, 13.1, 1.2, 1.1, 0.6, 0.2, -0.05};
+    for (int i = 0; i < 7; ++i) {
+        c.Planet(i).SetEcLongitude(planets[i]);
+        c.Planet(i).SetSpeed(speeds[i]);
+    }
+    c.Uranus().SetEcLongitude(275.0);
+    c.Neptune().SetEcLongitude(282.0);
+    c.Pluto().SetEcLongitude(225.0);
+    c.NorthNode().SetEcLongitude(310.0);
+    c.NorthNode().SetSpeed(-0.05);
+    c.SouthNode().SetEcLongitude(130.0);
+    c.SetIsDiurnal(true);
+    c.CalculateHermeticLots();
+    c.SetPlanetaryDay("Sun");
+    c.SetPlanetaryHour("Mars");
+    c.SetJulianDate(2447997.0);
+}
+
+// The wheel the design is for: the first "[DrawWheelN]" section names it.
+inline int DesignChartCount(std::string_view input) {
+    const std::string_view tag = "[DrawWheel";
+    size_t at = input.find(tag);
+    if (at == std::string_view::npos || at + tag.size() >= input.size()) return 1;
+    const char n = input[at + tag.size()];
+    return n >= '1' && n <= '4' ? n - '0' : 1;
+}
+
+// `scratch` names a file that does not exist yet (every input gets a name of
+// its own: the settings reader caches files by name). Nothing when the input
+// was handled soundly.
+inline std::optional<std::string> DesignFile(std::string_view input, const std::string& scratch) {
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        out.write(input.data(), static_cast<std::streamsize>(input.size()));
+    }
+    const int count = DesignChartCount(input);
+    TCMChartData chart;
+    FillDesignChart(chart);
+    TCMDrawWheel wheel;
+    ApplyDefaultColorsAndGlyphs(wheel);
+    ApplyBuiltInDesign(wheel, count);
+    const bool read = ApplyDesignFile(QString::fromStdString(scratch), wheel);
+    std::remove(scratch.c_str());
+    if (!read) return std::nullopt;  // not an INI text: refused as a whole
+    for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &chart);
+    wheel.SetPixelsPerInch(96);
+    wheel.SetCanvasWidth(241);  // small: the layout is what is under test
+    wheel.SetAscendantPos(chart.Ascendant().EcLongitude());
+    wheel.SetFortunePos(chart.Fortune().EcLongitude());
+    wheel.SetOrientation(TOrientationType::otAscendant);
+    wheel.CalculateWheelCoordinates();
+    wheel.DrawToImage();
+    return std::nullopt;
+}
+
+}  // namespace quorvel::fuzz

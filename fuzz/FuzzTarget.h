@@ -1,0 +1,69 @@
+#pragma once
+// The libFuzzer side of a fuzz target: the input as text, a broken promise
+// reported as a crash (so libFuzzer keeps the input), and scratch files for
+// the readers that read files only.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::fuzz {
+
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+inline void Check(const std::optional<std::string>& problem) {
+    if (!problem) return;
+    // The message may quote the input: control bytes are shown escaped.
+    std::string shown;
+    for (unsigned char c : *problem) {
+        if (c >= 0x20 && c != 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    std::fprintf(stderr, "\n==== fuzz: %s\n", shown.c_str());
+    std::abort();
+}
+
+// A new file name for every input, in a folder of this process.
+class ScratchFiles {
+public:
+    explicit ScratchFiles(std::string_view suffix) : fSuffix(suffix) {
+        // In memory where there is such a folder: the settings writer flushes
+        // every file to disk, which would bound the run by the disk.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        fFolder = base / ("quorvel-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fFolder);
+    }
+    ~ScratchFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(fFolder, ec);
+    }
+    std::string Next() { return (fFolder / (std::to_string(fNext++) + fSuffix)).string(); }
+
+private:
+    std::filesystem::path fFolder;
+    std::string fSuffix;
+    unsigned long long fNext = 0;
+};
+
+}  // namespace quorvel::fuzz
+
+// One-line fuzz targets over an entry function of text.
+#define QUORVEL_TEXT_FUZZ_TARGET(entry)                                           \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {     \
+        quorvel::fuzz::Check(entry(quorvel::fuzz::AsText(data, size)));           \
+        return 0;                                                                 \
+    }

@@ -1,0 +1,10 @@
+// Fuzz target: the settings file, read by the monitor's settings mapper, the
+// window position and the saved locations.
+#include "FuzzSettingsEntries.h"
+#include "FuzzTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static quorvel::fuzz::ScratchFiles files(".ini");
+    quorvel::fuzz::Check(quorvel::fuzz::SettingsText(quorvel::fuzz::AsText(data, size), files.Next()));
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Every kept input of the settings fuzz target (the seeds and each input that
+// ever failed) goes through the same entry function as under the fuzzer.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "FuzzCorpus.h"
+#include "FuzzSettingsEntries.h"
+
+namespace quorvel {
+namespace {
+
+TEST(FuzzRegression, SettingsKeptInputsAreHandledSoundly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto inputs = fuzz::KeptInputs("settings");
+    ASSERT_FALSE(inputs.empty());
+    int n = 0;
+    for (const auto& input : inputs) {
+        const std::string scratch = dir.filePath(QString::number(n++) + ".ini").toStdString();
+        EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch), std::nullopt) << input.name;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
