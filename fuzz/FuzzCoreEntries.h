@@ -175,7 +175,15 @@ inline Problem SavesAndReadsBack(const TBirthChartCollection& charts, int order,
 inline Problem ChartFile(std::string_view input) {
     const int order = OrderOf(input);
     TBirthChartCollection charts;
-    if (auto e = ParseChartFileText(input, "fuzz.hcx", order, charts)) return FaultLineInFile(e, input);
+    std::vector<ChartRecordProblem> problems;
+    if (auto e = ParseChartFileText(input, "fuzz.hcx", order, charts, &problems)) return FaultLineInFile(e, input);
+    // A chart with an impossible value is kept and reported (so rewriting the
+    // file cannot drop it); the others must save and read back.
+    for (auto it = problems.rbegin(); it != problems.rend(); ++it) {
+        if (auto p = FaultLineInFile(it->error, input)) return p;
+        if (it->index < 0 || it->index >= charts.Count()) return "a reported chart has no index in the file";
+        charts.Delete(it->index);
+    }
     return SavesAndReadsBack(charts, order, "the chart file reader");
 }
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <memory>
 
+#include "atlas/Atlas.h"
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
 #include "ui/graphic/EphemerisF.h"
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
     services.Version = QStringLiteral(QUORVEL_VERSION);
     services.AutostartExec = QCoreApplication::applicationFilePath();
     services.UseTray = !cli.isSet(noTray) && !shooting;
+    // The atlas of places is read on first use: the built-in one takes a moment.
+    std::unique_ptr<quorvel::TAtlas> atlas;
+    services.Atlas = [&atlas]() -> const quorvel::TAtlas* {
+        if (!atlas) atlas = std::make_unique<quorvel::TAtlas>(quorvel::OpenAtlas(quorvel::UserAtlasPath()));
+        return atlas.get();
+    };
     std::unique_ptr<quorvel::TFormMain> chartWindow;
     services.ShowCurrentChart = [&chartWindow] {
         if (chartWindow) chartWindow->ShowCurrentChart();
@@ -168,6 +175,7 @@ int main(int argc, char** argv) {
         return quorvel::CurrentChartPlace{s.Place, s.Latitude, s.Longitude, zone, s.ZoneInfo};
     };
     chartServices.Help = [&monitor](int context) { monitor.Help().ShowContext(context); };
+    chartServices.Atlas = services.Atlas;
     chartServices.ShowMonitorPage = [&monitor](quorvel::MonitorRoute route, const quorvel::TBirthChartItem* chart) {
         using R = quorvel::MonitorRoute;
         using F = quorvel::TFormQuorvel;

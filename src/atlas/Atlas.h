@@ -106,6 +106,10 @@ std::string UserAtlasPath();
 // and reads (a corrupt file is noted, not fatal), and the embedded one.
 TAtlas OpenAtlas(const std::string& importedPath);
 
+// The place nearest to the principal city that tzdata's zone table names for
+// a zone ("Europe/Paris" -> Paris): a first guess at where the user lives.
+std::optional<AtlasPlace> PrincipalPlaceOfZone(const TAtlas& atlas, std::string_view ianaZone);
+
 // Edit distance of two folded names, giving up (answering limit + 1) once it
 // passes limit.
 size_t BoundedEditDistance(std::string_view a, std::string_view b, size_t limit);

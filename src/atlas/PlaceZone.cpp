@@ -1,5 +1,7 @@
 #include "atlas/PlaceZone.h"
 
+#include "atlas/Atlas.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
@@ -124,6 +126,14 @@ ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, lo
     result.Choices = {a, b};
     result.Message = when + " does not exist in " + std::string(ianaZone) + ": the clocks were put forward";
     return result;
+}
+
+std::optional<AtlasPlace> PrincipalPlaceOfZone(const TAtlas& atlas, std::string_view ianaZone) {
+    double latitude = 0, longitude = 0;
+    if (!ZonePrincipalCity(ianaZone, latitude, longitude) &&
+        !ZonePrincipalCity(ianaZone, latitude, longitude, "/usr/share/zoneinfo/zone.tab"))
+        return std::nullopt;
+    return atlas.Nearest(latitude, longitude);
 }
 
 bool ZonePrincipalCity(std::string_view ianaZone, double& latitude, double& longitude, const std::string& zoneTable) {

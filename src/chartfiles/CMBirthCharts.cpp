@@ -161,6 +161,12 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
         Note(*bad, at, *problem);
     }
     c.SetDate(FormatDateText(d, dateOrder));
+    // A year too long for the date text (read to 13 characters) could never
+    // be cast or written back.
+    if (bad) {
+        const auto back = ParseDateText(c.Date(), dateOrder);
+        if (!back || !(*back == d)) Note(*bad, yearLine, "This year does not exist in any calendar");
+    }
     line = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
     if (bad && !ParseTimeText(s)) Note(*bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "atlas/Atlas.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "chartfiles/ChartText.h"
 #include "settings/MonitorSettings.h"
@@ -101,10 +102,18 @@ FolderSetupResult EnsureUserFolders(const UserFolderPaths& folders, const std::s
 }
 
 bool RunFirstTimeSetup(SettingsStore& store, const UserFolderPaths& folders, const std::string& programFolder,
-                       MonitorSettings& settings) {
+                       MonitorSettings& settings, const TAtlas* atlas, const std::string& systemZone) {
     if (!IsFirstTimeUser(store)) return false;
     FirstTimeUserWriteRegistry(store, folders);
     SetUserDefaultPaths(settings, folders, programFolder);
+    // A first guess at home, which the user confirms or changes on the monitor page.
+    if (atlas && !systemZone.empty() && settings.Place == MonitorSettings{}.Place) {
+        if (auto home = PrincipalPlaceOfZone(*atlas, systemZone)) {
+            settings.Place = home->Label();
+            settings.Latitude = home->LatitudeText();
+            settings.Longitude = home->LongitudeText();
+        }
+    }
     SaveMonitorSettings(store, settings);
     MonitorSettings defaults = settings;
     settings = LoadMonitorSettings(store, defaults, folders.Atlas);

@@ -9,6 +9,8 @@
 
 namespace quorvel {
 
+class TAtlas;
+
 class SettingsStore;
 struct MonitorSettings;
 
@@ -58,8 +60,10 @@ FolderSetupResult EnsureUserFolders(const UserFolderPaths& folders, const std::s
 // settings, stores "Q8FirstTimeUser" = "0" and points the chart file
 // manager's folder ("fFileDir") at the default chart-file folder. Returns
 // whether it ran; settings receives what was saved.
+// With an atlas, the monitor's place is the atlas town nearest to the
+// principal city of systemZone (the computer's IANA zone), not Eugene.
 bool RunFirstTimeSetup(SettingsStore& store, const UserFolderPaths& folders, const std::string& programFolder,
-                       MonitorSettings& settings);
+                       MonitorSettings& settings, const TAtlas* atlas = nullptr, const std::string& systemZone = {});
 
 // The program's data folder: the installed share/quorvel next to the program
 // (programDir/../share/quorvel), else the compiled-in install folder, else the

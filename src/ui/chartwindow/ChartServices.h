@@ -13,6 +13,7 @@ namespace quorvel {
 
 class SettingsStore;
 class TFormSwissEph;
+class TAtlas;
 class TChartRenderers;
 
 // The monitor pages the chart window's commands open.
@@ -30,6 +31,7 @@ struct ChartWindowServices {
     // Opens a monitor page; the chart is given for "&Planetary Hours..." (may be null).
     std::function<void(MonitorRoute route, const TBirthChartItem* chart)> ShowMonitorPage;
     std::function<void(int context)> Help;     // the guide at a context number
+    std::function<const TAtlas*()> Atlas;      // places for the entry form (opened on first use)
     QString Version = QStringLiteral("8.0.0");
     bool RecordMessages = false;               // tests: message boxes recorded, not shown
 };

@@ -108,6 +108,7 @@ TFormNewChart* TFormMain::NewChartForm() {
         s.Settings = [this] { return Settings(); };
         s.Help = fServices.Help;
         s.RecordMessages = fServices.RecordMessages;
+        s.Atlas = fServices.Atlas;
         fNewChart = new TFormNewChart(s, this);
         fNewChart->setObjectName(QStringLiteral("FormNewChart"));
         connect(fNewChart, &TFormNewChart::ChartEntered, this,

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,9 +15,12 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QTimeZone>
 
+#include "atlas/Atlas.h"
 #include "chartfiles/ChartTextPlace.h"
 #include "ui/chartentry/TimeZoneF.h"
+#include "ui/chartentry/PlaceField.h"
 #include "ui/monitor/KeyFilter.h"
 #include "settings/Locations.h"
 #include "ui/monitor/UtilitiesF.h"
@@ -179,6 +183,21 @@ void TMonitorPage::EnableSoundChoices() {
     RBBeep->setEnabled(on);
     RBTheme->setEnabled(on);
     RBChimes->setEnabled(on);
+}
+
+void TMonitorPage::AttachAtlas(std::function<const TAtlas*()> atlas) {
+    if (fPlaceField || !atlas) return;
+    fPlaceField = new TPlaceField(EditPlace, std::move(atlas), this);
+    EditPlace->setToolTip(QStringLiteral("The name of the place: type a town to choose it from the atlas"));
+    connect(fPlaceField, &TPlaceField::PlaceChosen, this, [this](const AtlasPlace& place) {
+        EditLatitude->setText(QString::fromStdString(place.LatitudeText()));
+        EditLongitude->setText(QString::fromStdString(place.LongitudeText()));
+        fLastLatitude = EditLatitude->text();
+        fLastLongitude = EditLongitude->text();
+        const QTimeZone tz(QByteArray::fromStdString(place.Zone));
+        if (tz.isValid())
+            SetZone(-tz.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0, QString::fromStdString(place.Zone));
+    });
 }
 
 void TMonitorPage::SetZone(double hoursWest, const QString& zoneText) {

@@ -2,6 +2,7 @@
 // The "&Monitor" page: the present location, the update and sound choices,
 // and the saved locations.
 #include <QWidget>
+#include <functional>
 
 #include "settings/MonitorSettings.h"
 
@@ -18,6 +19,8 @@ namespace quorvel {
 
 class LocationList;
 class TMessenger;
+class TAtlas;
+class TPlaceField;
 
 class TMonitorPage : public QWidget {
     Q_OBJECT
@@ -39,6 +42,10 @@ public:
     bool CheckLongitude();
     void SetZone(double hoursWest, const QString& zoneText);
     double ZoneHours() const { return fZoneHours; }
+    // The place field completes from the atlas: a chosen town gives the
+    // latitude, longitude and its IANA zone, followed across daylight saving.
+    void AttachAtlas(std::function<const TAtlas*()> atlas);
+    TPlaceField* PlaceField() const { return fPlaceField; }
 
     QLineEdit* EditPlace;
     QToolButton* BtnAddLocation;
@@ -69,6 +76,7 @@ private:
     LocationList& fLocations;
     TMessenger& fMessenger;
     double fZoneHours = 5.0;
+    TPlaceField* fPlaceField = nullptr;
     QString fLastLatitude = QStringLiteral("44N3 7");
     QString fLastLongitude = QStringLiteral("123W5 12");
 };

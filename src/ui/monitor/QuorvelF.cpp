@@ -144,6 +144,7 @@ void TFormQuorvel::BuildWindow() {
     fPages = new QTabWidget(central);
     fPages->setObjectName(QStringLiteral("PageControl"));
     fMonitorPage = new TMonitorPage(fLocations, fMessenger, fPages);
+    fMonitorPage->AttachAtlas(fServices.Atlas);
     fAlertsPage = new TMonitorAlertsPage(fAlerts, fMessenger, *fSounds, fPages);
     fOptionsPage = new TMonitorOptionsPage(fStore, fMessenger, fPages);
     fOptionsPage->ProgramFolder = Q(fServices.ProgramFolder);
@@ -600,7 +601,9 @@ void TFormQuorvel::RestoreFormPos() {
     // What is stored already (a profile from before the first-run mark) is kept.
     std::string placeNote;
     MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, nullptr, &placeNote);
-    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first)) {
+    const TAtlas* atlas = fServices.Atlas && IsFirstTimeUser(fStore) ? fServices.Atlas() : nullptr;
+    if (RunFirstTimeSetup(fStore, fServices.Folders, fServices.ProgramFolder, first, atlas,
+                          QTimeZone::systemTimeZoneId().toStdString())) {
         fStore.Sync();
         // The set-up stored the default place in place of the one that did not read: say so now.
         if (!placeNote.empty() && Q(placeNote) != fLastPlaceNote) fMessenger.Warning(Q(placeNote));

@@ -30,6 +30,8 @@ class QAction;
 
 namespace quorvel {
 
+class TAtlas;
+
 class SettingsStore;
 class TFormSwissEph;
 class TMonitorPage;
@@ -47,6 +49,9 @@ QString RisingSignHintText(double ascendant, const QString& ascText, const QStri
 // What main() builds and hands to the monitor.
 struct MonitorServices {
     std::function<double()> Clock;  // the present moment, Julian date UT
+    // The atlas of places (opened on first use): the monitor page's place
+    // field and the first run's guess at home. None: places are typed.
+    std::function<const TAtlas*()> Atlas;
     SettingsStore* Store = nullptr;
     TFormSwissEph* Hub = nullptr;   // the present sky; none: no angles, planets or alerts
     UserFolderPaths Folders;        // below the user's documents folder
