@@ -1,4 +1,4 @@
-// Chart files of 100 000 charts: reading, writing and searching the names.
+// Chart files of 100 000 charts: reading, writing, adding one and searching the names.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +61,28 @@ void BM_ReadChartFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadChartFile)->Unit(benchmark::kMillisecond);
+
+// Adding one chart to a file of 100 000: lock, read whole (with the checks of
+// every value), append, write atomically. The file grows by one chart a round.
+void BM_UpdateChartFile(benchmark::State& state) {
+    const std::string path = TempPath();
+    if (auto e = WriteChartFile(path, MakeCharts(), kDateOrderScientific)) {
+        state.SkipWithError(e->ErrorText().c_str());
+        return;
+    }
+    int added = 0;
+    for (auto _ : state) {
+        auto e = UpdateChartFile(path, kDateOrderScientific, [&](TBirthChartCollection& charts, const auto&) {
+            TBirthChartItem c = charts.GetBirthChartItem(0);
+            c.SetChartName("Added " + std::to_string(++added));
+            charts.Add(std::move(c));
+            return true;
+        });
+        if (e) state.SkipWithError(e->ErrorText().c_str());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_UpdateChartFile)->Unit(benchmark::kMillisecond);
 
 // "Search" without case sensitivity: both texts upper-cased, a chart is found
 // when its name contains the text.

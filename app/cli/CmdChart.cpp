@@ -366,6 +366,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     if (transits && progressed >= 0) return Bad("give either --progressed or --transits, not both");
 
     TBirthChartCollection charts;
+    std::vector<ChartRecordProblem> problems;  // charts of the file with values that must not be cast
     int index = 0;
     auto file = a.Value("--file");
     const bool all = a.Flag("--all");
@@ -384,7 +385,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         if (static_cast<int>(all) + static_cast<int>(name.has_value()) + static_cast<int>(idx.has_value()) != 1)
             return Bad("with --file give one of --chart NAME, --index N or --all");
         if (ReportLeftovers(a, "chart")) return 2;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts)) {
+        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems)) {
             // The charts read before a fault can still be cast.
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
@@ -403,6 +404,9 @@ int RunChartCommand(const std::vector<std::string>& argv) {
             if (index < 0 || index >= charts.Count())
                 return Bad("--index must lie between 0 and " + std::to_string(charts.Count() - 1));
         }
+        if (!all)
+            for (const auto& p : problems)
+                if (p.index == index) return Bad(p.error.ErrorText());
     } else {
         if (all) return Bad("--all needs --file");
         std::string chartName = a.Value("--name").value_or("Chart");
@@ -422,9 +426,20 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         settings.Options = opt;
         settings.Hints = true;  // the hint step also computes the lots
         settings.Threads = threads;
+        // Charts with values that must not be cast are reported and skipped.
+        std::vector<bool> skip(static_cast<std::size_t>(charts.Count()), false);
+        for (const auto& p : problems) {
+            std::cerr << p.error.ErrorText() << " (chart \"" << charts.GetBirthChartItem(p.index).ChartName()
+                      << "\" skipped)\n";
+            skip[static_cast<std::size_t>(p.index)] = true;
+        }
+        TBirthChartCollection castable;
+        castable.Reserve(charts.Count() - static_cast<int>(problems.size()));
+        for (int i = 0; i < charts.Count(); ++i)
+            if (!skip[static_cast<std::size_t>(i)]) castable.Add(charts.GetBirthChartItem(i));
         std::vector<std::string> errors;
         auto lines = CastCollection<std::string>(
-            charts, settings,
+            castable, settings,
             [&](TFormSwissEph& hub, int) {
                 return po.json ? ChartJson(hub, hub.BirthChart1(), hub.DateTime1(), po)
                                : ChartLine(hub, hub.BirthChart1());
@@ -433,13 +448,13 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         int failed = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (!errors[i].empty()) {
-                std::cerr << charts.GetBirthChartItem(static_cast<int>(i)).ChartName() << ": " << errors[i] << "\n";
+                std::cerr << castable.GetBirthChartItem(static_cast<int>(i)).ChartName() << ": " << errors[i] << "\n";
                 ++failed;
                 continue;
             }
             std::cout << lines[i] << "\n";
         }
-        return failed ? 1 : 0;
+        return failed || !problems.empty() ? 1 : 0;
     }
 
     TFormSwissEph hub;

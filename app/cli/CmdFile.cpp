@@ -154,6 +154,13 @@ std::string ChartJson(const TBirthChartItem& c) {
     return o.Text();
 }
 
+// Charts whose values chart entry would refuse: by file and line.
+void ReportProblems(const std::vector<ChartRecordProblem>& problems, const TBirthChartCollection& charts) {
+    for (const auto& p : problems)
+        std::cerr << p.error.ErrorText() << " (chart \"" << charts.GetBirthChartItem(p.index).ChartName()
+                  << "\" cannot be cast)\n";
+}
+
 int RunList(CliArgs& a) {
     const bool json = a.Flag("--json");
     int order = kDateOrderScientific;
@@ -163,8 +170,9 @@ int RunList(CliArgs& a) {
     if (files.size() != 1) return Bad("quorvel-cli file list: name one chart file (see --help)");
 
     TBirthChartCollection charts;
-    auto error = ReadChartFile(files[0], order, charts);
-    if (error && error->kind == ChartFileError::Kind::NotFound) return ReportFileError(*error);
+    std::vector<ChartRecordProblem> problems;
+    auto error = ReadChartFile(files[0], order, charts, &problems);
+    if (error && error->kind != ChartFileError::Kind::Format) return ReportFileError(*error);
 
     // Whatever was read before a fault is shown; the fault follows on stderr.
     if (json) {
@@ -182,48 +190,43 @@ int RunList(CliArgs& a) {
         }
         std::cout << charts.Count() << (charts.Count() == 1 ? " chart" : " charts") << "\n";
     }
-    if (error) return ReportFileError(*error);
-    return kOk;
+    ReportProblems(problems, charts);
+    if (error) {
+        ReportFileError(*error);
+        std::cerr << files[0] << " is not completely read; 'file add' and 'file import' will not rewrite it "
+                                 "until it is mended.\n";
+        return kFailed;
+    }
+    return problems.empty() ? kOk : kFailed;
 }
 
 // ---- add / import -------------------------------------------------------------
 
-// Appends the new charts whose names the file does not hold yet, rewrites
-// the file, and reports as the chart file manager does.
-int SaveInto(const std::string& path, TBirthChartCollection& file, const TBirthChartCollection& pool,
-             int order) {
+// Appends the new charts whose names the file does not hold yet and rewrites
+// the file, under its lock and only when it reads completely; reports as the
+// chart file manager does.
+int SaveInto(const std::string& path, const TBirthChartCollection& pool, int order) {
     const std::string full = AbsolutePath(path);
     int saved = 0;
     bool refused = false;
-    for (const auto& c : pool) {
-        if (file.IndexOfName(c.ChartName()) >= 0) {
-            std::cerr << "There is already a chart named " << c.ChartName() << " in " << path
-                      << "!  Edit this chart name first to save it.\n";
-            refused = true;
-            continue;
+    auto e = UpdateChartFile(path, order, [&](TBirthChartCollection& file, const std::vector<ChartRecordProblem>&) {
+        for (const auto& c : pool) {
+            if (file.IndexOfName(c.ChartName()) >= 0) {
+                std::cerr << "There is already a chart named " << c.ChartName() << " in " << path
+                          << "!  Edit this chart name first to save it.\n";
+                refused = true;
+                continue;
+            }
+            TBirthChartItem& added = file.Add(c);
+            added.SetSaved(true);
+            added.SetDataBaseName(full);
+            ++saved;
         }
-        TBirthChartItem& added = file.Add(c);
-        added.SetSaved(true);
-        added.SetDataBaseName(full);
-        ++saved;
-    }
-    if (saved > 0) {
-        if (auto e = WriteChartFile(path, file, order)) return ReportFileError(*e);
-    }
+        return saved > 0;
+    });
+    if (e) return ReportFileError(*e);
     std::cout << saved << " Files were saved.\n";
     return refused ? kFailed : kOk;
-}
-
-// Reads the file the charts go into; a fault stops everything, since
-// rewriting a damaged file would drop the charts after the fault.
-bool ReadTarget(const std::string& path, int order, TBirthChartCollection& file, int& status) {
-    if (auto e = ReadChartFile(path, order, file)) {
-        status = ReportFileError(*e);
-        if (e->kind != ChartFileError::Kind::NotFound)
-            std::cerr << path << " was left unchanged; mend the file first.\n";
-        return false;
-    }
-    return true;
 }
 
 bool ReadChartType(const std::optional<std::string>& text, int& type) {
@@ -304,17 +307,12 @@ int RunAdd(CliArgs& a) {
     dt.SetLatitude(*lat);
     dt.SetLongitude(*lon);
 
-    const std::string& path = files[0];
-    TBirthChartCollection file;
-    int status = kOk;
-    if (!ReadTarget(path, order, file, status)) return status;
-
     TBirthChartCollection pool;
     pool.AddBirthChartItem(*name, type, DateStyleName(order), notes.value_or(""), true, dt.Longitude(),
                            dt.Latitude(), shownZone, zone, FormatLongTime(*dayFraction),
                            FormatDateText(*date, order), place.value_or(""), 0, "", "",
                            source.value_or(""), 0);
-    return SaveInto(path, file, pool, order);
+    return SaveInto(files[0], pool, order);
 }
 
 int RunImport(CliArgs& a) {
@@ -325,10 +323,6 @@ int RunImport(CliArgs& a) {
     if (files.size() < 2)
         return Bad("quorvel-cli file import: name the chart file, then the .cht files (see --help)");
 
-    TBirthChartCollection file;
-    int status = kOk;
-    if (!ReadTarget(files[0], order, file, status)) return status;
-
     TBirthChartCollection pool;
     bool faults = false;
     for (size_t i = 1; i < files.size(); ++i) {
@@ -337,7 +331,7 @@ int RunImport(CliArgs& a) {
             faults = true;
         }
     }
-    status = SaveInto(files[0], file, pool, order);
+    const int status = SaveInto(files[0], pool, order);
     return faults && status == kOk ? kFailed : status;
 }
 

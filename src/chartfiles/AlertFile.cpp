@@ -70,6 +70,7 @@ AlertFileResult ParseAlertFileText(std::string_view bytes, const std::string& fi
         }
         result.alerts.push_back(std::move(a));
     }
+    result.error = CheckNothingFollows(r, n, "alert");
     return result;
 }
 
@@ -115,9 +116,20 @@ std::optional<ChartFileError> WriteAlertFile(const std::string& path, const std:
                                   "The alerts were not written: alert " + std::to_string(i + 1) + " \"" +
                                       alerts[i].AlertName + "\": " + *why,
                                   ChartFileError::Kind::Write};
-    auto e = WriteFileAtomically(path, FormatAlertFileText(alerts));
-    if (e) e->message = "The alerts were not written: " + e->message;
-    return e;
+    auto notWritten = [](std::optional<ChartFileError> e) {
+        if (e) e->message = "The alerts were not written: " + e->message;
+        return e;
+    };
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return notWritten(e);
+    // Alerts the monitor could not read are not overwritten unseen.
+    std::string old;
+    if (auto e = ReadFileBytes(path, old)) {
+        if (e->kind != ChartFileError::Kind::NotFound) return notWritten(e);
+    } else if (auto bad = ParseAlertFileText(old, path).error) {
+        return notWritten(NotReadCompletely(*bad));
+    }
+    return notWritten(WriteFileAtomically(path, FormatAlertFileText(alerts)));
 }
 
 }  // namespace quorvel

@@ -36,7 +36,10 @@ AlertFileResult ParseAlertFileText(std::string_view bytes, const std::string& fi
 // Nothing when the record can be stored; else what is out of range.
 std::optional<std::string> AlertRecordProblem(const AlertRecord& alert);
 
-// Rewrites the file whole, atomically; a record out of range stops the write.
+// Rewrites the file whole, atomically, under the file's lock; a record out of
+// range stops the write. An existing file that does not read completely is
+// kept (the fault says so; the monitor sets it aside first), as is a
+// read-only one.
 std::optional<ChartFileError> WriteAlertFile(const std::string& path, const std::vector<AlertRecord>& alerts);
 std::string FormatAlertFileText(const std::vector<AlertRecord>& alerts);
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "chartfiles/ChartTextPlace.h"
+#include "time/TimeText.h"
+
 namespace quorvel {
 
 std::string ChartTypeText(int chartType) {
@@ -92,6 +95,12 @@ std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int date
     return std::nullopt;
 }
 
+std::optional<std::string> ChartZoneProblem(double hoursWest) {
+    if (!std::isfinite(hoursWest) || hoursWest < -24 || hoursWest > 24)
+        return "the time zone " + FormatRealText(hoursWest) + " lies beyond 24 hours either way";
+    return std::nullopt;
+}
+
 // ---- Chart file -------------------------------------------------------------
 
 namespace {
@@ -100,12 +109,25 @@ constexpr int kLinesPerChart = 18;
 
 std::string ChartLabel(int index) { return "chart " + std::to_string(index + 1); }
 
-bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
+// The first value of a chart that chart entry would refuse, and its line.
+struct ValueProblem {
+    int line = 0;
+    std::string message;
+};
+
+void Note(std::optional<ValueProblem>& first, int line, std::string message) {
+    if (!first) first = ValueProblem{line, std::move(message)};
+}
+
+// `bad` is null when nobody asks about the values: then they are not checked.
+bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optional<ValueProblem>* bad) {
     std::string s;
     int i = 0;
     double x = 0;
     std::string_view ignored;
+    int line = r.NextLineNumber();
     if (!r.TakeText(s, "the chart name")) return false;
+    if (bad && s.find_first_not_of(" \t") == std::string::npos) Note(*bad, line, "the chart has no name");
     c.SetChartName(std::move(s));
     if (!r.TakeInt(i, "the chart type")) return false;
     c.SetChartType(i);
@@ -119,17 +141,37 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
     c.SetMoonDeg(x);
     if (!r.TakeText(s, "the place")) return false;
     c.SetPlaceName(std::move(s));
-    if (!TakeChartDate(r, dateOrder, s)) return false;
-    c.SetDate(std::move(s));
+    // A date no calendar has is kept as written; the chart is not cast.
+    const int yearLine = r.NextLineNumber();
+    CalendarDate d;
+    if (!r.TakeInt(d.year, "the year") || !r.TakeInt(d.month, "the month") || !r.TakeInt(d.day, "the day"))
+        return false;
+    if (auto problem = bad ? DateRangeProblem(d) : std::nullopt) {
+        int at = yearLine + 2;  // the day
+        if (d.month < 1 || d.month > 12)
+            at = yearLine + 1;
+        else if (d.year < -4712)
+            at = yearLine;
+        Note(*bad, at, *problem);
+    }
+    c.SetDate(FormatDateText(d, dateOrder));
+    line = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
+    if (bad && !ParseTimeText(s)) Note(*bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));
     c.SetTime(std::move(s));
+    line = r.NextLineNumber();
     if (!r.TakeReal(x, "the time zone")) return false;
+    if (auto problem = bad ? ChartZoneProblem(x) : std::nullopt) Note(*bad, line, *problem);
     c.SetTimeZone(x);
     if (!r.TakeText(s, "the zone text")) return false;
     c.SetZoneInfo(std::move(s));
+    line = r.NextLineNumber();
     if (!r.TakeText(s, "the latitude")) return false;
+    if (auto problem = bad ? LatitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLatitude(std::move(s));
+    line = r.NextLineNumber();
     if (!r.TakeText(s, "the longitude")) return false;
+    if (auto problem = bad ? LongitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLongitude(std::move(s));
     if (!r.TakeRaw(ignored, "the saved mark")) return false;  // always "True"; charts read here are saved
     c.SetSaved(true);
@@ -142,7 +184,8 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
 }
 
 std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std::string& fileLabel, int dateOrder,
-                                                    TBirthChartCollection& into) {
+                                                    TBirthChartCollection& into,
+                                                    std::vector<ChartRecordProblem>* problems) {
     ChartLineReader r(fileLabel, std::move(text));
     if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the number of charts");
     long long n = 0;
@@ -158,24 +201,28 @@ std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std:
                                   std::to_string(k));
         r.SetRecordLabel(ChartLabel(static_cast<int>(k)));
         TBirthChartItem c;
-        if (!TakeChart(r, dateOrder, c)) return r.Error();
+        std::optional<ValueProblem> bad;
+        if (!TakeChart(r, dateOrder, c, problems ? &bad : nullptr)) return r.Error();
+        if (bad)
+            problems->push_back({into.Count(), r.Fault(bad->line, std::move(bad->message))});
         into.Add(std::move(c));
     }
-    return std::nullopt;
+    return CheckNothingFollows(r, n, "chart");
 }
 
 }  // namespace
 
 std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
-                                                 int dateOrder, TBirthChartCollection& into) {
-    return ParseDecodedChartFile(DecodeText(bytes), fileLabel, dateOrder, into);
+                                                 int dateOrder, TBirthChartCollection& into,
+                                                 std::vector<ChartRecordProblem>* problems) {
+    return ParseDecodedChartFile(DecodeText(bytes), fileLabel, dateOrder, into, problems);
 }
 
-std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder,
-                                            TBirthChartCollection& into) {
+std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder, TBirthChartCollection& into,
+                                            std::vector<ChartRecordProblem>* problems) {
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes)) return e;
-    return ParseDecodedChartFile(DecodeOwnedText(std::move(bytes)), path, dateOrder, into);
+    return ParseDecodedChartFile(DecodeOwnedText(std::move(bytes)), path, dateOrder, into, problems);
 }
 
 std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& charts, int dateOrder,
@@ -219,14 +266,60 @@ std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& c
     return std::nullopt;
 }
 
-std::optional<ChartFileError> WriteChartFile(const std::string& path, const TBirthChartCollection& charts,
-                                             int dateOrder) {
+namespace {
+
+// The old file, which must read completely before anything replaces it. A
+// missing file is only allowed when `mayBeNew`.
+std::optional<ChartFileError> ReadWholeOldFile(const std::string& path, int dateOrder, bool mayBeNew,
+                                               TBirthChartCollection& charts,
+                                               std::vector<ChartRecordProblem>* problems) {
+    auto e = ReadChartFile(path, dateOrder, charts, problems);
+    if (!e) return std::nullopt;
+    if (e->kind == ChartFileError::Kind::NotFound) {
+        if (mayBeNew) return std::nullopt;
+        return e;
+    }
+    return NotReadCompletely(*e);
+}
+
+}  // namespace
+
+std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate) {
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) {
+        // No lock beside a file in a folder that does not exist: the file is missing.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            return ChartFileError{path, 0, std::string(kChartFileNotFound), ChartFileError::Kind::NotFound};
+        return NotWritten(e);
+    }
+    TBirthChartCollection charts;
+    std::vector<ChartRecordProblem> problems;
+    if (auto e = ReadWholeOldFile(path, dateOrder, false, charts, &problems)) return e;
+    if (auto e = ReplaceProblem(path)) return NotWritten(e);
+    if (!mutate(charts, problems)) return std::nullopt;
     std::string bytes;
     if (auto e = FormatChartFileText(charts, dateOrder, path, bytes)) return e;
     return NotWritten(WriteFileAtomically(path, bytes));
 }
 
+std::optional<ChartFileError> WriteChartFile(const std::string& path, const TBirthChartCollection& charts,
+                                             int dateOrder) {
+    std::string bytes;
+    if (auto e = FormatChartFileText(charts, dateOrder, path, bytes)) return e;
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
+    TBirthChartCollection old;
+    if (auto e = ReadWholeOldFile(path, dateOrder, true, old, nullptr)) return e;
+    return NotWritten(WriteFileAtomically(path, bytes));
+}
+
 std::optional<ChartFileError> CreateChartFile(const std::string& path) {
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return ChartFileError{path, 0, "The file already exists; it was left as it is.", ChartFileError::Kind::Write};
     return NotWritten(WriteFileAtomically(path, "0\r\n"));
 }
 
@@ -239,17 +332,36 @@ std::string ChartBackupPath(const std::string& path) {
 }
 
 std::optional<ChartFileError> BackupChartFile(const std::string& path) {
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes)) return e;
+    TBirthChartCollection charts;
+    if (auto e = ParseChartFileText(bytes, path, kDateOrderScientific, charts)) {
+        e->message += "; it does not read completely, so it was not copied and the backup " +
+                      ChartBackupPath(path) + " was left as it is.";
+        return e;
+    }
     return NotWritten(WriteFileAtomically(ChartBackupPath(path), bytes));
 }
 
 std::optional<ChartFileError> RestoreChartFile(const std::string& path) {
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
     const std::string backup = ChartBackupPath(path);
     std::string bytes;
     if (auto e = ReadFileBytes(backup, bytes)) {
-        e->file = path;
-        e->message = "File " + backup + " could not be restored.";
+        if (e->kind == ChartFileError::Kind::NotFound) {
+            e->file = path;
+            e->message = "File " + backup + " could not be restored.";
+        } else {
+            e->message += " " + path + " was left as it is.";
+        }
+        return e;
+    }
+    TBirthChartCollection charts;
+    if (auto e = ParseChartFileText(bytes, backup, kDateOrderScientific, charts)) {
+        e->message += "; the backup does not read completely, so " + path + " was left as it is.";
         return e;
     }
     return NotWritten(WriteFileAtomically(path, bytes));

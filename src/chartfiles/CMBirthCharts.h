@@ -6,6 +6,12 @@
 //
 // File functions never throw: they return the fault, if any, and keep in the
 // collection every record read before it.
+//
+// Changing a chart file (adding, deleting, editing charts) goes through
+// UpdateChartFile, below: it locks the file against other writers, reads it
+// completely, lets the caller change the charts and replaces the file
+// atomically. A file that does not read completely is never rewritten.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,34 +156,76 @@ private:
 // year, month and day; dateOrder (0 month/day/year, 1 day/month/year, 2
 // year/month/day) is the order of the Date texts in memory.
 
+// A chart of a file whose values chart entry would refuse: a latitude or
+// longitude that does not read or lies past 90 or 180 degrees, a zone beyond
+// 24 hours either way, an empty name, a date no calendar has, a time that
+// does not read. The chart is kept (rewriting the file keeps it as it was),
+// but it must not be cast: batches skip it and report `error`.
+struct ChartRecordProblem {
+    int index = 0;         // the chart's index in the collection read into
+    ChartFileError error;  // file, line of the value, and what is wrong
+};
+
+// Nothing when the time zone can be a chart's: within 24 hours either way.
+std::optional<std::string> ChartZoneProblem(double hoursWest);
+
 // Appends the charts of the file to `into`. Each read chart has Saved True
 // and ChartIndex 0, and its Date text in dateOrder. A missing file gives
 // kChartFileNotFound; a fault gives the file and line, and the charts read
-// before the faulty one stay appended.
-std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder,
-                                            TBirthChartCollection& into);
+// before the faulty one stay appended. Any fault means the file was not read
+// completely: a record cut short or holding text where a number belongs,
+// fewer or more records than line 1 announces, not a regular file, larger
+// than kMaxUserFileBytes. Charts with impossible values are no fault: they
+// are appended, and listed in `problems` when it is given (the values are
+// only checked then).
+std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder, TBirthChartCollection& into,
+                                            std::vector<ChartRecordProblem>* problems = nullptr);
 // The same over text already in memory; `fileLabel` names it in faults.
 std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
-                                                 int dateOrder, TBirthChartCollection& into);
+                                                 int dateOrder, TBirthChartCollection& into,
+                                                 std::vector<ChartRecordProblem>* problems = nullptr);
 
-// Rewrites the file whole, atomically. A chart whose Date cannot be read in
-// dateOrder, or whose numbers are not finite, stops the write before any byte
-// reaches the disk; the old file stays as it was.
+// Changes a chart file; the tool and every window that saves, edits or
+// deletes charts of a file go through it:
+//   1. takes the file's lock (UserFileLock), waiting for another writer;
+//   2. reads the whole file (ReadChartFile); a missing file, one that does
+//      not read completely and a read-only one are refused here, with the
+//      fault, and `mutate` is not called;
+//   3. calls `mutate` with the file's charts and their value problems; it
+//      changes `charts` and returns true to write them, false to leave the
+//      file as it is (it keeps any reason of its own);
+//   4. rewrites the file atomically (WriteFileAtomically) and lets go of the
+//      lock.
+// On any fault the file stays as it was. Write faults carry the chart file
+// manager's "Chart File not written to!".
+using ChartFileMutator =
+    std::function<bool(TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems)>;
+std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate);
+
+// Rewrites the file whole with `charts` (a "save as"), under the file's lock.
+// An existing file that does not read completely is refused, as is a
+// read-only one. A chart whose Date cannot be read in dateOrder, or whose
+// numbers are not finite, stops the write before any byte reaches the disk;
+// the old file stays as it was.
 std::optional<ChartFileError> WriteChartFile(const std::string& path, const TBirthChartCollection& charts,
                                              int dateOrder);
 // The file's bytes, or the fault that keeps it from being written.
 std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& charts, int dateOrder,
                                                   const std::string& fileLabel, std::string& bytes);
 
-// A new, empty chart file: the single line "0".
+// A new, empty chart file: the single line "0". An existing file is left
+// alone and the answer is a fault saying it exists.
 std::optional<ChartFileError> CreateChartFile(const std::string& path);
 
 // The backup's path: the file's extension (".hcx") replaced by ".bak".
 std::string ChartBackupPath(const std::string& path);
-// Replaces the backup by a copy of the file (the file must exist).
+// Replaces the backup by a copy of the file, under the file's lock. Only a
+// file that reads completely is copied: a damaged one never replaces the
+// backup (the fault says so and the backup stays as it was).
 std::optional<ChartFileError> BackupChartFile(const std::string& path);
-// Copies the backup over the file. A missing backup gives the message
-// "File <backup> could not be restored." and leaves the file alone.
+// Copies the backup over the file, under the file's lock. A missing backup
+// gives the message "File <backup> could not be restored."; a backup that
+// does not read completely is refused. Either way the file stays as it was.
 std::optional<ChartFileError> RestoreChartFile(const std::string& path);
 
 // A write fault in the chart file manager's words: "Chart File not written

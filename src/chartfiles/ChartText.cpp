@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,35 +156,155 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // ---- Files --------------------------------------------------------------
 
-std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string& bytes) {
+namespace {
+
+// "1 GiB", "1 MiB", "4096 bytes".
+std::string SizeText(size_t bytes) {
+    if (bytes >= (size_t{1} << 30) && bytes % (size_t{1} << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// A link stays a link: the file it points to is the one read, locked and replaced.
+std::string ResolvedPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        fs::path resolved = fs::canonical(path, ec);
+        if (!ec) return resolved.string();
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto fault = [&](std::string why) {
+        return ChartFileError{path, 0, std::move(why), ChartFileError::Kind::Read};
+    };
+    // O_NONBLOCK: a pipe without a writer must not hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT || err == ENOTDIR)
             return ChartFileError{path, 0, std::string(kChartFileNotFound), ChartFileError::Kind::NotFound};
-        return ChartFileError{path, 0, "The file could not be opened: " + ErrnoText(err),
-                              ChartFileError::Kind::Read};
+        return fault("The file could not be opened: " + ErrnoText(err));
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fault("The file could not be opened: " + ErrnoText(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fault(S_ISDIR(st.st_mode) ? "This is a folder, not a file; it was not read."
+                                         : "This is not a regular file (a device or a pipe); it was not read.");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fault("The file is larger than any such file can be (" + std::to_string(st.st_size) +
+                     " bytes, at most " + SizeText(maxBytes) + "); it was not read.");
+    }
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         ssize_t got = ::read(fd, buf, sizeof buf);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             int err = errno;
             ::close(fd);
             bytes.clear();
-            return ChartFileError{path, 0, "The file could not be read: " + ErrnoText(err),
-                                  ChartFileError::Kind::Read};
+            return fault("The file could not be read: " + ErrnoText(err));
         }
         if (got == 0) break;
+        if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
+            // It grew while being read.
+            ::close(fd);
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return fault("The file is larger than any such file can be (at most " + SizeText(maxBytes) +
+                         "); it was not read.");
+        }
         bytes.append(buf, static_cast<size_t>(got));
     }
     ::close(fd);
     return std::nullopt;
+}
+
+std::optional<ChartFileError> ReplaceProblem(const std::string& path) {
+    const std::string target = ResolvedPath(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return std::nullopt;  // a new file
+    auto fault = [&](std::string why) {
+        return ChartFileError{path, 0, std::move(why), ChartFileError::Kind::Write};
+    };
+    if (S_ISDIR(st.st_mode)) return fault("This is a folder, not a file; it was not changed.");
+    if (!S_ISREG(st.st_mode)) return fault("This is not a regular file; it was not changed.");
+    // No write permission for anyone marks a read-only file even for a user
+    // the system would let write it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+        return fault("The file is read-only; it was not changed.");
+    return std::nullopt;
+}
+
+// ---- Lock -----------------------------------------------------------------
+
+std::string UserFileLockPath(const std::string& path) { return ResolvedPath(path) + ".lock"; }
+
+std::optional<ChartFileError> UserFileLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
+    Release();
+    const std::string lockPath = UserFileLockPath(path);
+    auto fail = [&](const std::string& why) {
+        return ChartFileError{path, 0, why, ChartFileError::Kind::Write};
+    };
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == EACCES || err == EROFS || err == EPERM)
+                return fail("The file cannot be changed: its folder is read-only (" + ErrnoText(err) + ").");
+            return fail("The file cannot be locked for writing (" + lockPath + ": " + ErrnoText(err) + ").");
+        }
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+            const int err = errno;
+            if (err == EINTR) continue;
+            if (err != EWOULDBLOCK) {
+                ::close(fd);
+                return fail("The file cannot be locked for writing (" + lockPath + ": " + ErrnoText(err) + ").");
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd);
+                return fail("Another program is writing this file (" + lockPath +
+                            " is held); try again when it has finished.");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The previous holder removes the lock file as it lets go; a lock on
+        // a removed file excludes nobody, so take the one now in its place.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            fFd = fd;
+            fLockPath = lockPath;
+            return std::nullopt;
+        }
+        ::close(fd);
+    }
+}
+
+void UserFileLock::Release() {
+    if (fFd < 0) return;
+    // Removed while still held, so that no one locks the name in between.
+    ::unlink(fLockPath.c_str());
+    ::close(fFd);
+    fFd = -1;
+    fLockPath.clear();
 }
 
 std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -191,13 +313,8 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
         return ChartFileError{path, 0, why, ChartFileError::Kind::Write};
     };
 
-    fs::path target(path);
-    // A link stays a link: the file it points to is the one replaced.
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    if (auto e = ReplaceProblem(path)) return e;
+    fs::path target(ResolvedPath(path));
     const std::string targetPath = target.string();
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
@@ -467,6 +584,25 @@ bool ChartLineReader::TakeBool(bool& out, std::string_view what) {
     }
     out = *v;
     return true;
+}
+
+std::optional<ChartFileError> CheckNothingFollows(ChartLineReader& reader, long long announced,
+                                                  std::string_view what) {
+    while (!reader.AtEnd()) {
+        const int line = reader.NextLineNumber();
+        std::string_view text;
+        reader.TakeRaw(text, what);
+        if (!TrimBlanks(text).empty())
+            return reader.Fault(1, "the file announces " + std::to_string(announced) + " " + std::string(what) +
+                                       (announced == 1 ? "" : "s") + " but holds more: line " +
+                                       std::to_string(line) + (announced == 1 ? " is not part of it" : " belongs to none of them"));
+    }
+    return std::nullopt;
+}
+
+ChartFileError NotReadCompletely(ChartFileError e) {
+    if (e.kind == ChartFileError::Kind::Format) e.message += kNotReadCompletely;
+    return e;
 }
 
 }  // namespace quorvel

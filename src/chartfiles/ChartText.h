@@ -1,8 +1,10 @@
 #pragma once
 // The plain-text layer under the chart, retained-charts and alerts files:
 // decoding (UTF-8, else Windows-1252), line splitting (CR LF or LF), the
-// number and Boolean texts, the line-break escape of text values, and the
-// atomic write (temporary file, fsync, rename).
+// number and Boolean texts, the line-break escape of text values, the
+// atomic write (temporary file, fsync, rename) and the lock that keeps two
+// writers of one file apart.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,14 +49,65 @@ std::string DecodeOwnedText(std::string&& bytes);
 // ending counts; the ending after the last line does not start another.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// No file of the program comes near this size; a larger one is refused
+// unread rather than filling the memory.
+inline constexpr size_t kMaxUserFileBytes = size_t{1} << 30;
+
 // Reads a whole file. Missing file: Kind::NotFound with kChartFileNotFound.
-std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string& bytes);
+// Anything but a regular file (a folder, a device such as /dev/zero, a pipe)
+// and a file larger than maxBytes are refused at once with Kind::Read; the
+// read never holds more than maxBytes, even of a file that grows meanwhile.
+std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string& bytes,
+                                            size_t maxBytes = kMaxUserFileBytes);
+
+// Nothing when the file at path may be replaced (or does not exist yet);
+// else why not: it is not a regular file, or it is read-only (no write
+// permission at all, or none for this user), which the message says.
+std::optional<ChartFileError> ReplaceProblem(const std::string& path);
 
 // Writes bytes to a temporary file in the same folder, flushes it to disk and
 // renames it over path, so the old file stays whole whatever happens. A new
-// file gets the usual permissions, a replaced one keeps its own. The fault's
-// message is the system's reason ("No space left on device").
+// file gets the usual permissions, a replaced one keeps its own; a read-only
+// file or one that is not a regular file is not replaced (ReplaceProblem).
+// The fault's message is the system's reason ("No space left on device").
+// This is the last step of a write; callers hold the file's UserFileLock and
+// have read the old file completely (see UpdateChartFile in CMBirthCharts.h).
 std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// ---- Excluding other writers --------------------------------------------
+
+// How long a writer waits for another one to finish with the same file.
+inline constexpr std::chrono::milliseconds kUserFileLockWait{30000};
+
+// The exclusive lock of one user file between processes (and between
+// threads, each with its own UserFileLock): an flock on "<file>.lock" beside
+// the file (beside the file a link points to, for a link). Every
+// read-modify-write of a user file happens while it is held. Readers need no
+// lock: a file is only ever replaced whole by a rename. The lock file is
+// removed again on release.
+class UserFileLock {
+public:
+    UserFileLock() = default;
+    ~UserFileLock() { Release(); }
+    UserFileLock(const UserFileLock&) = delete;
+    UserFileLock& operator=(const UserFileLock&) = delete;
+
+    // Takes the lock of path, waiting up to `wait` for another writer. The
+    // fault (Kind::Write) says the file is busy, or why no lock could be made.
+    std::optional<ChartFileError> Acquire(const std::string& path,
+                                          std::chrono::milliseconds wait = kUserFileLockWait);
+    void Release();
+    bool Held() const { return fFd >= 0; }
+    // "<file>.lock" of the held lock.
+    const std::string& LockPath() const { return fLockPath; }
+
+private:
+    int fFd = -1;
+    std::string fLockPath;
+};
+
+// The path a lock of `path` uses: "<file>.lock" beside the file itself.
+std::string UserFileLockPath(const std::string& path);
 
 // ---- Values ------------------------------------------------------------
 
@@ -126,6 +179,18 @@ private:
     std::string fRecordLabel;
     std::optional<ChartFileError> fError;
 };
+
+// After the `announced` records of a file (what names one: "chart"),
+// nothing but blank lines may follow; a line that does means the count line
+// is wrong and the file was not read completely.
+std::optional<ChartFileError> CheckNothingFollows(ChartLineReader& reader, long long announced,
+                                                  std::string_view what);
+
+// Added to a fault of a file that was to be rewritten: it stays as it is.
+inline constexpr std::string_view kNotReadCompletely =
+    "; the file does not read completely, so it was left as it is (mend it first)";
+// The fault with kNotReadCompletely added when it concerns the file's content.
+ChartFileError NotReadCompletely(ChartFileError e);
 
 // Collects the lines of a file being written; every line ends with CR LF.
 class ChartLineWriter {

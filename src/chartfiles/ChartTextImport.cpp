@@ -85,6 +85,7 @@ std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const st
     std::string s;
     r.TakeText(s, "the chart name");
     c.SetChartName(ChartNameWithoutCht(s));
+    if (Trim(c.ChartName()).empty()) return r.Fault(1, "the chart has no name");
     std::string_view second;
     if (!r.TakeRaw(second, "the date")) return r.Error();
 
@@ -104,7 +105,9 @@ std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const st
         if (!TakeCoordinateText(r, false, s)) return r.Error();
         c.SetLongitude(s);
         double zone = 0;
+        const int zoneLine = r.NextLineNumber();
         if (!r.TakeReal(zone, "the time zone")) return r.Error();
+        if (auto problem = ChartZoneProblem(zone)) return r.Fault(zoneLine, *problem);
         c.SetTimeZone(zone);
         if (!r.TakeText(s, "the zone text")) return r.Error();
         c.SetZoneInfo(s);
@@ -142,7 +145,7 @@ std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const st
 std::optional<ChartFileError> ImportOldChartFile(const std::string& path, int dateOrder,
                                                  TBirthChartCollection& into) {
     std::string bytes;
-    if (auto e = ReadFileBytes(path, bytes)) {
+    if (auto e = ReadFileBytes(path, bytes, kMaxOldChartFileBytes)) {
         if (e->kind == ChartFileError::Kind::NotFound) e->message = "the file does not exist";
         return e;
     }

@@ -16,11 +16,15 @@ double OldZoneHours(int index);
 // "Zone +5", "Zone -5.5".
 std::string OldZoneText(double hours);
 
+// An old chart file is some twenty short lines; anything past this is not one.
+inline constexpr size_t kMaxOldChartFileBytes = size_t{1} << 20;
+
 // Appends the file's chart to `into` as chart entry adds it: the name without
 // a trailing ".cht", the Date text and DateStyle in dateOrder, type Natal,
 // saved, no source, notes, chart file, lord of the year or Moon degree. The
-// date, time and coordinates are checked as chart entry checks them; a fault
-// names the file and line and appends nothing.
+// name, date, time, zone and coordinates are checked as chart entry checks
+// them; a fault names the file and line and appends nothing. A file larger
+// than kMaxOldChartFileBytes or not a regular file is refused unread.
 std::optional<ChartFileError> ImportOldChartFile(const std::string& path, int dateOrder,
                                                  TBirthChartCollection& into);
 std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const std::string& fileLabel,

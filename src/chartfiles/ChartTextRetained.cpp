@@ -64,7 +64,7 @@ std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, co
         if (!TakeRetainedChart(r, dateOrder, c)) return r.Error();
         into.Add(std::move(c));
     }
-    return std::nullopt;
+    return CheckNothingFollows(r, n, "chart");
 }
 
 std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,
@@ -116,11 +116,25 @@ std::optional<ChartFileError> WriteRetainedCharts(const std::string& path, const
                                                   int dateOrder) {
     std::string bytes;
     if (auto e = FormatRetainedChartsText(charts, dateOrder, path, bytes)) return e;
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
+    // Retained charts the last session could not read back are not overwritten
+    // unseen; "&Clear Retained" discards them on purpose.
+    std::string old;
+    if (auto e = ReadFileBytes(path, old)) {
+        if (e->kind != ChartFileError::Kind::NotFound) return NotWritten(e);
+    } else {
+        TBirthChartCollection scratch;
+        if (auto bad = ParseRetainedChartsText(old, path, dateOrder, scratch)) return NotWritten(NotReadCompletely(*bad));
+    }
     return NotWritten(WriteFileAtomically(path, bytes));
 }
 
 std::optional<ChartFileError> ClearRetainedCharts(const std::string& path) {
+    UserFileLock lock;
     std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     return NotWritten(WriteFileAtomically(path, "0\r\n"));
 }

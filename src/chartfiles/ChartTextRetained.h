@@ -17,14 +17,16 @@ std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int da
 std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, const std::string& fileLabel,
                                                       int dateOrder, TBirthChartCollection& into);
 
-// Rewrites the file whole, atomically, with the given charts in order.
+// Rewrites the file whole, atomically, with the given charts in order, under
+// the file's lock. An existing file that does not read completely is kept
+// (the fault says so), as is a read-only one.
 std::optional<ChartFileError> WriteRetainedCharts(const std::string& path, const TBirthChartCollection& charts,
                                                   int dateOrder);
 std::optional<ChartFileError> FormatRetainedChartsText(const TBirthChartCollection& charts, int dateOrder,
                                                        const std::string& fileLabel, std::string& bytes);
 
-// "&Clear Retained": an existing file becomes the single line "0"; a missing
-// one stays missing.
+// "&Clear Retained": an existing file becomes the single line "0" (whatever
+// it held: the user chose to discard it); a missing one stays missing.
 std::optional<ChartFileError> ClearRetainedCharts(const std::string& path);
 
 // The chart name as restoring and importing enter it: without a trailing ".cht".

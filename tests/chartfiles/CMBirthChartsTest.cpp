@@ -177,8 +177,8 @@ TEST(ChartFile, MalformedFilesKeepWhatCameBefore) {
          }(), 0, 13, "'EST' is not a valid floating point value"},
         {"record cut short", "2\r\n" + two.substr(0, two.size() - 30), 1, 34,
          "the file ends inside chart 2; expected the longitude"},
-        {"day out of range", "1\r\n" + Record("A", 2001, 2, 29), 0, 11, "This day does not exist in February"},
-        {"month out of range", "1\r\n" + Record("A", 2001, 13, 1), 0, 10, "This month number is not recognized"},
+        {"count too small", "1\r\n" + two, 1, 1, "the file announces 1 chart but holds more: line 20 is not part of it"},
+        {"count zero before charts", "0\r\n" + two, 0, 1, "the file announces 0 charts but holds more: line 2 belongs to none of them"},
     };
     for (const auto& c : cases) {
         TBirthChartCollection set;
