@@ -89,6 +89,7 @@ TFormMain::TFormMain(ChartWindowServices services, QWidget* parent)
     ws.RecordMessages = fServices.RecordMessages;
     fWheelSetup = new TFormWheelSetup(ws, this);
     if (fServices.Hub) fNotes = new TFormSENotes(*fServices.Hub, this);
+    RegisterBuiltInTools();
     UpdateActions();
 }
 
@@ -550,6 +551,9 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
             window->setWindowFlags(Qt::Widget);
             fTopBar->addWidget(window);
         }
+        // A bar closed earlier hid its place in the top bar.
+        for (QAction* a : fTopBar->actions())
+            if (fTopBar->widgetForAction(a) == window) a->setVisible(true);
         fTopBar->show();
         window->show();
         return;

@@ -107,6 +107,17 @@ public:
     // Shows the named tool window (built on first use); false when none is registered.
     bool ShowToolWindow(const QString& name);
 
+    // ---- For the stepping bars -------------------------------------------------------
+    const ChartWindowServices& Services() const { return fServices; }
+    // The chart of display slot 0 cast into the hub's first slot; false when none can be.
+    bool CastFirstChart();
+    // Lays out and shows the wheel of `count` charts the hub already holds
+    // (0: as many as shown now); the last-chart-type follows.
+    void ShowCastWheel(int count);
+    int ShownCount() const { return fShownCount; }
+    // The file manager's and database's windows, stepping bars (built on first use).
+    void RegisterBuiltInTools();
+
     // ---- Looks --------------------------------------------------------------------
     GroupBarStyle GroupBar() const { return fGroupBarStyle; }
     void SetGroupBarStyle(GroupBarStyle style);
