@@ -63,13 +63,13 @@ QString ChartDetailsText(const TBirthChartItem& c) {
 // ---- Model ------------------------------------------------------------------
 
 int TChartListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(fRows.size());
+    return parent.isValid() ? 0 : static_cast<int>(fOrder.size());
 }
 int TChartListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
 
 QVariant TChartListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const TChartRow& r = fRows[static_cast<size_t>(index.row())];
+    const TChartRow& r = Row(index.row());
     if (role == Qt::DisplayRole) return r.text[static_cast<size_t>(index.column())];
     if (role == Qt::ToolTipRole) return r.file;
     return {};
@@ -81,46 +81,51 @@ QVariant TChartListModel::headerData(int section, Qt::Orientation o, int role) c
     return {};
 }
 
+void TChartListModel::NumberRows() {
+    for (size_t i = 0; i < fOrder.size(); ++i) fRows[static_cast<size_t>(fOrder[i])].chart.SetChartIndex(static_cast<int>(i));
+}
+
 void TChartListModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= 6) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    // Rows carry their position so persistent indexes (the selection) follow.
-    std::vector<int> perm(fRows.size());
-    for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<int>(i);
+    std::vector<int> beforeData;
+    beforeData.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex& i : before) beforeData.push_back(fOrder[static_cast<size_t>(i.row())]);
     const auto c = static_cast<size_t>(column);
-    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+    std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
         const int k = fRows[static_cast<size_t>(a)].text[c].compare(fRows[static_cast<size_t>(b)].text[c]);
         return order == Qt::AscendingOrder ? k < 0 : k > 0;
     });
-    TChartRows sorted;
-    sorted.reserve(fRows.size());
-    std::vector<int> where(fRows.size());
-    for (size_t i = 0; i < perm.size(); ++i) {
-        where[static_cast<size_t>(perm[i])] = static_cast<int>(i);
-        sorted.push_back(std::move(fRows[static_cast<size_t>(perm[i])]));
+    if (!before.isEmpty()) {
+        // Persistent indexes (the selection) follow their rows.
+        std::vector<int> where(fRows.size());
+        for (size_t i = 0; i < fOrder.size(); ++i) where[static_cast<size_t>(fOrder[i])] = static_cast<int>(i);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k)
+            after << index(where[static_cast<size_t>(beforeData[static_cast<size_t>(k)])], before[k].column());
+        changePersistentIndexList(before, after);
     }
-    fRows = std::move(sorted);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& i : before) after << index(where[static_cast<size_t>(i.row())], i.column());
-    changePersistentIndexList(before, after);
-    for (size_t i = 0; i < fRows.size(); ++i) fRows[i].chart.SetChartIndex(static_cast<int>(i));
+    NumberRows();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TChartListModel::SetRows(TChartRows rows) {
     beginResetModel();
     fRows = std::move(rows);
-    for (size_t i = 0; i < fRows.size(); ++i) fRows[i].chart.SetChartIndex(static_cast<int>(i));
+    fOrder.resize(fRows.size());
+    for (size_t i = 0; i < fOrder.size(); ++i) fOrder[i] = static_cast<int>(i);
+    NumberRows();
     endResetModel();
 }
 
 void TChartListModel::RemoveIf(const std::function<bool(const TChartRow&)>& drop) {
-    beginResetModel();
-    fRows.erase(std::remove_if(fRows.begin(), fRows.end(), drop), fRows.end());
-    for (size_t i = 0; i < fRows.size(); ++i) fRows[i].chart.SetChartIndex(static_cast<int>(i));
-    endResetModel();
+    // The shown order stays.
+    TChartRows keep;
+    for (int i : fOrder)
+        if (!drop(fRows[static_cast<size_t>(i)])) keep.push_back(std::move(fRows[static_cast<size_t>(i)]));
+    SetRows(std::move(keep));
 }
 
 // ---- Window -------------------------------------------------------------------
@@ -337,7 +342,8 @@ void TFormDataBase::UpdateCounters() {
     LblFoundSelected->setText(QStringLiteral("Selected: %1").arg(ListViewFound->selectionModel()->selectedRows().size()));
 }
 
-void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> done) {
+void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> done, QString filter,
+                              bool caseSensitive) {
     // A newer request wins: the older result is dropped when it arrives.
     const unsigned gen = ++fGeneration;
     if (fWorker.joinable()) fWorker.join();
@@ -345,7 +351,8 @@ void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> do
     Progress->show();
     UpdateButtons();
     const int order = DateOrder();
-    fWorker = std::thread([this, files = std::move(files), gen, order] {
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    fWorker = std::thread([this, files = std::move(files), gen, order, filter, cs] {
         auto result = std::make_shared<Loaded>();
         for (const QString& f : files) {
             if (fGeneration != gen) return;
@@ -357,6 +364,7 @@ void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> do
             if (auto e = ReadChartFile(f.toStdString(), order, charts)) result->faults << Q(e->ErrorText());
             result->rows.reserve(result->rows.size() + static_cast<size_t>(charts.Count()));
             for (TBirthChartItem& c : charts) {
+                if (!filter.isEmpty() && !Q(c.ChartName()).contains(filter, cs)) continue;
                 TChartRow row;
                 row.text = ChartRowTexts(c);
                 row.chart = std::move(c);
@@ -435,10 +443,14 @@ void TFormDataBase::SearchAll() {
     if (EditSearch->text().isEmpty() || Busy()) return;
     QStringList files;
     for (int i = 1; i < CBFileList->count(); ++i) files << CBFileList->itemData(i).toString();
-    StartRead(files, [this](Loaded& r) {
-        ShowFound(r.rows);
-        if (!r.faults.isEmpty()) fMessenger.Error(r.faults.join(QLatin1Char('\n')));
-    });
+    StartRead(
+        files,
+        [this](Loaded& r) {
+            fFound.SetRows(std::move(r.rows));
+            ListViewFound->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+            if (!r.faults.isEmpty()) fMessenger.Error(r.faults.join(QLatin1Char('\n')));
+        },
+        EditSearch->text(), CBCaseSensitive->isChecked());
 }
 
 void TFormDataBase::ShowDetails(int row, bool found) {

@@ -59,13 +59,17 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
     void SetRows(TChartRows rows);
+    // The rows in the order they were read (not the shown order).
     const TChartRows& Rows() const { return fRows; }
-    const TChartRow& Row(int r) const { return fRows.at(static_cast<size_t>(r)); }
+    // The row shown at position r.
+    const TChartRow& Row(int r) const { return fRows.at(static_cast<size_t>(fOrder.at(static_cast<size_t>(r)))); }
     // Removes the rows for which `drop` says so.
     void RemoveIf(const std::function<bool(const TChartRow&)>& drop);
 
 private:
+    void NumberRows();
     TChartRows fRows;
+    std::vector<int> fOrder;  // shown position -> index in fRows; sorting moves only these
 };
 
 struct DataBaseServices {
@@ -137,7 +141,9 @@ private:
     void UpdateButtons();
     void UpdateCounters();
     // Reads `files` on the worker; `done` takes the rows on the UI thread.
-    void StartRead(QStringList files, std::function<void(Loaded&)> done);
+    // With `filter`, only charts whose name contains it are kept.
+    void StartRead(QStringList files, std::function<void(Loaded&)> done, QString filter = {},
+                   bool caseSensitive = false);
     void Finish(std::shared_ptr<Loaded> result, unsigned generation);
     void ShowFound(const TChartRows& rows);
     std::vector<int> SelectedRows(QTableView* view) const;

@@ -240,7 +240,7 @@ TEST(ChartDatabase, SortingByDateOrdersTheTextNotTheCalendar) {
     db->WaitIdle();
     db->ListViewCharts->sortByColumn(1, Qt::AscendingOrder);
     QStringList dates;
-    for (const auto& r : db->Charts().Rows()) dates << r.text[1];
+    for (int i = 0; i < db->Charts().rowCount(); ++i) dates << db->Charts().Row(i).text[1];
     // "10/5/1995" < "12/1/1990" < "2/1/2001" as text.
     EXPECT_EQ(dates, (QStringList{QStringLiteral("10/5/1995"), QStringLiteral("12/1/1990"), QStringLiteral("2/1/2001")}));
     EXPECT_EQ(db->Charts().Row(0).chart.ChartIndex(), 0);
