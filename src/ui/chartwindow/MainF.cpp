@@ -540,21 +540,24 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
     if (!window) return;
     fTools[name] = window;
     if (name == QLatin1String("Rectify") || name == QLatin1String("Transit Toolbar")) {
-        // The stepping bars live in the window's top bar.
-        if (!fTopBar) {
-            fTopBar = new QToolBar(QStringLiteral("Tools"), this);
-            fTopBar->setObjectName(QStringLiteral("TopBar"));
-            addToolBarBreak(Qt::TopToolBarArea);
-            addToolBar(Qt::TopToolBarArea, fTopBar);
+        // Each stepping bar is a tool bar of its own in the top area, side by
+        // side on one line below the command bar; closing hides its tool bar.
+        const QString barName = QStringLiteral("TopBar ") + name;
+        auto* bar = findChild<QToolBar*>(barName, Qt::FindDirectChildrenOnly);
+        if (!bar) {
+            bar = new QToolBar(name, this);
+            bar->setObjectName(barName);
+            if (!fTopBar) addToolBarBreak(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, bar);
+            fTopBar = bar;
         }
-        if (window->parentWidget() != fTopBar) {
+        if (window->parentWidget() != bar) {
             window->setWindowFlags(Qt::Widget);
-            fTopBar->addWidget(window);
+            bar->addWidget(window);
         }
-        // A bar closed earlier hid its place in the top bar.
-        for (QAction* a : fTopBar->actions())
-            if (fTopBar->widgetForAction(a) == window) a->setVisible(true);
-        fTopBar->show();
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == window) a->setVisible(true);
+        bar->show();
         window->show();
         return;
     }

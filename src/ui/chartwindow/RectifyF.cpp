@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -83,8 +84,8 @@ TFormRectify::TFormRectify(TFormMain& window, QWidget* parent) : QWidget(parent)
     EditTime = Named(new QLineEdit(this), "EditTime", QStringLiteral("Current rectified time"));
     EditDate->setToolTip(QStringLiteral("Current rectified date"));
     EditTime->setToolTip(QStringLiteral("Current rectified time"));
-    EditDate->setMaximumWidth(100);
-    EditTime->setMaximumWidth(100);
+    EditDate->setFixedWidth(EditDate->fontMetrics().horizontalAdvance(QStringLiteral("12/31/-4713 BC")) + 10);
+    EditTime->setFixedWidth(EditTime->fontMetrics().horizontalAdvance(QStringLiteral("12:00:00 AM")) + 14);
     UDDateUp = Arrow(this, "UDDateUp", Qt::UpArrow, QStringLiteral("A day later"));
     UDDateDown = Arrow(this, "UDDateDown", Qt::DownArrow, QStringLiteral("A day earlier"));
     UDTimeUp = Arrow(this, "UDTimeUp", Qt::UpArrow, QStringLiteral("One step later"));
@@ -98,6 +99,15 @@ TFormRectify::TFormRectify(TFormMain& window, QWidget* parent) : QWidget(parent)
     btnClose = Named(new QPushButton(QStringLiteral("Close Toolbar"), this), "btnClose",
                      QStringLiteral("Close the rectification bar"));
 
+    btnClose->setText(QString());
+    btnClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    btnClose->setToolTip(QStringLiteral("Close Toolbar"));
+    btnClose->setAccessibleName(QStringLiteral("Close Toolbar"));
+    btnClose->setFixedWidth(btnClose->iconSize().width() + 16);
+    // Only as wide as its controls: the two bars share one row of the top bar.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    CBIncrement->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(2, 0, 2, 0);
     l->setSpacing(3);
@@ -216,10 +226,8 @@ void TFormRectify::UpdateChart() {
 
 void TFormRectify::CloseBar() {
     // In the top bar the bar's place is hidden with it.
-    if (auto* bar = qobject_cast<QToolBar*>(parentWidget())) {
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == this) a->setVisible(false);
-    }
+    // The bar's tool bar goes with it and gives its place back.
+    if (auto* bar = qobject_cast<QToolBar*>(parentWidget())) bar->hide();
     hide();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,8 +34,8 @@ TFormTLTransits::TFormTLTransits(TFormMain& window, QWidget* parent) : QWidget(p
     EditTime = Named(new QLineEdit(this), "EditTime", QStringLiteral("Time input for finding current time lords, transits"));
     EditDate->setToolTip(EditDate->statusTip());
     EditTime->setToolTip(EditTime->statusTip());
-    EditDate->setMaximumWidth(100);
-    EditTime->setMaximumWidth(100);
+    EditDate->setFixedWidth(EditDate->fontMetrics().horizontalAdvance(QStringLiteral("12/31/-4713 BC")) + 10);
+    EditTime->setFixedWidth(EditTime->fontMetrics().horizontalAdvance(QStringLiteral("12:00:00 AM")) + 14);
     UDUp = Named(new QToolButton(this), "UDUp", QStringLiteral("One step later"));
     UDUp->setArrowType(Qt::UpArrow);
     UDDown = Named(new QToolButton(this), "UDDown", QStringLiteral("One step earlier"));
@@ -64,10 +65,28 @@ TFormTLTransits::TFormTLTransits(TFormMain& window, QWidget* parent) : QWidget(p
     TransitTimer->setObjectName(QStringLiteral("TransitTimer"));
     TransitTimer->setInterval(5000);
 
+    // Icons keep the bar short enough to sit beside the rectification bar.
+    auto iconOnly = [this](QPushButton* b, QStyle::StandardPixmap icon, const QString& tip) {
+        b->setText(QString());
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
+        b->setFixedWidth(b->iconSize().width() + 16);
+    };
+    iconOnly(btnBackward, QStyle::SP_MediaSeekBackward, QStringLiteral("Start animation backward in time"));
+    iconOnly(btnStop, QStyle::SP_MediaStop, QStringLiteral("Stop Animation"));
+    iconOnly(btnForeward, QStyle::SP_MediaSeekForward, QStringLiteral("Start animation foreward in time"));
+    iconOnly(btnLoadNow, QStyle::SP_BrowserReload, QStringLiteral("Load current date and time"));
+    iconOnly(btnClose, QStyle::SP_TitleBarCloseButton, QStringLiteral("Close Toolbar"));
+    // Only as wide as its controls: the two bars share one row of the top bar.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    CBIncrement->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(2, 0, 2, 0);
     l->setSpacing(3);
     l->addWidget(new QLabel(QStringLiteral("Transits:"), this));
+    l->addSpacing(6);
     for (QWidget* w : std::initializer_list<QWidget*>{EditDate, EditTime, UDUp, UDDown, CBIncrement, SEAnimateInt,
                                                       btnShowTransits, btnLoadNow, btnBackward, btnStop, btnForeward,
                                                       btnClose})
@@ -231,10 +250,8 @@ void TFormTLTransits::hideEvent(QHideEvent* e) {
 
 void TFormTLTransits::CloseBar() {
     StopAnimation();
-    if (auto* bar = qobject_cast<QToolBar*>(parentWidget())) {
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == this) a->setVisible(false);
-    }
+    // The bar's tool bar goes with it and gives its place back.
+    if (auto* bar = qobject_cast<QToolBar*>(parentWidget())) bar->hide();
     hide();
 }
 

@@ -107,14 +107,19 @@ TEST(TransitBar, BothBarsSitSideBySideInTheTopBar) {
     BarsRig rig;
     TFormRectify* r = rig.Rectify();
     TFormTLTransits* t = rig.Transits();
-    auto* top = rig.window->findChild<QToolBar*>(QStringLiteral("TopBar"));
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(r->parentWidget(), top);
-    EXPECT_EQ(t->parentWidget(), top);
+    auto* rb = qobject_cast<QToolBar*>(r->parentWidget());
+    auto* tb = qobject_cast<QToolBar*>(t->parentWidget());
+    ASSERT_TRUE(rb && tb);
+    EXPECT_EQ(rig.window->toolBarArea(rb), Qt::TopToolBarArea);
+    EXPECT_EQ(rig.window->toolBarArea(tb), Qt::TopToolBarArea);
+    EXPECT_TRUE(rig.window->toolBarBreak(rb));   // a line of their own below the commands
+    EXPECT_FALSE(rig.window->toolBarBreak(tb));  // beside the rectification bar
     r->btnClose->click();
     EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(rb->isVisible());
     rig.Rectify();
     EXPECT_TRUE(r->isVisible());
+    EXPECT_TRUE(rb->isVisible());
 }
 
 TEST(TransitBar, ShowCurrentTransitsBeforeTheChartUsesTheChartsMoment) {
