@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
+#include "drawing/WheelConfigurations.h"
 #include "drawing/WheelDesign.h"
 
 using namespace quorvel;
@@ -24,7 +26,9 @@ struct Charts {
     TFormSwissEph hub;
     TCMSwephInt aspects;
     Charts() {
-        const char* dates[4] = {"1990/4/15", "2001/9/3", "2012/12/21", "2024/1/1"};
+        // Month/day/year, the date order of a fresh profile: a year-first text
+        // would not read, and every slot would keep the same moment.
+        const char* dates[4] = {"4/15/1990", "9/3/2001", "12/21/2012", "1/1/2024"};
         for (const char* d : dates)
             collection.AddBirthChartItem(d, kChartTypeNatal, "", "", false, "2E21 8", "48N51 24", "Europe/Paris", -1.0,
                                          "2:20:00 PM", d, "Paris", 0, "", "", "", 0);
@@ -91,8 +95,56 @@ void BM_UniWheelPaintWithoutAspectSearch(benchmark::State& state) {
     }
 }
 
+// Counts the moments the searches ask the ephemeris for.
+class CountingEphemeris : public TAspectEphemeris {
+public:
+    explicit CountingEphemeris(TAspectEphemeris& inner) : fInner(inner) {}
+    void SetJulianDateUT(double jd) override {
+        ++Moments;
+        fInner.SetJulianDateUT(jd);
+    }
+    double Longitude(int p) override { return fInner.Longitude(p); }
+    double Speed(int p) override { return fInner.Speed(p); }
+    long Moments = 0;
+
+private:
+    TAspectEphemeris& fInner;
+};
+
+// The 21 perfection searches of one wheel's aspect ring alone, as the ring
+// runs them on chart N of the casts, timed on the processor clock so the
+// share of a redraw can be read beside the redraw's own CPU time. "Cold"
+// starts every ring with an empty ephemeris adapter (a chart drawn for the
+// first time); "Warm" keeps it (the same chart redrawn, as on a resize).
+void AspectSearch(benchmark::State& state, bool warm) {
+    Charts& c = TheCharts();
+    TCMChartData& chart = c.hub.BirthChart(static_cast<int>(state.range(0)));
+    auto kept = std::make_unique<TSwephAspectEphemeris>(c.aspects);
+    long moments = 0;
+    for (auto _ : state) {
+        if (!warm) kept = std::make_unique<TSwephAspectEphemeris>(c.aspects);
+        CountingEphemeris counted(*kept);
+        for (const auto& pair : AspectPairs()) {
+            const TPlanet& pa = chart.Planet(pair[0]);
+            const TPlanet& pb = chart.Planet(pair[1]);
+            AspectPlanet a{pair[0], pa.EcLongitude(), pa.Speed(), pa.Sign()};
+            AspectPlanet b{pair[1], pb.EcLongitude(), pb.Speed(), pb.Sign()};
+            TAspectTestimony t = EvaluateAspectPair(a, b, &counted, chart.JulianDate());
+            benchmark::DoNotOptimize(t.Perfects);
+        }
+        moments += counted.Moments;
+    }
+    state.counters["moments_per_ring"] =
+        benchmark::Counter(static_cast<double>(moments), benchmark::Counter::kAvgIterations);
+}
+
+void BM_AspectSearchCold(benchmark::State& state) { AspectSearch(state, false); }
+void BM_AspectSearchWarm(benchmark::State& state) { AspectSearch(state, true); }
+
 }  // namespace
 
+BENCHMARK(BM_AspectSearchCold)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AspectSearchWarm)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UniWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniWheelCoordinates)->Unit(benchmark::kMicrosecond);

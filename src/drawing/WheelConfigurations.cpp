@@ -8,31 +8,50 @@
 
 namespace quorvel {
 
+TSwephAspectEphemeris::Settings TSwephAspectEphemeris::CurrentSettings() const {
+    return {fSe.EphemerisPath(), static_cast<int>(fSe.ZodiacMode()), fSe.Heliocentric(), fSe.Topocentric(),
+            fSe.Equatorial(), fSe.Latitude(), fSe.Longitude(), fSe.Height()};
+}
+
 void TSwephAspectEphemeris::SetJulianDateUT(double jd) {
-    fSe.SetJulianDateUT(jd);
-    // The component keeps the last body's position whatever the moment; a
-    // new moment must ask again.
-    fSe.InitializePlanets();
-    fCached.fill(false);
+    // Positions read under other settings (zodiac, observer, ...) are not
+    // these; a long session does not keep every moment it ever read.
+    Settings now = CurrentSettings();
+    if (!(now == fSettings) || fMoments.size() > kMaxMoments) {
+        fMoments.clear();
+        fSettings = std::move(now);
+    }
+    fJd = jd;
+    fMoment = &fMoments[jd];
 }
 
 void TSwephAspectEphemeris::Fetch(int planet) {
-    // Longitude and speed come from one computation of the body.
-    fLongitude[static_cast<size_t>(planet)] = fSe.GetPlanetEcLong(planet);
-    fSpeed[static_cast<size_t>(planet)] = fSe.GetPlanetSpeed(planet);
-    fCached[static_cast<size_t>(planet)] = true;
+    if (!(fSe.JulianDateUT() == fJd)) fSe.SetJulianDateUT(fJd);
+    // The component keeps the last body's position whatever the moment, so
+    // it is told to ask again; longitude and speed come from one computation.
+    fSe.InitializePlanets();
+    Moment& m = *fMoment;
+    m.Longitude[static_cast<size_t>(planet)] = fSe.GetPlanetEcLong(planet);
+    m.Speed[static_cast<size_t>(planet)] = fSe.GetPlanetSpeed(planet);
+    m.Known[static_cast<size_t>(planet)] = true;
 }
 
 double TSwephAspectEphemeris::Longitude(int planet) {
-    if (planet < 0 || planet >= kCachedBodies) return fSe.GetPlanetEcLong(planet);
-    if (!fCached[static_cast<size_t>(planet)]) Fetch(planet);
-    return fLongitude[static_cast<size_t>(planet)];
+    if (planet < 0 || planet >= kCachedBodies || !fMoment) return Uncached(planet)[0];
+    if (!fMoment->Known[static_cast<size_t>(planet)]) Fetch(planet);
+    return fMoment->Longitude[static_cast<size_t>(planet)];
 }
 
 double TSwephAspectEphemeris::Speed(int planet) {
-    if (planet < 0 || planet >= kCachedBodies) return fSe.GetPlanetSpeed(planet);
-    if (!fCached[static_cast<size_t>(planet)]) Fetch(planet);
-    return fSpeed[static_cast<size_t>(planet)];
+    if (planet < 0 || planet >= kCachedBodies || !fMoment) return Uncached(planet)[1];
+    if (!fMoment->Known[static_cast<size_t>(planet)]) Fetch(planet);
+    return fMoment->Speed[static_cast<size_t>(planet)];
+}
+
+std::array<double, 2> TSwephAspectEphemeris::Uncached(int planet) {
+    fSe.SetJulianDateUT(fJd);
+    fSe.InitializePlanets();
+    return {fSe.GetPlanetEcLong(planet), fSe.GetPlanetSpeed(planet)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // sign (found by stepping an ephemeris through time), and the 3-degree orb.
 #include <array>
 #include <string>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -19,20 +20,44 @@ public:
     virtual double Speed(int planet) = 0;
 };
 
-// The program's ephemeris component as an aspect ephemeris.
+// The program's ephemeris component as an aspect ephemeris. The positions of
+// each moment read are kept: the searches of one ring start at the same
+// moment and walk the same grids of steps, and a redraw of the same chart
+// reads the same moments again. They are forgotten when a setting of the
+// component that moves the planets (zodiac, observer, ephemeris) changes.
 class TSwephAspectEphemeris : public TAspectEphemeris {
 public:
     explicit TSwephAspectEphemeris(TCMSwephInt& se) : fSe(se) {}
     void SetJulianDateUT(double jd) override;
     double Longitude(int planet) override;
     double Speed(int planet) override;
+    // Moments kept now (tests).
+    size_t KeptMoments() const { return fMoments.size(); }
 
 private:
     static constexpr int kCachedBodies = 7;
+    static constexpr size_t kMaxMoments = 20000;
+    struct Moment {
+        std::array<double, kCachedBodies> Longitude{}, Speed{};
+        std::array<bool, kCachedBodies> Known{};
+    };
+    struct Settings {
+        std::string Path;
+        int Zodiac = -1;
+        bool Helio = false, Topo = false, Equatorial = false;
+        double Latitude = 0, Longitude = 0;
+        int Height = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const;
     void Fetch(int planet);
+    std::array<double, 2> Uncached(int planet);
+
     TCMSwephInt& fSe;
-    std::array<double, kCachedBodies> fLongitude{}, fSpeed{};
-    std::array<bool, kCachedBodies> fCached{};
+    Settings fSettings;
+    std::unordered_map<double, Moment> fMoments;
+    Moment* fMoment = nullptr;
+    double fJd = 0;
 };
 
 struct TAspectTestimony {

@@ -247,16 +247,25 @@ TEST(WheelAspects, SkippingSearchAgreesWithPlainSteppingOnTheEphemeris) {
                 c.fastMoments);
 }
 
-TEST(WheelAspects, EphemerisAdapterReadsEachPlanetOncePerMoment) {
-    // A new moment is asked again even when the last body asked was the same one.
+TEST(WheelAspects, EphemerisAdapterKeepsMomentsUntilASettingChanges) {
     TCMSwephInt se;
     TSwephAspectEphemeris eph(se);
     eph.SetJulianDateUT(2451545.0);
-    double sun2000 = eph.Longitude(0);
-    EXPECT_NEAR(eph.Longitude(0), sun2000, 0);
+    const double sun2000 = eph.Longitude(0);
+    // A new moment is asked again even when the last body asked was the same one.
     eph.SetJulianDateUT(2451545.0 + 10);
     EXPECT_NEAR(eph.Longitude(0) - sun2000, 10.2, 0.1);
     EXPECT_GT(eph.Speed(0), 1.0);
+    // A moment read before comes back as it was, without moving the component.
+    eph.SetJulianDateUT(2451545.0);
+    EXPECT_EQ(eph.Longitude(0), sun2000);
+    EXPECT_EQ(se.JulianDateUT(), 2451545.0 + 10);
+    EXPECT_EQ(eph.KeptMoments(), 2u);
+    // Another zodiac moves the planets: nothing kept survives it.
+    se.SetZodiacMode(TZodiacMode::zmLahiri);
+    eph.SetJulianDateUT(2451545.0);
+    EXPECT_EQ(eph.KeptMoments(), 1u);
+    EXPECT_NEAR(sun2000 - eph.Longitude(0), 23.85, 0.1);
 }
 
 TEST(WheelAspects, NamesBySignDistance) {

@@ -76,7 +76,9 @@ void TChartImageView::ShowHintAt(const QPoint& widgetPos, const QPoint& globalPo
     if (hint.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(globalPos, HintAsUnicode(hint), this);
+        // The hint stays up while the mouse rests on its region (a long read).
+        const QRect region(Origin() + QPoint(item->LowX, item->LowY), Origin() + QPoint(item->HighX, item->HighY));
+        QToolTip::showText(globalPos, HintAsUnicode(hint), this, region, 10000000);
     }
     if (hint != fLastHint) {
         fLastHint = hint;

@@ -297,6 +297,14 @@ TEST(ChartWindow, CommandsRouteToTheMonitorsPages) {
     EXPECT_EQ(rig.routes[1].first, MonitorRoute::Dignities);
 }
 
+TEST(ChartWindow, HelpOpensTheGuidesPagesOfTheseWindows) {
+    EXPECT_EQ(THelpViewer::PageOfContext(10), "chartwindow.html");
+    EXPECT_EQ(THelpViewer::PageOfContext(2110), "wheelsetup.html");
+    const THelpViewer guide(QString::fromStdString(JoinPath(ProgramDataFolder(), "help")));
+    EXPECT_TRUE(guide.UrlOfContext(10).toLocalFile().endsWith(QStringLiteral("chartwindow.html")));
+    EXPECT_TRUE(guide.UrlOfContext(2110).toLocalFile().endsWith(QStringLiteral("wheelsetup.html")));
+}
+
 TEST(ChartWindow, GroupBarStyleIsStored) {
     ChartWindowRig rig;
     rig.window->Action("actOutlook")->trigger();
