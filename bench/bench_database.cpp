@@ -3,6 +3,7 @@
 // search over every registered file, and one transit step with three
 // generated charts (three casts and the quad-wheel drawn at 1000 pixels).
 // The read and the search run on a worker thread: process CPU time counts it.
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -137,7 +138,7 @@ struct StepBench {
         window->WheelView()->setFixedSize(1000, 1000);
         window->adjustSize();
         window->AddOpenChart(Chart("One", 1990, 4, 15, "2:20:00 PM"));
-        window->ShowToolWindow(QStringLiteral("Transit Toolbar"));
+        window->Action("actTransit")->trigger();
         bar = qobject_cast<TFormTLTransits*>(window->ToolWindow(QStringLiteral("Transit Toolbar")));
         QCoreApplication::processEvents();
     }

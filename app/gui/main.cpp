@@ -31,6 +31,7 @@
 #include "ui/chartwindow/TLTransitsF.h"
 #include "ui/database/DataBaseF.h"
 #include "ui/database/SaveChartF.h"
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -131,7 +132,7 @@ QStringList WriteChartFileScreenshots(quorvel::TFormMain& window, const QString&
 
     window.resize(1800, 1000);  // both bars on their line
     window.ShowToolWindow(QStringLiteral("Rectify"));
-    window.ShowToolWindow(QStringLiteral("Transit Toolbar"));
+    window.Action("actTransit")->trigger();
     if (auto* bar = qobject_cast<TFormTLTransits*>(window.ToolWindow(QStringLiteral("Transit Toolbar")))) bar->Step(true);
     save(window, QStringLiteral("Chart Window - bars"));
     return written;

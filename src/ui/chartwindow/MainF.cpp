@@ -28,6 +28,7 @@
 #include "ui/chartentry/NewChartF.h"
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
+#include "ui/chartwindow/TLTransitsF.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
 
@@ -190,7 +191,12 @@ void TFormMain::BuildActions() {
     tool("actChartDesign", "Chart Designer");
     tool("actGraphicEph", "Graphic Ephemeris");
     tool("actRectify", "Rectify");
-    tool("actTransit", "Transit Toolbar");
+    on("actTransit", [this] {
+        if (!ShowToolWindow(QStringLiteral("Transit Toolbar"))) return;
+        // Each showing starts at the present moment.
+        if (auto* bar = qobject_cast<TFormTLTransits*>(ToolWindow(QStringLiteral("Transit Toolbar"))))
+            bar->UpdateDate(fServices.Clock ? fServices.Clock() : SystemNowJulianDate());
+    });
     auto route = [this, &on](const char* action, MonitorRoute r) {
         on(action, [this, r] {
             if (!fServices.ShowMonitorPage) return;

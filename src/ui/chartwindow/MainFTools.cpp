@@ -49,8 +49,6 @@ void TFormMain::RegisterBuiltInTools() {
     RegisterToolWindow(QStringLiteral("Transit Toolbar"), [this]() -> QWidget* {
         auto* bar = new TFormTLTransits(*this, this);
         bar->SetRectifyBar(qobject_cast<TFormRectify*>(ToolWindow(QStringLiteral("Rectify"))));
-        // Shown from the menu: the present moment first.
-        bar->UpdateDate(fServices.Clock ? fServices.Clock() : SystemNowJulianDate());
         return bar;
     });
 }

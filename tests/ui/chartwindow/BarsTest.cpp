@@ -1,6 +1,7 @@
 // The rectification bar and the transit stepping bar in the chart window's
 // top bar: steps over midnight, the "Auto" rule, generated charts per step,
 // transits before the chart's moment, animation stopping with the focus.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ struct BarsRig : ChartWindowRig {
         return qobject_cast<TFormRectify*>(window->ToolWindow(QStringLiteral("Rectify")));
     }
     TFormTLTransits* Transits() {
-        EXPECT_TRUE(window->ShowToolWindow(QStringLiteral("Transit Toolbar")));
+        window->Action("actTransit")->trigger();  // as the menu does: at the present moment
         return qobject_cast<TFormTLTransits*>(window->ToolWindow(QStringLiteral("Transit Toolbar")));
     }
 };
