@@ -17,6 +17,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -58,6 +61,55 @@ QString ChartDetailsText(const TBirthChartItem& c) {
     lines << Q(c.RoddenRating());
     lines << Q(c.Notes());
     return lines.join(QLatin1Char('\n'));
+}
+
+std::string FormatMoonDegree23(double value) {
+    if (value == 0 || !std::isfinite(value)) return " 0.00000000000000E+0000";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));  // "1.23450000000000E+01"
+    std::string text(buf);
+    const auto e = text.find('E');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    char out[64];
+    std::snprintf(out, sizeof out, "%c%sE%c%04d", value < 0 ? '-' : ' ', text.substr(0, e).c_str(),
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out;
+}
+
+std::optional<ChartFileError> DeleteChartsFromFile(const std::string& path, const std::set<std::string>& names,
+                                                   int dateOrder, int* deleted) {
+    if (deleted) *deleted = 0;
+    UserFileLock lock;
+    if (auto e = lock.Acquire(path)) return NotWritten(e);
+    TBirthChartCollection charts;
+    // A file that does not read completely is never rewritten.
+    if (auto e = ReadChartFile(path, dateOrder, charts)) return e;
+    TBirthChartCollection keep;
+    for (TBirthChartItem& c : charts)
+        if (!names.count(c.ChartName())) keep.Add(std::move(c));
+    const int removed = charts.Count() - keep.Count();
+    if (removed == 0) return std::nullopt;
+    std::string bytes;
+    if (auto e = FormatChartFileText(keep, dateOrder, path, bytes)) return e;
+    // Line 1 holds the count, then 18 lines a chart; the Moon degree is the sixth.
+    std::string out;
+    out.reserve(bytes.size() + static_cast<size_t>(keep.Count()) * 24);
+    size_t pos = 0;
+    int line = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        if (line >= 1 && (line - 1) % 18 == 5)
+            out += FormatMoonDegree23(keep.GetBirthChartItem((line - 1) / 18).MoonDeg());
+        else
+            out.append(bytes, pos, end - pos);
+        out += "\r\n";
+        pos = end + 2;
+        ++line;
+    }
+    if (auto e = NotWritten(WriteFileAtomically(path, out))) return e;
+    if (deleted) *deleted = removed;
+    return std::nullopt;
 }
 
 // ---- Model ------------------------------------------------------------------
@@ -495,14 +547,7 @@ void TFormDataBase::DeleteSelected() {
     for (int row : rows) byFile[fCharts.Row(row).file].insert(fCharts.Row(row).chart.ChartName());
     std::set<QString> written;
     for (auto& [file, names] : byFile) {
-        auto e = UpdateChartFile(file.toStdString(), DateOrder(), [&](TBirthChartCollection& charts, const auto&) {
-            TBirthChartCollection keep;
-            for (TBirthChartItem& c : charts)
-                if (!names.count(c.ChartName())) keep.Add(std::move(c));
-            if (keep.Count() == charts.Count()) return false;
-            charts = std::move(keep);
-            return true;
-        });
+        auto e = DeleteChartsFromFile(file.toStdString(), names, DateOrder());
         if (e) {
             fMessenger.Error(e->kind == ChartFileError::Kind::NotFound ? Q(kChartFileNotFound) : Q(e->ErrorText()));
             continue;

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +49,16 @@ using TChartRows = std::vector<TChartRow>;
 std::array<QString, 6> ChartRowTexts(const TBirthChartItem& chart);
 // The details the memo shows for one chart.
 QString ChartDetailsText(const TBirthChartItem& chart);
+
+// The Moon degree as the database writes it: 23 characters, " 1.23450000000000E+0001"
+// (a sign or space, one digit, a point, 14 digits, "E", the exponent's sign and four digits).
+std::string FormatMoonDegree23(double value);
+// Deletes every chart named in `names` from the chart file, under its lock,
+// after reading it completely; the file is replaced whole, the Moon degrees
+// in the 23-character form. Any fault leaves the file as it was. `deleted`
+// gets the number of charts removed.
+std::optional<ChartFileError> DeleteChartsFromFile(const std::string& path, const std::set<std::string>& names,
+                                                   int dateOrder, int* deleted = nullptr);
 
 // The rows of a list; sorting orders the column's text.
 class TChartListModel : public QAbstractTableModel {

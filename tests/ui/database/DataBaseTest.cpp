@@ -38,6 +38,7 @@ TBirthChartItem Chart(const std::string& name, int year = 1990, int month = 4, i
     c.SetTimeZone(-2.0);
     c.SetZoneInfo("CEST -2");
     c.SetRoddenRating("AA");
+    c.SetMoonDeg(123.45);
     return c;
 }
 
@@ -274,6 +275,39 @@ TEST(ChartDatabase, DeletingFromOneFileOfSeveralLeavesTheOthersAlone) {
     ASSERT_FALSE(ReadChartFile(a.toStdString(), DateOrder(), left));
     ASSERT_EQ(left.Count(), 1);
     EXPECT_EQ(left.GetBirthChartItem(0).ChartName(), "Keep A");
+    EXPECT_DOUBLE_EQ(left.GetBirthChartItem(0).MoonDeg(), 123.45);
+    // The database writes the Moon degree in its 23-character form.
+    EXPECT_TRUE(Bytes(a).contains("\r\n 1.23450000000000E+0002\r\n"));
+}
+
+TEST(ChartDatabase, MoonDegreeIsWrittenInTwentyThreeCharacters) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, " 0.00000000000000E+0000"},
+        {123.45, " 1.23450000000000E+0002"},
+        {-0.5, "-5.00000000000000E-0001"},
+        {7.0, " 7.00000000000000E+0000"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(FormatMoonDegree23(value), text);
+        EXPECT_EQ(std::string(text).size(), 23u);
+        EXPECT_DOUBLE_EQ(*ParseRealText(text), value);
+    }
+}
+
+TEST(ChartDatabase, ADeletionThatCannotBeWrittenLeavesFileAndRows) {
+    Rig rig;
+    const QString a = rig.MakeFile(QStringLiteral("A"), {Chart("One"), Chart("Two")});
+    const QByteArray before = Bytes(a);
+    QFile::setPermissions(a, QFile::ReadOwner);
+    auto db = rig.Database();
+    db->LoadEntry(1);
+    db->WaitIdle();
+    db->ListViewCharts->selectRow(0);
+    db->DeleteSelected();
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(db->Messenger().Log.back().kind, TMessenger::Kind::Error);
+    EXPECT_EQ(Bytes(a), before);
+    EXPECT_EQ(db->Charts().rowCount(), 2);
 }
 
 TEST(ChartDatabase, DetailsAndOpeningTakeEveryChartOfThatNameInTheRowsFile) {
