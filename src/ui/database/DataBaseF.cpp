@@ -37,17 +37,32 @@ constexpr std::array<const char*, 6> kColumns = {"Name", "Date", "Time", "Julian
 constexpr std::array<int, 6> kDesignWidths = {150, 120, 90, 110, 80, 80};
 }  // namespace
 
-std::array<QString, 6> ChartRowTexts(const TBirthChartItem& c) {
-    std::array<QString, 6> t;
-    t[0] = Q(c.ChartName());
-    t[1] = Q(c.Date());
-    t[2] = Q(c.Time());
+namespace {
+std::string JulianDateText(const TBirthChartItem& c) {
     CalendarDate d;
     const auto time = ParseTimeText(c.Time());
-    if (!SplitChartDate(c, DateOrder(), d) && time)
-        t[3] = Q(FormatRealText(CalendarToJDOn(d.year, d.month, d.day + *time, d.day)));
-    t[4] = Q(ChartTypeText(c.ChartType()));
-    t[5] = Q(c.RoddenRating());
+    if (SplitChartDate(c, DateOrder(), d) || !time) return {};
+    return FormatRealText(CalendarToJDOn(d.year, d.month, d.day + *time, d.day));
+}
+
+// The column's text as the bytes the sort compares (UTF-8 orders as the characters do).
+std::string ColumnKey(const TBirthChartItem& c, int column) {
+    switch (column) {
+    case 0: return c.ChartName();
+    case 1: return c.Date();
+    case 2: return c.Time();
+    case 3: return JulianDateText(c);
+    case 4: return ChartTypeText(c.ChartType());
+    default: return c.RoddenRating();
+    }
+}
+}  // namespace
+
+QString ChartColumnText(const TBirthChartItem& c, int column) { return Q(ColumnKey(c, column)); }
+
+std::array<QString, 6> ChartRowTexts(const TBirthChartItem& c) {
+    std::array<QString, 6> t;
+    for (int i = 0; i < 6; ++i) t[static_cast<size_t>(i)] = ChartColumnText(c, i);
     return t;
 }
 
@@ -122,7 +137,7 @@ int TChartListModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant TChartListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const TChartRow& r = Row(index.row());
-    if (role == Qt::DisplayRole) return r.text[static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole) return ChartColumnText(r.chart, index.column());
     if (role == Qt::ToolTipRole) return r.file;
     return {};
 }
@@ -144,9 +159,11 @@ void TChartListModel::sort(int column, Qt::SortOrder order) {
     std::vector<int> beforeData;
     beforeData.reserve(static_cast<size_t>(before.size()));
     for (const QModelIndex& i : before) beforeData.push_back(fOrder[static_cast<size_t>(i.row())]);
-    const auto c = static_cast<size_t>(column);
+    // Keys made once, side by side: the comparisons then stay in the cache.
+    std::vector<std::string> keys(fRows.size());
+    for (size_t i = 0; i < fRows.size(); ++i) keys[i] = ColumnKey(fRows[i].chart, column);
     std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
-        const int k = fRows[static_cast<size_t>(a)].text[c].compare(fRows[static_cast<size_t>(b)].text[c]);
+        const int k = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
         return order == Qt::AscendingOrder ? k < 0 : k > 0;
     });
     if (!before.isEmpty()) {
@@ -418,7 +435,6 @@ void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> do
             for (TBirthChartItem& c : charts) {
                 if (!filter.isEmpty() && !Q(c.ChartName()).contains(filter, cs)) continue;
                 TChartRow row;
-                row.text = ChartRowTexts(c);
                 row.chart = std::move(c);
                 row.file = f;
                 result->rows.push_back(std::move(row));
@@ -480,7 +496,7 @@ void TFormDataBase::ShowFound(const TChartRows& rows) {
     const bool cs = CBCaseSensitive->isChecked();
     TChartRows found;
     for (const TChartRow& r : rows)
-        if (Matches(r.text[0], text, cs)) found.push_back(r);
+        if (Matches(Q(r.chart.ChartName()), text, cs)) found.push_back(r);
     fFound.SetRows(std::move(found));
     ListViewFound->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     UpdateCounters();

@@ -36,17 +36,18 @@ namespace quorvel {
 
 class SettingsStore;
 
-// One row: the chart, the file it was read from, and its six column texts.
+// One row: the chart and the file it was read from. The column texts are
+// made when asked for, so 100 000 rows cost no 600 000 strings.
 struct TChartRow {
     TBirthChartItem chart;
     QString file;
-    std::array<QString, 6> text;
 };
 using TChartRows = std::vector<TChartRow>;
 
 // The column texts of a chart: "Name", "Date", "Time", "Julian Date" (of the
 // local date and time, shortest form), "Type", "Source".
 std::array<QString, 6> ChartRowTexts(const TBirthChartItem& chart);
+QString ChartColumnText(const TBirthChartItem& chart, int column);
 // The details the memo shows for one chart.
 QString ChartDetailsText(const TBirthChartItem& chart);
 
@@ -76,6 +77,8 @@ public:
     const TChartRows& Rows() const { return fRows; }
     // The row shown at position r.
     const TChartRow& Row(int r) const { return fRows.at(static_cast<size_t>(fOrder.at(static_cast<size_t>(r)))); }
+    // The text of column c of the row shown at position r.
+    QString Text(int r, int c) const { return ChartColumnText(Row(r).chart, c); }
     // Removes the rows for which `drop` says so.
     void RemoveIf(const std::function<bool(const TChartRow&)>& drop);
 

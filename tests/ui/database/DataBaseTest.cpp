@@ -222,14 +222,14 @@ TEST(ChartDatabase, SearchWithoutCaseFindsArInMarsReturnAndAriesIngress) {
     db->SearchAll();
     db->WaitIdle();
     QStringList names;
-    for (const auto& r : db->Found().Rows()) names << r.text[0];
+    for (const auto& r : db->Found().Rows()) names << QString::fromStdString(r.chart.ChartName());
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("ARIES INGRESS"), QStringLiteral("Mars Return")}));
     db->CBCaseSensitive->setChecked(true);
     db->SearchAll();
     db->WaitIdle();
     ASSERT_EQ(db->Found().rowCount(), 1);
-    EXPECT_EQ(db->Found().Row(0).text[0], QStringLiteral("Mars Return"));
+    EXPECT_EQ(db->Found().Text(0, 0), QStringLiteral("Mars Return"));
 }
 
 TEST(ChartDatabase, SortingByDateOrdersTheTextNotTheCalendar) {
@@ -241,12 +241,12 @@ TEST(ChartDatabase, SortingByDateOrdersTheTextNotTheCalendar) {
     db->WaitIdle();
     db->ListViewCharts->sortByColumn(1, Qt::AscendingOrder);
     QStringList dates;
-    for (int i = 0; i < db->Charts().rowCount(); ++i) dates << db->Charts().Row(i).text[1];
+    for (int i = 0; i < db->Charts().rowCount(); ++i) dates << db->Charts().Text(i, 1);
     // "10/5/1995" < "12/1/1990" < "2/1/2001" as text.
     EXPECT_EQ(dates, (QStringList{QStringLiteral("10/5/1995"), QStringLiteral("12/1/1990"), QStringLiteral("2/1/2001")}));
     EXPECT_EQ(db->Charts().Row(0).chart.ChartIndex(), 0);
-    EXPECT_FALSE(db->Charts().Row(0).text[3].isEmpty());
-    EXPECT_EQ(db->Charts().Row(0).text[4], QStringLiteral("Natal"));
+    EXPECT_FALSE(db->Charts().Text(0, 3).isEmpty());
+    EXPECT_EQ(db->Charts().Text(0, 4), QStringLiteral("Natal"));
 }
 
 TEST(ChartDatabase, DeletingFromOneFileOfSeveralLeavesTheOthersAlone) {
@@ -259,7 +259,7 @@ TEST(ChartDatabase, DeletingFromOneFileOfSeveralLeavesTheOthersAlone) {
     db->WaitIdle();
     int row = -1;
     for (int i = 0; i < db->Charts().rowCount(); ++i)
-        if (db->Charts().Row(i).file == a && db->Charts().Row(i).text[0] == QStringLiteral("Same")) row = i;
+        if (db->Charts().Row(i).file == a && db->Charts().Text(i, 0) == QStringLiteral("Same")) row = i;
     ASSERT_GE(row, 0);
     db->ListViewCharts->selectionModel()->select(db->Charts().index(row, 0),
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
