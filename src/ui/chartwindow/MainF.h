@@ -115,6 +115,8 @@ public:
     // (0: as many as shown now); the last-chart-type follows.
     void ShowCastWheel(int count);
     int ShownCount() const { return fShownCount; }
+    // Docked windows already up gathered as tabs of the dock area.
+    void CheckFormVisibility();
     // The file manager's and database's windows, stepping bars (built on first use).
     void RegisterBuiltInTools();
 
@@ -156,7 +158,6 @@ private:
     void OpenChartFileDialog();
     void BackupOrRestore(bool restore);
     void SaveChartsDialog();
-    void CheckFormVisibility();
     void ShowWindow(const QString& name, QWidget* window, bool dock);
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);

@@ -199,6 +199,7 @@ void TFormTLTransits::ShowCurrentTransits() {
         moment = first;
         ShowMoment(first);
     }
+    fWindow.CheckFormVisibility();
     CalculateAutoCharts(*moment);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -583,6 +585,11 @@ void TFormDataBase::DeleteSelected() {
 
 void TFormDataBase::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Floating: where it was last left (only places still on a screen).
+    if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kSection, "Left")) {
+        const QPoint at(fServices.Store->ReadInteger("", kSection, "Left", 0), fServices.Store->ReadInteger("", kSection, "Top", 0));
+        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+    }
     // The registered files again each time; the first showing loads the first entry.
     LoadFileList();
     if (!fRestored) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -299,6 +301,11 @@ void TFormSaveChart::StoreSettings() {
 }
 
 void TFormSaveChart::showEvent(QShowEvent* e) {
+    // Floating: where it was last left (only places still on a screen).
+    if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
+        const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
+        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+    }
     LoadFileList();
     QWidget::showEvent(e);
 }

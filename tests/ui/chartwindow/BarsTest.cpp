@@ -16,6 +16,9 @@
 #include "ui/monitor/WidgetNaming.h"
 #include "ui/chartwindow/RectifyF.h"
 #include "ui/chartwindow/TLTransitsF.h"
+#include "ui/database/DataBaseF.h"
+#include "ui/database/SaveChartF.h"
+#include <QDir>
 
 namespace quorvel::test {
 namespace {
@@ -158,6 +161,27 @@ TEST(TransitBar, AnimationStopsWhenTheBarLosesTheFocus) {
     bar->StartAnimation(false);
     bar->btnClose->click();
     EXPECT_FALSE(bar->TransitTimer->isActive());
+}
+
+TEST(ChartWindowTools, FileWindowsDockOrFloatAsTheDockedListSays) {
+    BarsRig rig;
+    rig.window->Action("actOpenChart")->trigger();
+    auto* db = qobject_cast<TFormDataBase*>(rig.window->ToolWindow(QStringLiteral("Chart Database")));
+    ASSERT_NE(db, nullptr);
+    ASSERT_NE(rig.window->DockOf(QStringLiteral("Chart Database")), nullptr);
+    EXPECT_FALSE(db->isWindow());
+    rig.window->Action("actSaveAs")->trigger();
+    auto* fm = qobject_cast<TFormSaveChart*>(rig.window->ToolWindow(QStringLiteral("Chart File Manager")));
+    ASSERT_NE(fm, nullptr);
+    EXPECT_TRUE(fm->isWindow());  // the design default lets the manager float
+    // The manager saves what the chart window has selected.
+    const QString file = QDir(rig.dir.path()).filePath(QStringLiteral("Saved.hcx"));
+    ASSERT_FALSE(CreateChartFile(file.toStdString()));
+    RegisterChartFile(*rig.store, file);
+    fm->LoadFileList();
+    fm->ChooseFile(0);
+    fm->SaveSelectedCharts();
+    EXPECT_EQ(fm->Messenger().Log.back().text, QStringLiteral("1 Files were saved."));
 }
 
 }  // namespace
