@@ -32,6 +32,16 @@
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
 #include "settings/SettingsStore.h"
+#include "chartfiles/CMBirthCharts.h"
+#include "time/CMDateTime.h"
+#include "ui/chartwindow/TLTransitsF.h"
+#include "ui/database/DataBaseF.h"
+#include "ui/database/SaveChartF.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include "ui/monitor/SingleInstance.h"
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
@@ -69,6 +79,69 @@ long ResidentKiB() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+}  // namespace
+
+namespace {
+
+// The chart file manager and the chart database on a temporary profile (the
+// user's registered files are left alone), and the chart window with both
+// stepping bars in its top bar.
+QStringList WriteChartFileScreenshots(quorvel::TFormMain& window, const QString& folder) {
+    using namespace quorvel;
+    QStringList written;
+    auto save = [&](QWidget& w, const QString& name) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (w.grab().save(file)) written << file;
+    };
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("s.ini")).toStdString());
+    TBirthChartCollection sample;
+    for (int r = 0; r < window.OpenCollection().Count() && r < 6; ++r) sample.Add(window.OpenCollection().GetBirthChartItem(r));
+    const QString clients = dir.filePath(QStringLiteral("Clients.hcx"));
+    const QString events = dir.filePath(QStringLiteral("Events.hcx"));
+    WriteChartFile(clients.toStdString(), sample, DateOrder());
+    CreateChartFile(events.toStdString());
+    RegisterChartFile(store, clients);
+    RegisterChartFile(store, events);
+
+    SaveChartServices fm;
+    fm.Store = &store;
+    fm.DefaultFolder = dir.path();
+    fm.Documents = dir.path();
+    fm.RecordMessages = true;
+    TFormSaveChart manager(fm);
+    manager.show();
+    manager.LBFiles->setCurrentRow(0);
+    manager.EditFileName->setText(QStringLiteral("Horary"));
+    save(manager, QStringLiteral("Chart File Manager"));
+    manager.hide();
+
+    DataBaseServices ds;
+    ds.Store = &store;
+    ds.RecordMessages = true;
+    TFormDataBase db(ds);
+    db.resize(900, 620);
+    db.show();
+    db.WaitIdle();
+    if (db.Charts().rowCount() > 0) {
+        db.ListViewCharts->selectRow(0);
+        db.ShowDetails(0);
+    }
+    if (!sample.Empty()) db.EditSearch->setText(QString::fromStdString(sample.GetBirthChartItem(0).ChartName()).left(2));
+    db.SearchAll();
+    db.WaitIdle();
+    save(db, QStringLiteral("Chart Database"));
+    db.hide();
+
+    window.resize(1800, 1000);  // both bars on their line
+    window.ShowToolWindow(QStringLiteral("Rectify"));
+    window.Action("actTransit")->trigger();
+    if (auto* bar = qobject_cast<TFormTLTransits*>(window.ToolWindow(QStringLiteral("Transit Toolbar")))) bar->Step(true);
+    save(window, QStringLiteral("Chart Window - bars"));
+    return written;
 }
 
 }  // namespace
@@ -344,6 +417,7 @@ int main(int argc, char** argv) {
             sheet.save(icons);
             out << icons << "\n";
             for (const QString& file : quorvel::WriteChartWindowScreenshots(*chartWindow, folder)) out << file << "\n";
+            for (const QString& file : WriteChartFileScreenshots(*chartWindow, folder)) out << file << "\n";
             out.flush();
             monitor.ShutDownApplication();
         });

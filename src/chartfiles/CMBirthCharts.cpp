@@ -296,9 +296,10 @@ std::optional<ChartFileError> ReadWholeOldFile(const std::string& path, int date
 
 }  // namespace
 
-std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate) {
+std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate,
+                                              std::chrono::milliseconds wait) {
     UserFileLock lock;
-    if (auto e = lock.Acquire(path)) {
+    if (auto e = lock.Acquire(path, wait)) {
         // No lock beside a file in a folder that does not exist: the file is missing.
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))

@@ -200,7 +200,9 @@ std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const s
 // manager's "Chart File not written to!".
 using ChartFileMutator =
     std::function<bool(TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems)>;
-std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate);
+// `wait` bounds the wait for another writer (a window may want it short).
+std::optional<ChartFileError> UpdateChartFile(const std::string& path, int dateOrder, const ChartFileMutator& mutate,
+                                              std::chrono::milliseconds wait = kUserFileLockWait);
 
 // Rewrites the file whole with `charts` (a "save as"), under the file's lock.
 // An existing file that does not read completely is refused, as is a

@@ -28,6 +28,7 @@
 #include "ui/chartentry/NewChartF.h"
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
+#include "ui/chartwindow/TLTransitsF.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
 
@@ -89,6 +90,7 @@ TFormMain::TFormMain(ChartWindowServices services, QWidget* parent)
     ws.RecordMessages = fServices.RecordMessages;
     fWheelSetup = new TFormWheelSetup(ws, this);
     if (fServices.Hub) fNotes = new TFormSENotes(*fServices.Hub, this);
+    RegisterBuiltInTools();
     UpdateActions();
 }
 
@@ -189,7 +191,12 @@ void TFormMain::BuildActions() {
     tool("actChartDesign", "Chart Designer");
     tool("actGraphicEph", "Graphic Ephemeris");
     tool("actRectify", "Rectify");
-    tool("actTransit", "Transit Toolbar");
+    on("actTransit", [this] {
+        if (!ShowToolWindow(QStringLiteral("Transit Toolbar"))) return;
+        // Each showing starts at the present moment.
+        if (auto* bar = qobject_cast<TFormTLTransits*>(ToolWindow(QStringLiteral("Transit Toolbar"))))
+            bar->UpdateDate(fServices.Clock ? fServices.Clock() : SystemNowJulianDate());
+    });
     auto route = [this, &on](const char* action, MonitorRoute r) {
         on(action, [this, r] {
             if (!fServices.ShowMonitorPage) return;
@@ -539,18 +546,24 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
     if (!window) return;
     fTools[name] = window;
     if (name == QLatin1String("Rectify") || name == QLatin1String("Transit Toolbar")) {
-        // The stepping bars live in the window's top bar.
-        if (!fTopBar) {
-            fTopBar = new QToolBar(QStringLiteral("Tools"), this);
-            fTopBar->setObjectName(QStringLiteral("TopBar"));
-            addToolBarBreak(Qt::TopToolBarArea);
-            addToolBar(Qt::TopToolBarArea, fTopBar);
+        // Each stepping bar is a tool bar of its own in the top area, side by
+        // side on one line below the command bar; closing hides its tool bar.
+        const QString barName = QStringLiteral("TopBar ") + name;
+        auto* bar = findChild<QToolBar*>(barName, Qt::FindDirectChildrenOnly);
+        if (!bar) {
+            bar = new QToolBar(name, this);
+            bar->setObjectName(barName);
+            if (!fTopBar) addToolBarBreak(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, bar);
+            fTopBar = bar;
         }
-        if (window->parentWidget() != fTopBar) {
+        if (window->parentWidget() != bar) {
             window->setWindowFlags(Qt::Widget);
-            fTopBar->addWidget(window);
+            bar->addWidget(window);
         }
-        fTopBar->show();
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == window) a->setVisible(true);
+        bar->show();
         window->show();
         return;
     }

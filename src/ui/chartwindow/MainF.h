@@ -107,6 +107,19 @@ public:
     // Shows the named tool window (built on first use); false when none is registered.
     bool ShowToolWindow(const QString& name);
 
+    // ---- For the stepping bars -------------------------------------------------------
+    const ChartWindowServices& Services() const { return fServices; }
+    // The chart of display slot 0 cast into the hub's first slot; false when none can be.
+    bool CastFirstChart();
+    // Lays out and shows the wheel of `count` charts the hub already holds
+    // (0: as many as shown now); the last-chart-type follows.
+    void ShowCastWheel(int count);
+    int ShownCount() const { return fShownCount; }
+    // Docked windows already up gathered as tabs of the dock area.
+    void CheckFormVisibility();
+    // The file manager's and database's windows, stepping bars (built on first use).
+    void RegisterBuiltInTools();
+
     // ---- Looks --------------------------------------------------------------------
     GroupBarStyle GroupBar() const { return fGroupBarStyle; }
     void SetGroupBarStyle(GroupBarStyle style);
@@ -145,7 +158,6 @@ private:
     void OpenChartFileDialog();
     void BackupOrRestore(bool restore);
     void SaveChartsDialog();
-    void CheckFormVisibility();
     void ShowWindow(const QString& name, QWidget* window, bool dock);
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);

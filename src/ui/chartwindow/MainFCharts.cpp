@@ -17,6 +17,7 @@
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/MainF.h"
+#include "ui/database/SaveChartF.h"
 #include "ui/chartwindow/WheelSetupF.h"
 
 namespace quorvel {
@@ -244,7 +245,11 @@ void TFormMain::OpenChartFileDialog() {
 }
 
 void TFormMain::BackupOrRestore(bool restore) {
-    if (ShowToolWindow(QStringLiteral("Chart File Manager"))) return;
+    if (ShowToolWindow(QStringLiteral("Chart File Manager"))) {
+        if (auto* m = qobject_cast<TFormSaveChart*>(ToolWindow(QStringLiteral("Chart File Manager"))))
+            restore ? m->Restore() : m->Backup();
+        return;
+    }
     const QString file = QFileDialog::getOpenFileName(
         this, restore ? QStringLiteral("Restore Chart File") : QStringLiteral("Back Up Chart File"),
         Q(fServices.Folders.Files), QStringLiteral("Chart files (*.hcx)"));

@@ -1,0 +1,325 @@
+#include "ui/database/SaveChartF.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <set>
+
+#include "settings/SettingsStore.h"
+#include "time/CMDateTime.h"
+#include "ui/monitor/WidgetNaming.h"
+
+namespace quorvel {
+
+namespace {
+constexpr std::string_view kFilesKey = "SaveChartF";
+constexpr std::string_view kFilesSection = "Files";
+constexpr std::string_view kFormSection = "SaveChartF";
+}  // namespace
+
+QStringList RegisteredChartFiles(const SettingsStore& store) {
+    QStringList out;
+    for (const std::string& name : store.ReadSection(kFilesKey, kFilesSection)) {
+        // The value repeats the path; a value name alone is enough.
+        std::string path = store.ReadString(kFilesKey, kFilesSection, name, name);
+        if (path.empty()) path = name;
+        if (!out.contains(Q(path))) out << Q(path);
+    }
+    return out;
+}
+
+void RegisterChartFile(SettingsStore& store, const QString& path) {
+    store.WriteString(kFilesKey, kFilesSection, path.toStdString(), path.toStdString());
+    store.Sync();
+}
+
+void UnregisterChartFile(SettingsStore& store, const QString& path) {
+    store.DeleteKey(kFilesKey, kFilesSection, path.toStdString());
+    store.Sync();
+}
+
+TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
+    : QWidget(parent), fServices(std::move(services)), fMessenger(this) {
+    setObjectName(QStringLiteral("FormSaveChart"));
+    setWindowTitle(QStringLiteral("Chart File Manager"));
+    fMessenger.Recording = fServices.RecordMessages;
+
+    LBFiles = Named(new QListWidget(this), "LBFiles", QStringLiteral("Registered chart files"));
+    LBFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    EditFileDir = Named(new QLineEdit(this), "EditFileDir", QStringLiteral("Folder for new chart files"));
+    EditFileName = Named(new QLineEdit(this), "EditFileName", QStringLiteral("Name of a new chart file"));
+    EditFileName->setPlaceholderText(QStringLiteral("Type New File Name Here"));
+    btnNewFile = Named(new QToolButton(this), "btnNewFile", QStringLiteral("Create the chart file"));
+    btnNewFile->setText(QStringLiteral("&New"));
+    btnFileDir = Named(new QToolButton(this), "btnFileDir", QStringLiteral("Choose the folder"));
+    btnFileDir->setText(QStringLiteral("..."));
+    btnSelect = Named(new QPushButton(QStringLiteral("&Select"), this), "btnSelect",
+                      QStringLiteral("Save the charts selected in the chart window into the chosen file"));
+    btnDelete = Named(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete",
+                      QStringLiteral("Delete the chosen chart file"));
+    btnBackup = Named(new QPushButton(QStringLiteral("&Backup"), this), "btnBackup",
+                      QStringLiteral("Copy every registered file to its backup (Ctrl+Alt+B)"));
+    btnRestore = Named(new QPushButton(QStringLiteral("&Restore"), this), "btnRestore",
+                       QStringLiteral("Copy every backup over its file (Ctrl+Alt+R)"));
+    btnCancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel", QStringLiteral("Close"));
+    fStatus = Named(new QLabel(this), "LblStatus");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Folder:"), this), 0, 0);
+    grid->addWidget(EditFileDir, 0, 1);
+    grid->addWidget(btnFileDir, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("New file:"), this), 1, 0);
+    grid->addWidget(EditFileName, 1, 1);
+    grid->addWidget(btnNewFile, 1, 2);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* mid = new QHBoxLayout;
+    mid->addWidget(LBFiles, 1);
+    mid->addLayout(buttons);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(mid, 1);
+    top->addWidget(fStatus);
+    resize(520, 360);
+
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), this, [this] { Backup(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this, [this] { Restore(); });
+    connect(btnNewFile, &QToolButton::clicked, this, [this] { NewFile(); });
+    connect(EditFileName, &QLineEdit::returnPressed, this, [this] {
+        if (!EditFileName->text().isEmpty()) NewFile();
+    });
+    connect(btnFileDir, &QToolButton::clicked, this, [this] { ChooseFolder(); });
+    connect(btnSelect, &QPushButton::clicked, this, [this] { SaveSelectedCharts(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteFile(); });
+    connect(btnBackup, &QPushButton::clicked, this, [this] { Backup(); });
+    connect(btnRestore, &QPushButton::clicked, this, [this] { Restore(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(EditFileName, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(LBFiles, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(LBFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChooseFile(LBFiles->row(it)); });
+
+    if (fServices.Store) {
+        const std::string dir =
+            fServices.Store->ReadString("", kFormSection, "fFileDir", fServices.DefaultFolder.toStdString());
+        EditFileDir->setText(Q(dir));
+    } else {
+        EditFileDir->setText(fServices.DefaultFolder);
+    }
+    LoadFileList();
+}
+
+TFormSaveChart::~TFormSaveChart() { StoreSettings(); }
+
+QString TFormSaveChart::PathOfRow(int row) const {
+    if (row < 0 || row >= LBFiles->count()) return {};
+    return LBFiles->item(row)->data(Qt::UserRole).toString();
+}
+
+void TFormSaveChart::LoadFileList() {
+    const QString chosen = FDataBaseN;
+    LBFiles->clear();
+    int missing = 0;
+    const QStringList files = fServices.Store ? RegisteredChartFiles(*fServices.Store) : QStringList{};
+    for (const QString& f : files) {
+        auto* it = new QListWidgetItem(f, LBFiles);
+        it->setData(Qt::UserRole, f);
+        if (!QFileInfo(f).isFile()) {
+            // Shown, so it can still be deleted from the list, but marked.
+            it->setText(f + QStringLiteral("  (missing)"));
+            it->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            it->setToolTip(QStringLiteral("This file no longer exists."));
+            ++missing;
+        }
+        if (f == chosen) it->setSelected(true);
+    }
+    fStatus->setText(missing ? QStringLiteral("%1 registered file(s) missing.").arg(missing) : QString());
+    UpdateButtons();
+}
+
+void TFormSaveChart::UpdateButtons() {
+    const int selected = static_cast<int>(LBFiles->selectedItems().size());
+    btnSelect->setEnabled(selected == 1);
+    btnDelete->setEnabled(selected == 1);
+    btnNewFile->setEnabled(!EditFileName->text().isEmpty());
+}
+
+void TFormSaveChart::ChooseFile(int row) {
+    const QString path = PathOfRow(row);
+    if (path.isEmpty()) return;
+    FDataBaseN = path;
+    fFile.BirthChartSet().Clear();
+    if (auto e = ReadChartFile(path.toStdString(), DateOrder(), fFile.BirthChartSet())) {
+        if (e->kind == ChartFileError::Kind::NotFound)
+            fMessenger.Error(Q(kChartFileNotFound));
+        else
+            fMessenger.Error(Q(e->ErrorText()));
+    }
+    fStatus->setText(QStringLiteral("%1: %2 chart(s)").arg(QFileInfo(path).fileName()).arg(FileCollection().Count()));
+}
+
+void TFormSaveChart::NewFile() {
+    const QString name = EditFileName->text().trimmed();
+    const QString path = QDir(EditFileDir->text()).filePath(name + QStringLiteral(".hcx"));
+    bool listed = false;
+    for (int i = 0; i < LBFiles->count(); ++i) listed = listed || PathOfRow(i) == path;
+    // A file already on disk is never replaced by an empty one.
+    if (name.isEmpty() || listed || QFileInfo::exists(path)) {
+        fMessenger.Information(QStringLiteral("You need to type in a unique file name."));
+        return;
+    }
+    QDir().mkpath(EditFileDir->text());
+    if (auto e = CreateChartFile(path.toStdString())) {
+        fMessenger.Error(Q(e->ErrorText()));
+        return;
+    }
+    if (fServices.Store) RegisterChartFile(*fServices.Store, path);
+    LoadFileList();
+    fMessenger.Information(path + QStringLiteral(" chart file has been created."));
+}
+
+void TFormSaveChart::DeleteFile() {
+    const auto items = LBFiles->selectedItems();
+    if (items.isEmpty()) {
+        fMessenger.Information(QStringLiteral("You need to select a file to delete"));
+        return;
+    }
+    const auto answer = fMessenger.Question(
+        QStringLiteral("Are you sure you wish to delete this chart file?  This will delete all charts saved in this file!"),
+        true);
+    if (answer != QMessageBox::Yes) return;
+    const QString path = items.first()->data(Qt::UserRole).toString();
+    if (fServices.Store) UnregisterChartFile(*fServices.Store, path);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        fMessenger.Error(QStringLiteral("%1 could not be deleted.").arg(path));
+    if (path == FDataBaseN) {
+        FDataBaseN.clear();
+        fFile.BirthChartSet().Clear();
+    }
+    LoadFileList();
+}
+
+void TFormSaveChart::SaveSelectedCharts() {
+    std::vector<TBirthChartItem> pool = fServices.SelectedCharts ? fServices.SelectedCharts() : std::vector<TBirthChartItem>{};
+    if (FDataBaseN.isEmpty()) {
+        fMessenger.Error(Q(kChartFileNotFound));
+        return;
+    }
+    const std::string path = FDataBaseN.toStdString();
+    int saved = 0;
+    std::vector<std::string> refused;
+    // The names are checked against the file as it is now, read under its lock.
+    auto e = UpdateChartFile(path, DateOrder(), [&](TBirthChartCollection& charts, const auto&) {
+        for (TBirthChartItem c : pool) {
+            if (!charts.Empty() && charts.IndexOfName(c.ChartName()) >= 0) {
+                refused.push_back(c.ChartName());
+                continue;
+            }
+            c.SetSaved(true);
+            c.SetDataBaseName(path);
+            charts.Add(std::move(c));
+            ++saved;
+        }
+        return saved > 0;
+    });
+    for (const std::string& name : refused)
+        fMessenger.Information(QStringLiteral("There is already a chart named ") + Q(name) + QStringLiteral(" in ") +
+                               FDataBaseN + QStringLiteral("!  Edit this chart name first to save it."));
+    if (e) {
+        fMessenger.Error(e->kind == ChartFileError::Kind::NotFound ? Q(kChartFileNotWritten)
+                                                                    : Q(e->ErrorText()));
+        return;
+    }
+    fFile.BirthChartSet().Clear();
+    ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
+    fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
+}
+
+void TFormSaveChart::Backup() {
+    QStringList faults;
+    const QStringList files = fServices.Store ? RegisteredChartFiles(*fServices.Store) : QStringList{};
+    for (const QString& f : files) {
+        if (!QFileInfo(f).isFile()) continue;
+        if (auto e = BackupChartFile(f.toStdString())) faults << Q(e->ErrorText());
+    }
+    if (!faults.isEmpty()) fMessenger.Error(QStringLiteral("Not backed up:\n") + faults.join(QLatin1Char('\n')));
+    fMessenger.Information(
+        QStringLiteral("Files have been written to backup as *.bak where *.hcx files are located, To restore\r"
+                       "from backup, rename .bak files with .hcx extension or use Restore from menu."));
+}
+
+void TFormSaveChart::Restore() {
+    const auto answer = fMessenger.Question(QStringLiteral(
+        "Are you sure that you want to restore your files?\rThis will cause your original files to be overwritten."));
+    if (answer != QMessageBox::Yes) return;
+    const QStringList files = fServices.Store ? RegisteredChartFiles(*fServices.Store) : QStringList{};
+    for (const QString& f : files) {
+        const std::string bak = ChartBackupPath(f.toStdString());
+        if (!QFileInfo(Q(bak)).isFile()) {
+            fMessenger.Information(QStringLiteral("File ") + Q(bak) + QStringLiteral(" could not be restored."));
+            continue;
+        }
+        if (auto e = RestoreChartFile(f.toStdString())) fMessenger.Error(Q(e->ErrorText()));
+    }
+    if (!FDataBaseN.isEmpty()) {
+        fFile.BirthChartSet().Clear();
+        ReadChartFile(FDataBaseN.toStdString(), DateOrder(), fFile.BirthChartSet());
+    }
+    LoadFileList();
+}
+
+void TFormSaveChart::ChooseFolder() {
+    const QString title = QStringLiteral("Select location where your chart files should be saved:");
+    const QString dir = fServices.ChooseFolder ? fServices.ChooseFolder(fServices.Documents)
+                                               : QFileDialog::getExistingDirectory(this, title, fServices.Documents);
+    if (!dir.isEmpty()) EditFileDir->setText(QDir::toNativeSeparators(dir));
+}
+
+void TFormSaveChart::StoreSettings() {
+    if (!fServices.Store) return;
+    fServices.Store->WriteString("", kFormSection, "fFileDir", EditFileDir->text().toStdString());
+    if (isWindow()) {
+        fServices.Store->WriteInteger("", kFormSection, "Top", y());
+        fServices.Store->WriteInteger("", kFormSection, "Left", x());
+        fServices.Store->WriteInteger("", kFormSection, "Width", width());
+        fServices.Store->WriteInteger("", kFormSection, "Height", height());
+    }
+    fServices.Store->Sync();
+}
+
+void TFormSaveChart::showEvent(QShowEvent* e) {
+    // Floating: where it was last left (only places still on a screen).
+    if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
+        const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
+        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+    }
+    LoadFileList();
+    QWidget::showEvent(e);
+}
+
+void TFormSaveChart::hideEvent(QHideEvent* e) {
+    StoreSettings();
+    QWidget::hideEvent(e);
+}
+
+void TFormSaveChart::closeEvent(QCloseEvent* e) {
+    StoreSettings();
+    // A docked manager closes its dock.
+    if (parentWidget() && !isWindow()) parentWidget()->close();
+    QWidget::closeEvent(e);
+}
+
+}  // namespace quorvel

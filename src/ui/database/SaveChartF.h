@@ -1,0 +1,93 @@
+#pragma once
+// TFormSaveChart: the chart file manager ("Chart File Manager"). It creates,
+// registers and deletes chart files, backs them up and restores them, and
+// saves the charts selected in the chart window into the chosen file. The
+// registered files are the value names of "SaveChartF\Files" in the
+// settings; the chart database lists the same files.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "chartfiles/CMBirthCharts.h"
+#include "ui/monitor/UtilitiesF.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QLabel;
+
+namespace quorvel {
+
+class SettingsStore;
+
+// ---- Registered chart files ------------------------------------------------
+QStringList RegisteredChartFiles(const SettingsStore& store);
+void RegisterChartFile(SettingsStore& store, const QString& path);
+void UnregisterChartFile(SettingsStore& store, const QString& path);
+
+struct SaveChartServices {
+    SettingsStore* Store = nullptr;
+    QString DefaultFolder;  // the default chart-file folder
+    QString Documents;      // where the folder chooser starts
+    // The charts selected in the chart window, in list order.
+    std::function<std::vector<TBirthChartItem>()> SelectedCharts;
+    std::function<void(int context)> Help;
+    bool RecordMessages = false;  // tests: message boxes recorded, not shown
+    // Tests: replaces the folder chooser.
+    std::function<QString(const QString& start)> ChooseFolder;
+};
+
+class TFormSaveChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormSaveChart(SaveChartServices services, QWidget* parent = nullptr);
+    ~TFormSaveChart() override;
+
+    QListWidget* LBFiles = nullptr;
+    QLineEdit* EditFileDir = nullptr;
+    QLineEdit* EditFileName = nullptr;
+    QToolButton* btnNewFile = nullptr;
+    QToolButton* btnFileDir = nullptr;
+    QPushButton* btnSelect = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnBackup = nullptr;
+    QPushButton* btnRestore = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // The registered files again (each showing; a missing file is marked).
+    void LoadFileList();
+    // Clicking a file: its charts become FileCollection, it the chosen file.
+    void ChooseFile(int row);
+    void NewFile();
+    void DeleteFile();
+    // "&Select": the chart window's selected charts saved into the chosen file.
+    void SaveSelectedCharts();
+    void Backup();
+    void Restore();
+    void ChooseFolder();
+
+    const TBirthChartCollection& FileCollection() const { return fFile.BirthChartSet(); }
+    const QString& DataBaseN() const { return FDataBaseN; }
+    TMessenger& Messenger() { return fMessenger; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void UpdateButtons();
+    void StoreSettings();
+    QString PathOfRow(int row) const;
+
+    SaveChartServices fServices;
+    TMessenger fMessenger;
+    TCMBirthCharts fFile;
+    QString FDataBaseN;
+    QLabel* fStatus = nullptr;
+};
+
+}  // namespace quorvel
