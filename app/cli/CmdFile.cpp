@@ -280,9 +280,10 @@ int RunAdd(CliArgs& a) {
     if (zoneHoursText && tzName) return Bad("give either --zone or --tz, not both");
     if (!zoneHoursText && !tzName) return Bad("quorvel-cli file add: --zone or --tz is required");
 
-    auto date = ParseDateText(*dateText, order);
-    if (!date) return Bad(std::string(kDateFormatMessage));
-    if (auto problem = DateRangeProblem(*date)) return Bad(*problem);
+    // Read whole and checked as every other command reads a typed date.
+    CalendarDate typed;
+    if (auto problem = TypedDateProblem(*dateText, order, typed)) return Bad(*problem);
+    std::optional<CalendarDate> date = typed;
     auto dayFraction = ParseTimeText(*timeText);
     if (!dayFraction) return Bad(std::string(kTimeFormatMessage));
     if (auto problem = LatitudeTextProblem(*lat)) return Bad(*problem);

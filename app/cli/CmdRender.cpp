@@ -241,10 +241,17 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         auto idx = a.Value("--index");
         if (names.empty() && !idx) return Bad("with --file give --chart NAME or --index N");
         if (ReportLeftovers(a, "render")) return 2;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts)) {
+        std::vector<ChartRecordProblem> problems;
+        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems)) {
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
         }
+        // A chart with an impossible value is never drawn.
+        auto refused = [&problems](int i) -> const ChartRecordProblem* {
+            for (const auto& p : problems)
+                if (p.index == i) return &p;
+            return nullptr;
+        };
         if (idx) {
             int i = -1;
             try {
@@ -253,11 +260,13 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
             }
             if (i < 0 || i >= charts.Count())
                 return Bad("--index must lie between 0 and " + std::to_string(charts.Count() - 1));
+            if (const auto* p = refused(i)) return Bad(p->error.ErrorText());
             indexes.push_back(i);
         }
         for (const std::string& n : names) {
             int i = charts.IndexOfName(n);
             if (i < 0) return Bad("No chart named '" + n + "' in " + *file);
+            if (const auto* p = refused(i)) return Bad(p->error.ErrorText());
             indexes.push_back(i);
         }
     } else {

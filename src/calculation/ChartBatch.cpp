@@ -81,6 +81,9 @@ void ForEachCastChart(const TBirthChartCollection& charts, const TBatchCastSetti
                 const TCMDateTime& dt = hub.DateTime1();
                 if (dt.DateException() || dt.TimeException() || dt.LatException() || dt.LongException())
                     error = "The chart's date, time or coordinates could not be read";
+                // Outside the ephemeris every body would read 0 Aries.
+                else if (!hub.SEIChart1().InSupportedRange(dt.JulianDate()))
+                    error = hub.SEIChart1().OutOfRangeMessage(charts.GetBirthChartItem(i).Date());
             } catch (const std::exception& e) {
                 error = e.what();
                 if (error.empty()) error = "Chart could not be cast";

@@ -94,4 +94,23 @@ check "batch names file and line" "vals.hcx, line 33" "$(cat err.txt)"
 check "bad chart alone names the line" "vals.hcx, line 33" "$(cat err.txt)"
 add vals.hcx D >/dev/null 2>&1 && ok "a bad chart does not stop adding" || bad "add next to a bad chart"
 check "the bad chart is kept" "95N0 0" "$("$cli" file list vals.hcx 2>/dev/null)"
+"$cli" render --file vals.hcx --chart B --out bad.png >/dev/null 2>err.txt
+[ $? = 2 ] && ok "render refuses the bad chart" || bad "render of a bad chart"
+check "render names the line" "vals.hcx, line 33" "$(cat err.txt)"
+[ ! -e bad.png ] && ok "render wrote nothing" || bad "render wrote a picture of a bad chart"
+
+# Dates are read whole as everywhere on the command line.
+"$cli" file add dates.hcx --name X --date 2024/2/31 --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null 2>err.txt
+[ $? = 2 ] && ok "file add refuses 31 February" || bad "file add took 31 February"
+"$cli" file add dates.hcx --name X --date "2024/6/21 junk" --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null 2>err.txt
+[ $? = 2 ] && ok "file add refuses trailing text" || bad "file add took trailing text"
+
+# A chart outside the ephemeris is skipped in a batch with the supported range.
+"$cli" file new far.hcx >/dev/null 2>&1
+"$cli" file add far.hcx --name Near --date 2000/1/1 --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null
+"$cli" file add far.hcx --name Far --date 6000/1/1 --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null
+"$cli" chart --file far.hcx --all --date-order scientific >out.txt 2>err.txt
+[ $? = 1 ] && ok "batch with a chart outside the ephemeris exits 1" || bad "batch exit outside the ephemeris"
+check "batch names the supported range" "outside the ephemeris" "$(cat err.txt)"
+[ "$(wc -l <out.txt)" = 1 ] && ok "batch casts the chart inside" || bad "batch output: $(cat out.txt)"
 exit $fail
