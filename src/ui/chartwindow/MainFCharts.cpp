@@ -359,6 +359,19 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
         fMessenger.Error(QStringLiteral("The chart could not be cast: %1").arg(QString::fromLocal8Bit(e.what())));
         return;
     }
+    // Outside the ephemeris every body would stand at 0 Aries: say so and draw nothing.
+    for (int k = 1; k <= count; ++k) {
+        TCMSwephInt& sei = hub.SEIChart(k);
+        if (sei.InSupportedRange(hub.DateTime(k).JulianDate())) continue;
+        const TBirthChartItem& chart = OpenCollection().GetBirthChartItem(index[static_cast<std::size_t>(k - 1)]);
+        fMessenger.Error(QString::fromStdString(
+            sei.OutOfRangeMessage("\"" + chart.ChartName() + "\" (" + chart.Date() + " " + chart.Time() + ")")));
+        fChartDrawn = false;
+        fWheelView->Refresh();
+        fSquareView->Invalidate();
+        UpdateActions();
+        return;
+    }
     fServices.Renderers->Prepare(count, hub, settings, horizonIndex, houseNumIndex);
     fShownCount = count;
     FLastChartType = count - 1;

@@ -347,3 +347,26 @@ TEST(ChartWindow, TheMonitorsSkyCommandsRunCurrentSky) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel {
+namespace {
+
+// A chart outside the ephemeris would show every body at 0 Aries: the window
+// says which chart and the dates it can draw, and shows no wheel.
+TEST(ChartWindow, AChartOutsideTheEphemerisIsRefusedNotDrawn) {
+    test::ChartWindowRig rig;
+    rig.window->AddOpenChart(test::SampleChart("Far Future", 6000, 1, 1));
+    rig.window->ShowChartAlone(0);
+    ASSERT_FALSE(rig.window->Messenger().Log.empty());
+    const QString said = rig.window->Messenger().Log.back().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("Far Future"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("outside the ephemeris"))) << said.toStdString();
+    EXPECT_FALSE(rig.window->ChartDrawn());
+
+    rig.window->AddOpenChart(test::SampleChart("Paris"));
+    rig.window->ShowChartAlone(1);
+    EXPECT_TRUE(rig.window->ChartDrawn());
+}
+
+}  // namespace
+}  // namespace quorvel
