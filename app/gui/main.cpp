@@ -410,7 +410,10 @@ int main(int argc, char** argv) {
                 ed->close();
             }
             {  // the chart designer's pages, on the stored design
-                quorvel::TFormChartDesign designer({store.get(), &hub});
+                quorvel::ChartDesignServices shotServices;
+                shotServices.Store = store.get();
+                shotServices.Hub = &hub;
+                quorvel::TFormChartDesign designer(shotServices);
                 for (const QString& f : quorvel::WriteChartDesignerScreenshots(designer, folder)) out << f << "\n";
             }
             const QString icons = QDir(folder).filePath(QStringLiteral("icons.png"));

@@ -187,7 +187,7 @@ TEST(ChartFileSafety, BackupAndRestoreCopyOnlyWholeFiles) {
     EXPECT_EQ(Slurp(backup), TwoCharts());
 
     // A damaged backup does not replace the file.
-    for (const std::string garbage : {std::string("\x01\x02garbage"), TwoCharts("5"), std::string()}) {
+    for (const std::string& garbage : {std::string("\x01\x02garbage"), TwoCharts("5"), std::string()}) {
         Spit(backup, garbage);
         Spit(path, TwoCharts());
         e = RestoreChartFile(path);

@@ -118,8 +118,11 @@ TEST(WheelDesign, AbsurdValuesAreClampedAndNamed) {
                               "SignWheelORR", "HouseWheelORR", "PlanetWheel1IRR", "clSun", "MoonGlyph"})
         EXPECT_NE(std::find(named.begin(), named.end(), ident), named.end()) << ident;
     EXPECT_EQ(problems.size(), 10u);
-    for (const auto& p : problems)
-        if (p.Ident == "SignWheelIRR") EXPECT_EQ(DescribeProblem(p), "SignWheelIRR = \"nan\": not a number; kept the previous value");
+    for (const auto& p : problems) {
+        if (p.Ident == "SignWheelIRR") {
+            EXPECT_EQ(DescribeProblem(p), "SignWheelIRR = \"nan\": not a number; kept the previous value");
+        }
+    }
 
     w.SetBirthChart(1, &chart);
     w.SetPixelsPerInch(96);

@@ -213,7 +213,9 @@ TEST(NewChartForm, EachBadFieldIsReportedResetAndFocusedWhileTheOthersStay) {
         EXPECT_EQ(rig.form->EditPlace()->text(), "London");
         for (QLineEdit* other : {rig.form->EditDate(), rig.form->EditTime(), rig.form->EditLatitude(),
                                  rig.form->EditLongitude()})
-            if (other != edit) EXPECT_FALSE(other->text().isEmpty());
+            if (other != edit) {
+                EXPECT_FALSE(other->text().isEmpty());
+            }
     }
 }
 
