@@ -118,7 +118,13 @@ TFormEphemeris::TFormEphemeris(TEphemerisServices services, QWidget* parent)
     UpdateActions();
 }
 
-TFormEphemeris::~TFormEphemeris() { StopWorker(); }
+TFormEphemeris::~TFormEphemeris() {
+    // The widget base still tears the children down after this body (a date
+    // field losing focus finishes its editing): none of that may reach a
+    // half-destroyed window.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    StopWorker();
+}
 
 QAction* TFormEphemeris::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
