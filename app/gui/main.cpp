@@ -42,7 +42,7 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include "ui/monitor/SingleInstance.h"
+#include "ui/common/SingleInstance.h"
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
 

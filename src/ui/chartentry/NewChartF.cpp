@@ -36,9 +36,9 @@
 #include "ui/chartentry/MSDecCoordF.h"
 #include "ui/chartentry/PlaceField.h"
 #include "ui/chartentry/TimeZoneF.h"
-#include "ui/monitor/KeyFilter.h"
-#include "ui/monitor/UtilitiesF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/KeyFilter.h"
+#include "ui/common/UtilitiesF.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -15,7 +15,7 @@
 #include "chartfiles/CMBirthCharts.h"
 #include "drawing/SquareF.h"
 #include "ui/chartwindow/ChartServices.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QAction;
 class QDockWidget;

@@ -11,7 +11,7 @@
 #include "ui/chartwindow/WheelSetupF.h"
 #include "ui/database/DataBaseF.h"
 #include "ui/database/SaveChartF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -16,7 +16,7 @@
 #include "chartfiles/ChartTextDate.h"
 #include "settings/SettingsStore.h"
 #include "ui/chartwindow/MainF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

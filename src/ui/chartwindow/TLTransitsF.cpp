@@ -18,7 +18,7 @@
 #include "time/CMDateTime.h"
 #include "ui/chartwindow/MainF.h"
 #include "ui/chartwindow/RectifyF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "settings/MonitorSettings.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QComboBox;
 class QLabel;

@@ -29,7 +29,7 @@
 #include "time/CMDateTime.h"
 #include "time/TimeText.h"
 #include "ui/database/SaveChartF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

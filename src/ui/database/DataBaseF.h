@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "chartfiles/CMBirthCharts.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QCheckBox;
 class QComboBox;

@@ -20,7 +20,7 @@
 
 #include "settings/SettingsStore.h"
 #include "time/CMDateTime.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

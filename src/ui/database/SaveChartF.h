@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chartfiles/CMBirthCharts.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QLineEdit;
 class QListWidget;

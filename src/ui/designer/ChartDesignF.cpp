@@ -32,8 +32,8 @@
 #include "drawing/WheelDesign.h"
 #include "ui/designer/WheelProperties.h"
 #include "ui/inspector/PropertyInspector.h"
-#include "ui/monitor/KeyFilter.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/KeyFilter.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -16,7 +16,7 @@
 
 #include "drawing/CMDrawWheel.h"
 #include "ephemeris/CMSwephInt.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QCheckBox;
 class QComboBox;

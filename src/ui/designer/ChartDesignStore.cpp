@@ -16,7 +16,7 @@
 #include "ui/designer/ChartDesignF.h"
 #include "ui/designer/WheelProperties.h"
 #include "ui/inspector/PropertyInspector.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

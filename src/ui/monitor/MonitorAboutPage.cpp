@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/monitor/CMURLlabel.h"
+#include "ui/common/CMURLlabel.h"
 
 namespace quorvel {
 

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/monitor/UtilitiesF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/UtilitiesF.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

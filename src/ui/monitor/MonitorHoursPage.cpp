@@ -19,9 +19,9 @@
 #include "chartfiles/ChartTextPlace.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/HourIcons.h"
-#include "ui/monitor/KeyFilter.h"
-#include "ui/monitor/UtilitiesF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/KeyFilter.h"
+#include "ui/common/UtilitiesF.h"
+#include "ui/common/WidgetNaming.h"
 #include "time/CMDateTime.h"
 
 namespace quorvel {

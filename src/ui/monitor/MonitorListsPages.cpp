@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 namespace quorvel {
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/monitor/MonitorListsPages.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -21,10 +21,10 @@
 #include "chartfiles/ChartTextPlace.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartentry/PlaceField.h"
-#include "ui/monitor/KeyFilter.h"
+#include "ui/common/KeyFilter.h"
 #include "settings/Locations.h"
-#include "ui/monitor/UtilitiesF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/UtilitiesF.h"
+#include "ui/common/WidgetNaming.h"
 
 namespace quorvel {
 

@@ -21,7 +21,7 @@
 #include "settings/Locations.h"
 #include "settings/MonitorSettings.h"
 #include "settings/UserFolders.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 class QTabWidget;
 class QPushButton;

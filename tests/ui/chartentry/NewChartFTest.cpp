@@ -21,7 +21,7 @@
 #include "ui/chartentry/MSDecCoordF.h"
 #include "ui/chartentry/NewChartF.h"
 #include "ui/chartentry/TimeZoneF.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 #include "../monitor/UiTestSupport.h"
 
 namespace quorvel {

@@ -13,7 +13,7 @@
 
 #include "chartfiles/ChartTextDate.h"
 #include "ui/chartwindow/ChartWindowRig.h"
-#include "ui/monitor/WidgetNaming.h"
+#include "ui/common/WidgetNaming.h"
 #include "ui/chartwindow/RectifyF.h"
 #include "ui/chartwindow/TLTransitsF.h"
 #include "ui/database/DataBaseF.h"

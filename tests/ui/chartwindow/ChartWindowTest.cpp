@@ -18,7 +18,7 @@
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
-#include "ui/monitor/SingleInstance.h"
+#include "ui/common/SingleInstance.h"
 #include "ui/chartwindow/ChartWindowRig.h"
 
 namespace quorvel::test {

@@ -12,8 +12,8 @@
 #include "ui/chartwindow/DoEditorF.h"
 #include "ui/monitor/HourIcons.h"
 #include "ui/monitor/MonitorAboutPage.h"
-#include "ui/monitor/SingleInstance.h"
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/SingleInstance.h"
+#include "ui/common/UtilitiesF.h"
 
 namespace quorvel {
 namespace {
@@ -226,8 +226,8 @@ TEST(About, VersionMemoLayout) {
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "ui/monitor/CMURLlabel.h"
-#include "ui/monitor/KeyFilter.h"
+#include "ui/common/CMURLlabel.h"
+#include "ui/common/KeyFilter.h"
 
 namespace quorvel {
 namespace {

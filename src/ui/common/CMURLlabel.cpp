@@ -1,4 +1,4 @@
-#include "ui/monitor/CMURLlabel.h"
+#include "ui/common/CMURLlabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

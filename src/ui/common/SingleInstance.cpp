@@ -1,4 +1,4 @@
-#include "ui/monitor/SingleInstance.h"
+#include "ui/common/SingleInstance.h"
 
 #include <QLocalSocket>
 #include <memory>

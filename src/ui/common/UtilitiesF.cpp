@@ -1,4 +1,4 @@
-#include "ui/monitor/UtilitiesF.h"
+#include "ui/common/UtilitiesF.h"
 
 #include <QApplication>
 #include <QDesktopServices>

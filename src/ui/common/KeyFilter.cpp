@@ -1,4 +1,4 @@
-#include "ui/monitor/KeyFilter.h"
+#include "ui/common/KeyFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
