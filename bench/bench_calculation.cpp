@@ -43,7 +43,6 @@ constexpr double kLat = 51.4772, kLon = -0.0014;  // Greenwich
 
 // Charts spread over a century, in the text form chart files hold.
 TBirthChartCollection Charts(int n) {
-    SetDateOrder(2);
     TBirthChartCollection set;
     set.Reserve(n);
     for (int i = 0; i < n; ++i) {

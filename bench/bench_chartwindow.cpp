@@ -28,8 +28,8 @@ TBirthChartItem Chart(const char* name, int y, int m, int d, const char* time, c
     TBirthChartItem c;
     c.SetChartName(name);
     c.SetChartType(kChartTypeNatal);
-    c.SetDate(FormatDateText(CalendarDate{y, m, d}, DateOrder()));
-    c.SetDateStyle(DateStyleName(DateOrder()));
+    c.SetDate(FormatDateText(CalendarDate{y, m, d}, kDateOrderAmerican));
+    c.SetDateStyle(DateStyleName(kDateOrderAmerican));
     c.SetTime(time);
     c.SetLatitude(lat);
     c.SetLongitude(lon);

@@ -37,8 +37,8 @@ TBirthChartItem Chart(std::string name, int y, int m, int d, const char* time) {
     TBirthChartItem c;
     c.SetChartName(std::move(name));
     c.SetChartType(kChartTypeNatal);
-    c.SetDate(FormatDateText(CalendarDate{y, m, d}, DateOrder()));
-    c.SetDateStyle(DateStyleName(DateOrder()));
+    c.SetDate(FormatDateText(CalendarDate{y, m, d}, kDateOrderAmerican));
+    c.SetDateStyle(DateStyleName(kDateOrderAmerican));
     c.SetTime(time);
     c.SetLatitude("48N51 24");
     c.SetLongitude("2E21 8");
@@ -62,7 +62,7 @@ struct DbBench {
                 charts.Add(Chart("Chart " + std::to_string((i * 7919) % n) + (i % 3 ? " Mars" : " Aries"),
                                  1900 + i % 120, 1 + i % 12, 1 + i % 28, "2:20:00 PM"));
             const QString path = dir.filePath(QStringLiteral("File%1.hcx").arg(f));
-            WriteChartFile(path.toStdString(), charts, DateOrder());
+            WriteChartFile(path.toStdString(), charts, kDateOrderAmerican);
             RegisterChartFile(store, path);
         }
         DataBaseServices s;

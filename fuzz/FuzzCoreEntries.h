@@ -61,12 +61,11 @@ inline Problem DateText(std::string_view input) {
                 return "date '" + std::string(text) + "' is written as '" + again + "', which reads otherwise";
         }
     }
-    // The moment's own setter, in each order (a shared preference, put back).
-    const int saved = DateOrder();
+    // The moment's own setter, in each order.
     Problem problem;
     for (int order = 0; order < 3 && !problem; ++order) {
-        SetDateOrder(order);
         TCMDateTime dt = FixedDateTime();
+        dt.SetDateOrder(order);
         const double before = dt.JulianDate();
         dt.SetLocalDate(text);
         if (dt.DateException() && dt.JulianDate() != before)
@@ -74,7 +73,6 @@ inline Problem DateText(std::string_view input) {
         else if (!std::isfinite(dt.JulianDate()))
             problem = "date '" + std::string(text) + "' gives a moment that is not a number";
     }
-    SetDateOrder(saved);
     return problem;
 }
 

@@ -72,51 +72,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// "UTC-7" for an offset east positive in seconds.
-std::string UtcText(int secondsEast) {
-    const int minutes = std::abs(secondsEast) / 60;
-    std::string s = std::string("UTC") + (secondsEast < 0 ? "-" : "+") + std::to_string(minutes / 60);
-    if (minutes % 60) s += ":" + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
-    return s;
-}
-
-// How a named zone reads one local clock reading: once, not at all (the
-// spring gap) or twice (the autumn overlap). Offsets are seconds east.
-struct LocalReading {
-    int count = 1;
-    int offset = 0;               // the one reading
-    int dstOffset = 0, stdOffset = 0;  // the two candidates around a change
-    std::string dstName, stdName;      // their abbreviations
-    bool seasonal = true;         // the change is one of daylight saving
-};
-
-LocalReading ReadLocal(const QTimeZone& tz, double jdLocal) {
-    const qint64 local = MsecsOfJD(jdLocal);  // the clock reading counted as if it were UT
-    const qint64 day = 86400000;
-    const QDateTime before = QDateTime::fromMSecsSinceEpoch(local - day, QTimeZone::utc());
-    const QDateTime after = QDateTime::fromMSecsSinceEpoch(local + day, QTimeZone::utc());
-    const int oBefore = tz.offsetFromUtc(before), oAfter = tz.offsetFromUtc(after);
-    std::vector<int> valid;
-    for (int o : {oBefore, oAfter}) {
-        const QDateTime u = QDateTime::fromMSecsSinceEpoch(local - qint64(o) * 1000, QTimeZone::utc());
-        if (tz.offsetFromUtc(u) == o && std::find(valid.begin(), valid.end(), o) == valid.end()) valid.push_back(o);
-    }
-    LocalReading r;
-    r.count = static_cast<int>(valid.size());
-    if (r.count == 1) {
-        r.offset = valid.front();
-        return r;
-    }
-    const bool dstBefore = tz.isDaylightTime(before), dstAfter = tz.isDaylightTime(after);
-    r.seasonal = dstBefore != dstAfter;
-    // Around a change of standard offset the larger (eastern) one stands for "on".
-    const bool beforeIsDst = r.seasonal ? dstBefore : oBefore > oAfter;
-    r.dstOffset = beforeIsDst ? oBefore : oAfter;
-    r.stdOffset = beforeIsDst ? oAfter : oBefore;
-    r.dstName = tz.abbreviation(beforeIsDst ? before : after).toStdString();
-    r.stdName = tz.abbreviation(beforeIsDst ? after : before).toStdString();
-    return r;
-}
 
 struct ZoneAbbreviation {
     const char* abbreviation;
@@ -176,6 +131,29 @@ bool ZoneHoursAt(const std::string& name, double jdUT, double& hoursWest, std::s
     return true;
 }
 
+MomentZone ReadMomentZone(const std::string& ianaZone, double longitudeEast, long long civilDay, double secondsOfDay,
+                          const std::string& momentText, DstChoice choice) {
+    MomentZone out;
+    const ZoneReading r = ZoneForLocalTime(ianaZone, longitudeEast, civilDay, secondsOfDay, choice);
+    if (r.Status == ZoneReadingStatus::UnknownZone) {
+        out.problem = r.Message;
+    } else if (r.Status == ZoneReadingStatus::Gap || r.Status == ZoneReadingStatus::Overlap) {
+        const std::string larger = r.Choices[1].ZoneText, smaller = r.Choices[0].ZoneText;
+        if (r.Status == ZoneReadingStatus::Gap)
+            out.problem = momentText + " does not exist in " + ianaZone +
+                          ": the clocks skip it; give --dst on to read it with the larger offset, as daylight-saving "
+                          "time (" + larger + "), or --dst off with the smaller, as standard time (" + smaller + ")";
+        else
+            out.problem = momentText + " happens twice in " + ianaZone + ": first at " + larger + ", then at " +
+                          smaller + " when the clocks go back; give --dst on for the first (the larger offset) "
+                          "or --dst off for the second";
+    } else {
+        out.hoursWest = r.HoursWest;
+        out.zoneText = r.ZoneText;
+    }
+    return out;
+}
+
 std::string UnknownZoneMessage(const std::string& name) {
     if (name.empty())
         return "--tz needs a zone name, such as Europe/Paris or America/Los_Angeles (or give --zone HOURS)";
@@ -229,6 +207,66 @@ std::string UnknownZoneMessage(const std::string& name) {
     return m + "\n--tz takes an IANA zone name such as Europe/Paris; --zone takes hours west of Greenwich";
 }
 
+bool ReadDstOption(CliArgs& args, int& dst) {
+    dst = -1;
+    auto text = args.Value("--dst");
+    if (!text) return true;
+    if (*text == "on") dst = 1;
+    else if (*text == "off") dst = 0;
+    else return Fail("--dst takes on (the daylight-saving reading) or off (standard time)");
+    return true;
+}
+
+namespace {
+
+// The IANA zone a chart's zone text names, or empty.
+std::string ZoneNamed(const std::string& zoneInfo) {
+    std::string word;
+    auto take = [&word]() -> std::string {
+        std::string w;
+        w.swap(word);
+        if ((w.find('/') != std::string::npos || w == "UTC") && IsZoneName(w)) return w;
+        return {};
+    };
+    for (char c : zoneInfo + " ") {
+        if (c == ' ' || c == '(' || c == ')') {
+            if (std::string z = take(); !z.empty()) return z;
+        } else {
+            word += c;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool TargetMoment(const ChartZone& chart, int y, int m, int d, double dayFraction, int dst, const std::string& what,
+                  double& jdUT, double& zoneHours) {
+    std::string zone = ZoneNamed(chart.zoneInfo);
+    if (zone.empty()) {
+        // A zone text without a name ("CEST -2:00", as chart entry writes it):
+        // the place's zone when it agrees with the chart's own offset.
+        const TAtlas atlas = OpenAtlas(UserAtlasPath());
+        if (auto near = atlas.Nearest(chart.latitude, chart.longitude)) {
+            const ZoneReading then = ZoneAtInstant(near->Zone, chart.longitude, chart.chartJD);
+            if (then.Status != ZoneReadingStatus::UnknownZone && std::fabs(then.HoursWest - chart.hoursWest) < 1.0 / 120)
+                zone = near->Zone;
+        }
+    }
+    const double jdLocal = CalendarToJDOn(y, m, d + dayFraction, d);
+    if (zone.empty()) {
+        zoneHours = chart.hoursWest;
+    } else {
+        const MomentZone z = ReadMomentZone(zone, chart.longitude, static_cast<long long>(std::floor(jdLocal + 0.5)),
+                                            dayFraction * 86400.0, what,
+                                            dst < 0 ? DstChoice::Ask : dst == 1 ? DstChoice::On : DstChoice::Off);
+        if (!z.problem.empty()) return Fail(z.problem);
+        zoneHours = z.hoursWest;
+    }
+    jdUT = CalendarToJDOn(y, m, d + dayFraction + zoneHours / 24.0, d);
+    return true;
+}
+
 bool MomentInEphemeris(double jdUT, const std::string& what) {
     TCMSwephInt sei;
     sei.SetEphemerisPath();
@@ -236,29 +274,29 @@ bool MomentInEphemeris(double jdUT, const std::string& what) {
     return Fail(sei.OutOfRangeMessage(what));
 }
 
-bool ReadTypedDate(const std::string& text, int& y, int& m, int& d) {
+bool ReadTypedDate(const std::string& text, int dateOrder, int& y, int& m, int& d) {
     CalendarDate date;
-    if (auto problem = TypedDateProblem(text, DateOrder(), date)) return Fail(*problem);
+    if (auto problem = TypedDateProblem(text, dateOrder, date)) return Fail(*problem);
     y = date.year;
     m = date.month;
     d = date.day;
     return true;
 }
 
-bool ReadDateOrderOption(CliArgs& args) {
-    if (auto order = args.Value("--date-order")) {
-        if (*order == "european") SetDateOrder(1);
-        else if (*order == "american") SetDateOrder(0);
-        else if (*order == "scientific") SetDateOrder(2);
+bool ReadDateOrderOption(CliArgs& args, int& order) {
+    order = kDateOrderScientific;
+    if (auto text = args.Value("--date-order")) {
+        if (*text == "european") order = kDateOrderEuropean;
+        else if (*text == "american") order = kDateOrderAmerican;
+        else if (*text == "scientific") order = kDateOrderScientific;
         else return false;
-    } else {
-        SetDateOrder(2);
     }
     return true;
 }
 
 bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const MomentRequest& req) {
-    if (!ReadDateOrderOption(args)) return Fail("--date-order takes european, american or scientific");
+    if (!ReadDateOrderOption(args, out.dateOrder)) return Fail("--date-order takes european, american or scientific");
+    dt.SetDateOrder(out.dateOrder);
 
     auto latGiven = args.Value("--lat");
     auto lonGiven = args.Value("--lon");
@@ -331,6 +369,7 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
         else if (*dstText == "off") dst = 0;
         else return Fail("--dst takes on (the daylight-saving reading) or off (standard time)");
     }
+    out.dst = dst;
     if (zoneText || tzName) {
         monitorZone = false;
         out.zoneFixed = zoneText.has_value();
@@ -369,7 +408,7 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
         dayFraction = *t;
     }
     int y = 0, m = 0, d = 0;
-    if (dateText && !ReadTypedDate(*dateText, y, m, d)) return false;
+    if (dateText && !ReadTypedDate(*dateText, out.dateOrder, y, m, d)) return false;
 
     auto zoneAtInstant = [&](double jdUT) {
         if (out.zoneFixed) return fixedZone;
@@ -398,44 +437,17 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
     const double jdLocal = CalendarToJDOn(y, m, d + dayFraction, d);
     const std::string momentText =
         std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d) + " " + FormatLongTimePrecise(dayFraction);
-    const bool atlasZone = atlasPlace && !zoneText && !tzName;
     if (out.zoneFixed) {
         out.zoneHours = fixedZone;
-    } else if (atlasZone) {
-        // The zone in force at the place then: its local mean time before the
-        // zone's first change, a skipped or repeated reading refused unless --dst chooses.
-        const long long civilDay = static_cast<long long>(std::floor(jdLocal + 0.5));
-        const ZoneReading r = ZoneForLocalTime(atlasPlace->Zone, atlasPlace->Longitude, civilDay, dayFraction * 86400.0,
-                                               dst < 0 ? DstChoice::Ask : dst == 1 ? DstChoice::On : DstChoice::Off);
-        if (r.Status == ZoneReadingStatus::UnknownZone) return Fail(r.Message);
-        if (r.Status == ZoneReadingStatus::Gap || r.Status == ZoneReadingStatus::Overlap)
-            return Fail(r.Message + "; give --dst on to read it as daylight-saving time (" + r.Choices[1].ZoneText +
-                        ") or --dst off as standard time (" + r.Choices[0].ZoneText + ")");
-        out.zoneHours = r.HoursWest;
-        out.zoneText = r.ZoneText + " (" + atlasPlace->Zone + ")";
     } else {
-        // The zone in force at that local moment; a skipped or repeated
-        // clock reading is not shifted in silence.
-        const LocalReading r = ReadLocal(tz, jdLocal);
-        const std::string where = tz.id().toStdString();
-        if (r.count == 1) {
-            out.zoneHours = -r.offset / 3600.0;
-        } else if (dst < 0 || !r.seasonal) {
-            const std::string dstReading = r.dstName + ", " + UtcText(r.dstOffset);
-            const std::string stdReading = r.stdName + ", " + UtcText(r.stdOffset);
-            if (!r.seasonal)
-                return Fail(momentText + (r.count == 0 ? " does not exist in " : " happens twice in ") + where +
-                            ": the zone changed its offset then; give --zone HOURS");
-            if (r.count == 0)
-                return Fail(momentText + " does not exist in " + where +
-                            ": the clocks skip it when daylight-saving time begins; give --dst on to read it as "
-                            "daylight-saving time (" + dstReading + ") or --dst off as standard time (" + stdReading + ")");
-            return Fail(momentText + " happens twice in " + where +
-                        ": first in daylight-saving time (" + dstReading + "), then in standard time (" + stdReading +
-                        ") when the clocks go back; give --dst on or --dst off to choose");
-        } else {
-            out.zoneHours = -(dst == 1 ? r.dstOffset : r.stdOffset) / 3600.0;
-        }
+        const bool atlasZone = atlasPlace && !zoneText && !tzName;
+        const long long civilDay = static_cast<long long>(std::floor(jdLocal + 0.5));
+        const MomentZone z = ReadMomentZone(tz.id().toStdString(), dt.DirectionalLong(), civilDay,
+                                            dayFraction * 86400.0, momentText,
+                                            dst < 0 ? DstChoice::Ask : dst == 1 ? DstChoice::On : DstChoice::Off);
+        if (!z.problem.empty()) return Fail(z.problem);
+        out.zoneHours = z.hoursWest;
+        if (atlasZone) out.zoneText = z.zoneText + " (" + atlasPlace->Zone + ")";
     }
     dt.SetTimeZone(out.zoneHours);
     dt.SetJulianDate(CalendarToJDOn(y, m, d + dayFraction + out.zoneHours / 24.0, d));

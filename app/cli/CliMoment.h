@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "CliArgs.h"
+#include "atlas/PlaceZone.h"
+#include "chartfiles/ChartTextDate.h"
 #include "time/CMDateTime.h"
 
 namespace quorvel::cli {
@@ -33,6 +35,8 @@ struct MomentOptions {
     bool zoneFixed = false;     // a number that never changes (--zone, or the monitor's fixed zone)
     std::string tzName;         // the named zone followed, or empty for the system's zone
     std::string localTime;      // the local time of day as text, fractions of a second kept
+    int dst = -1;               // --dst: -1 not given, 0 off, 1 on
+    int dateOrder = 2;          // --date-order (time/DateText.h orders), scientific by default
     bool placeFromSettings = false;  // the monitor's stored place (no --lat/--lon)
     std::string settingsFile;        // the settings file read, or empty
     // The observer, from the monitor's settings when its place is used.
@@ -49,7 +53,7 @@ struct MomentRequest {
 
 // --date-order european|american|scientific (default scientific); false for
 // any other word.
-bool ReadDateOrderOption(CliArgs& args);
+bool ReadDateOrderOption(CliArgs& args, int& order);
 
 // Reads the options into `dt` (zone, then place, then the local moment). On bad
 // input prints the message to stderr and returns false.
@@ -58,6 +62,37 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
 // Zone in hours west positive for a named IANA zone (or the system zone when
 // `name` is empty) at the instant `jdUT`. False when the name is unknown.
 bool ZoneHoursAt(const std::string& name, double jdUT, double& hoursWest, std::string& resolvedName);
+
+// The zone of a local clock reading in a named zone, on the program's one
+// rule (atlas/PlaceZone): the local mean time before the zone's first change;
+// a reading skipped or repeated is refused (`problem`, naming momentText)
+// unless `choice` picks the larger offset (On) or the smaller (Off).
+struct MomentZone {
+    double hoursWest = 0;
+    std::string zoneText;  // "CEST -2:00", "LMT"
+    std::string problem;   // empty when read
+};
+MomentZone ReadMomentZone(const std::string& ianaZone, double longitudeEast, long long civilDay, double secondsOfDay,
+                          const std::string& momentText, DstChoice choice);
+
+// A target moment (transits, progressions) at a chart's place: the local
+// clock reading on the date, converted with the zone in force at that moment
+// - the zone the chart's zone text names ("Europe/Paris", "CEST -2:00
+// (Europe/Paris)", "system (UTC)"), else the zone of the nearest atlas place
+// when it gives the chart's stored offset at the chart's own moment, else the
+// stored fixed offset. A reading the clocks skip or repeat is refused unless
+// `dst` (-1 none, 0 off, 1 on) chooses. False with the message printed.
+struct ChartZone {
+    std::string zoneInfo;   // the chart's zone text
+    double hoursWest = 0;   // its stored offset
+    double chartJD = 0;     // the chart's own moment (UT)
+    double latitude = 0;    // north positive
+    double longitude = 0;   // east positive
+};
+bool TargetMoment(const ChartZone& chart, int y, int m, int d, double dayFraction, int dst, const std::string& what,
+                  double& jdUT, double& zoneHours);
+// "--dst on|off" as -1 (not given), 0 or 1; false with the message printed.
+bool ReadDstOption(CliArgs& args, int& dst);
 
 // "unknown time zone 'Paris'; did you mean Europe/Paris?" for a name that is
 // not an IANA zone: names whose city or abbreviation matches.
@@ -69,7 +104,7 @@ bool MomentInEphemeris(double jdUT, const std::string& what);
 
 // A date typed on the command line (--target, --transits): read whole and
 // checked as --date is; prints the fault and returns false.
-bool ReadTypedDate(const std::string& text, int& y, int& m, int& d);
+bool ReadTypedDate(const std::string& text, int dateOrder, int& y, int& m, int& d);
 
 // Reports a missing value, an unknown option or a stray word; true when there was one.
 bool ReportLeftovers(const CliArgs& args, const char* command);

@@ -44,6 +44,10 @@ const char* const kHelp =
     "  --lots all        the extended lots of the authors too\n"
     "  --progressed KIND --target D [--target-time T]   progressed or directed chart for date D\n"
     "  --transits D [--target-time T]               the transits of date D at the chart's place\n"
+    "                    the target time (noon by default) is read in the zone in force then (the\n"
+    "                    chart's named zone, or the nearest atlas place's when it agrees with the\n"
+    "                    chart's offset; else that fixed offset); a time the clocks skip or repeat\n"
+    "                    needs --dst on|off; a progression's date may not precede the chart's moment\n"
     "  --json            everything, keyed by the property names\n";
 
 struct PrintOptions {
@@ -121,8 +125,9 @@ std::string PhaseText(const TCMHeliacal& h) {
     return h.PhaseInf() + ", " + h.CycleInf() + ", " + h.DirInf();
 }
 
-std::string LocalTimeText(double jd, double zone) {
+std::string LocalTimeText(double jd, double zone, int dateOrder) {
     TCMDateTime t;
+    t.SetDateOrder(dateOrder);
     t.SetTimeZone(zone);
     t.SetJulianDate(jd);
     return t.LocalDate() + " " + t.TimeLMT();
@@ -228,7 +233,7 @@ std::string ChartJson(TFormSwissEph& hub, TCMChartData& c, const TCMDateTime& dt
                                   .Num("EcLongitude", c.PrenatalLunation().EcLongitude())
                                   .Str("ZodiacPosition", U(c.PrenatalLunation().ZodiacPosition()))
                                   .Num("JulianDate", hub.LunationJulianDate())
-                                  .Str("LocalTime", LocalTimeText(hub.LunationJulianDate(), dt.TimeZone()))
+                                  .Str("LocalTime", LocalTimeText(hub.LunationJulianDate(), dt.TimeZone(), dt.DateOrder()))
                                   .Text())
         .Str("Predominator", c.Predominator())
         .Str("DomicileMaster", c.DomicileMaster())
@@ -306,7 +311,7 @@ std::string ChartText(TFormSwissEph& hub, TCMChartData& c, const TCMDateTime& dt
       << c.TriplicityLord3() << "\n";
     s << "Prenatal lunation: " << (c.PNLunationNew() ? "New Moon" : "Full Moon") << " at "
       << U(c.PrenatalLunation().ZodiacPosition()) << ", "
-      << LocalTimeText(hub.LunationJulianDate(), dt.TimeZone()) << "\n";
+      << LocalTimeText(hub.LunationJulianDate(), dt.TimeZone(), dt.DateOrder()) << "\n";
 
     if (po.hints) {
         s << "\nHints\n";
@@ -367,6 +372,8 @@ int RunChartCommand(const std::vector<std::string>& argv) {
     if (target && progressed < 0) return Bad("--target belongs to --progressed");
     if (transits && progressed >= 0) return Bad("give either --progressed or --transits, not both");
 
+    int dst = -1;  // how to read a target time the clocks skip or repeat
+    int dateOrder = kDateOrderScientific;  // of typed dates (--date-order)
     TBirthChartCollection charts;
     std::vector<ChartRecordProblem> problems;  // charts of the file with values that must not be cast
     int index = 0;
@@ -384,13 +391,14 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         threads = static_cast<unsigned>(*n);
     }
     if (file) {
-        if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
+        if (!ReadDateOrderOption(a, dateOrder)) return Bad("--date-order takes european, american or scientific");
         auto name = a.Value("--chart");
         auto idx = a.Value("--index");
         if (static_cast<int>(all) + static_cast<int>(name.has_value()) + static_cast<int>(idx.has_value()) != 1)
             return Bad("with --file give one of --chart NAME, --index N or --all");
+        if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "chart")) return 2;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems)) {
+        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems)) {
             // The charts read before a fault can still be cast.
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
@@ -416,8 +424,10 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         TCMDateTime dt;
         MomentOptions m;
         if (!ReadMomentOptions(a, dt, m)) return 2;
+        dst = m.dst;
+        dateOrder = m.dateOrder;
         if (ReportLeftovers(a, "chart")) return 2;
-        charts.AddBirthChartItem(chartName, type, "", "", false, dt.Longitude(), dt.Latitude(), m.zoneText,
+        charts.AddBirthChartItem(chartName, type, DateStyleName(m.dateOrder), "", false, dt.Longitude(), dt.Latitude(), m.zoneText,
                                  dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
     }
 
@@ -482,17 +492,35 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         place.TimeZone = base.TimeZone();
         place.PlaceName = base.PlaceName();
         place.ZoneText = base.ZoneInfo();
+        place.DateOrder = ChartDateOrder(base, dateOrder);
         hub.SetMonitorPlace(place);
-        // The target date at the given local time (noon unless told) in the chart's zone.
+        // The target date at the given local time (noon unless told) at the
+        // chart's place, in the zone in force at that moment.
         int y = 0, mo = 0, d = 0;
         const std::string& targetDate = progressed >= 0 ? *target : *transits;
-        if (!ReadTypedDate(targetDate, y, mo, d)) return 2;
+        if (!ReadTypedDate(targetDate, dateOrder, y, mo, d)) return 2;
         const auto t = ParseTimeText(targetTime.value_or("12:00:00 PM"));
         if (!t) return Bad("cannot read the time '" + *targetTime + "'\n" + std::string(kTimeMessage));
+        const TCMDateTime& natal = hub.DateTime1();
+        const ChartZone cz{base.ZoneInfo(), base.TimeZone(), natal.JulianDate(), natal.DecimalLatitude(),
+                           natal.DirectionalLong()};
+        double targetJD = 0, targetZone = 0;
+        if (!TargetMoment(cz, y, mo, d, *t, dst, targetDate + " " + FormatLongTimePrecise(*t), targetJD, targetZone))
+            return 2;
+        if (!MomentInEphemeris(targetJD, targetDate)) return 2;
+        // A progression counts the days lived since birth: a target before
+        // birth has none, and is refused rather than read as an age forward.
+        if (progressed >= 0 && targetJD < natal.JulianDate())
+            return Bad("--target " + targetDate + " lies before the chart's moment; a progression runs from birth on");
         TCMDateTime when;
-        when.SetTimeZone(base.TimeZone());
-        when.SetJulianDate(CalendarToJDOn(y, mo, d + *t + base.TimeZone() / 24.0, d));
-        if (!MomentInEphemeris(when.JulianDate(), targetDate)) return 2;
+        when.SetTimeZone(targetZone);
+        when.SetJulianDate(targetJD);
+        if (targetZone != base.TimeZone()) {
+            // The target's clock is in the offset then in force, and says so.
+            place.TimeZone = targetZone;
+            place.ZoneText = ZoneOffsetText(targetZone);
+            hub.SetMonitorPlace(place);
+        }
         if (transits) {
             hub.GetPlanetTransits(hub.DateTime(2), hub.SEIChart(2), hub.BirthChart(2), when.JulianDate(), 2);
         } else {

@@ -28,7 +28,8 @@ const char* const kFileHelp =
     "usage: quorvel-cli file new FILE.hcx...\n"
     "       quorvel-cli file list FILE.hcx [--json] [--date-order ORDER]\n"
     "       quorvel-cli file add FILE.hcx --name NAME --date DATE --time TIME --lat TEXT --lon TEXT\n"
-    "                                     (--zone HOURS | --tz NAME) [--zone-text TEXT] [--place PLACE]\n"
+    "                                     (--zone HOURS | --tz NAME [--dst on|off]) [--zone-text TEXT]\n"
+    "                                     [--place PLACE]\n"
     "                                     [--type natal|event|horary] [--source TEXT] [--notes TEXT]\n"
     "                                     [--date-order ORDER]\n"
     "       quorvel-cli file import FILE.hcx OLD.cht... [--date-order ORDER]\n"
@@ -48,7 +49,10 @@ const char* const kFileHelp =
     "  --lat TEXT          latitude such as \"44N3 7\"\n"
     "  --lon TEXT          longitude such as \"123W5 12\"\n"
     "  --zone HOURS        zone in hours, positive west of Greenwich (5 = Eastern Standard Time)\n"
-    "  --tz NAME           an IANA zone such as America/New_York; its offset at that moment\n"
+    "  --tz NAME           an IANA zone such as America/New_York; its offset at that moment (the local\n"
+    "                      mean time of --lon before the zone's first change)\n"
+    "  --dst on|off        a time the clocks skip or repeat is refused unless this chooses: on reads\n"
+    "                      it with the larger offset (daylight-saving time), off with the smaller\n"
     "  --zone-text TEXT    the zone as shown with the chart (default: \"Zone +5:00\" or \"EDT +4:00\")\n"
     "  --type TYPE         natal (default), event or horary\n"
     "  --source TEXT       the source rating, e.g. \"AA - from birth record\"\n"
@@ -83,17 +87,6 @@ std::string OffsetText(double hoursWest) {
     const char* sign = minutes == 0 ? "" : (hoursWest > 0 ? "+" : "-");
     std::snprintf(buf, sizeof buf, "%s%ld:%02ld", sign, minutes / 60, minutes % 60);
     return buf;
-}
-
-// The zone's abbreviation at the instant (EDT, CET), or its name.
-std::string ZoneAbbreviation(const std::string& name, double jdUT) {
-    QTimeZone tz(QByteArray::fromStdString(name));
-    if (!tz.isValid()) return name;
-    const double day = std::floor(jdUT + 0.5);
-    const int secs = DayFractionToSeconds(jdUT + 0.5);
-    QDateTime at(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(0, 0).addSecs(secs), QTimeZone::utc());
-    std::string abbr = tz.abbreviation(at).toStdString();
-    return abbr.empty() ? name : abbr;
 }
 
 // The file names are positional, so only options are checked.
@@ -241,18 +234,6 @@ bool ReadChartType(const std::optional<std::string>& text, int& type) {
     return true;
 }
 
-// Zone hours west of a named zone in force at a local calendar moment.
-bool ZoneAtLocalMoment(const std::string& name, const CalendarDate& d, double dayFraction, double& hoursWest) {
-    QTimeZone tz(QByteArray::fromStdString(name));
-    if (!tz.isValid()) return false;
-    const double jdLocal = CalendarToJD(d.year, d.month, d.day + dayFraction);
-    const double day = std::floor(jdLocal + 0.5);
-    const int secs = DayFractionToSeconds(jdLocal + 0.5);
-    QDateTime local(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(0, 0).addSecs(secs), tz);
-    hoursWest = -local.offsetFromUtc() / 3600.0;
-    return true;
-}
-
 int RunAdd(CliArgs& a) {
     auto name = a.Value("--name");
     auto dateText = a.Value("--date");
@@ -266,6 +247,7 @@ int RunAdd(CliArgs& a) {
     auto typeText = a.Value("--type");
     auto source = a.Value("--source");
     auto notes = a.Value("--notes");
+    auto dstText = a.Value("--dst");
     int order = kDateOrderScientific;
     if (!ReadDateOrder(a, order)) return kBadInput;
     if (UnknownOption(a, "file add")) return kBadInput;
@@ -279,6 +261,13 @@ int RunAdd(CliArgs& a) {
     if (name->size() > 255) return Bad("quorvel-cli file add: a chart name has at most 255 characters");
     if (zoneHoursText && tzName) return Bad("give either --zone or --tz, not both");
     if (!zoneHoursText && !tzName) return Bad("quorvel-cli file add: --zone or --tz is required");
+    DstChoice dst = DstChoice::Ask;
+    if (dstText) {
+        if (*dstText == "on") dst = DstChoice::On;
+        else if (*dstText == "off") dst = DstChoice::Off;
+        else return Bad("--dst takes on (the daylight-saving reading) or off (standard time)");
+        if (!tzName) return Bad("--dst chooses between the readings of a named zone; a fixed zone has one");
+    }
 
     // Read whole and checked as every other command reads a typed date.
     CalendarDate typed;
@@ -294,16 +283,23 @@ int RunAdd(CliArgs& a) {
     double zone = 0;
     std::string shownZone;
     if (zoneHoursText) {
-        auto z = ParseRealText(*zoneHoursText);
-        if (!z || *z < -14 || *z > 14)
+        auto z = ReadDecimal(*zoneHoursText, -14, 14);
+        if (!z)
             return Bad("Time zone must be a number of hours between -14 and 14, positive west of Greenwich");
         zone = *z;
         shownZone = "Zone " + OffsetText(zone);
     } else {
-        if (!ZoneAtLocalMoment(*tzName, *date, *dayFraction, zone))
-            return Bad("Unknown time zone: " + *tzName);
-        const double jdUT = CalendarToJD(date->year, date->month, date->day + *dayFraction + zone / 24.0);
-        shownZone = ZoneAbbreviation(*tzName, jdUT) + " " + OffsetText(zone);
+        if (!QTimeZone(QByteArray::fromStdString(*tzName)).isValid()) return Bad(UnknownZoneMessage(*tzName));
+        TCMDateTime probe([] { return 2451545.0; });
+        probe.SetLongitude(*lon);
+        const double jdLocal = CalendarToJDOn(date->year, date->month, date->day + *dayFraction, date->day);
+        const MomentZone z =
+            ReadMomentZone(*tzName, probe.DirectionalLong(), static_cast<long long>(std::floor(jdLocal + 0.5)),
+                           *dayFraction * 86400.0, FormatDateText(*date, order) + " " + FormatLongTime(*dayFraction),
+                           dst);
+        if (!z.problem.empty()) return Bad(z.problem);
+        zone = z.hoursWest;
+        shownZone = z.zoneText == "LMT" ? "LMT " + OffsetText(zone) : z.zoneText;
     }
     if (zoneText) shownZone = *zoneText;
 

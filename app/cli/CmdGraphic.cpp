@@ -203,13 +203,14 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
     // The base chart: from a file or entered.
     TBirthChartCollection charts;
     int index = 0;
+    int dateOrder = kDateOrderScientific;  // of typed dates (--date-order)
     if (auto file = a.Value("--file")) {
-        if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
+        if (!ReadDateOrderOption(a, dateOrder)) return Bad("--date-order takes european, american or scientific");
         auto name = a.Value("--chart");
         auto idx = a.Value("--index");
         if (name.has_value() == idx.has_value()) return Bad("with --file give one of --chart NAME or --index N");
         if (ReportLeftovers(a, "graphic")) return 2;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts)) {
+        if (auto e = ReadChartFile(*file, dateOrder, charts)) {
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
         }
@@ -226,8 +227,9 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
         TCMDateTime dt;
         MomentOptions m;
         if (!ReadMomentOptions(a, dt, m)) return 2;
+        dateOrder = m.dateOrder;
         if (ReportLeftovers(a, "graphic")) return 2;
-        charts.AddBirthChartItem(chartName, kChartTypeNatal, "", "", false, dt.Longitude(), dt.Latitude(),
+        charts.AddBirthChartItem(chartName, kChartTypeNatal, DateStyleName(m.dateOrder), "", false, dt.Longitude(), dt.Latitude(),
                                  m.zoneText, dt.TimeZone(), dt.TimeLMT(), dt.LocalDate(), m.place, 0, "", "", "", 0);
     }
 
@@ -238,7 +240,13 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
     const TCMDateTime& chart = hub.DateTime1();
     if (chart.DateException() || chart.TimeException() || chart.LatException() || chart.LongException())
         return Bad("the chart's date, time or coordinates could not be read");
+    {
+        const TBirthChartItem& item = charts.GetBirthChartItem(index);
+        if (!MomentInEphemeris(chart.JulianDate(), item.ChartName() + " (" + item.Date() + " " + item.Time() + ")"))
+            return 2;
+    }
     req.ZoneHours = chart.TimeZone();
+    req.DateOrder = dateOrder;
     req.Natal = NatalLongitudes(hub.BirthChart1());
 
     // The start: the day given (midnight in the chart's zone), today, or the preset's.
@@ -247,8 +255,10 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
     start.SetJulianDate(SystemNowJulianDate());
     start.SetJulianDate(start.LocalMidnightJD());
     if (startText) {
-        start.SetLocalDate(*startText);
-        if (start.DateException()) return Bad(std::string(kDateMessage));
+        // Read whole and checked as every typed date is.
+        int y = 0, m = 0, d = 0;
+        if (!ReadTypedDate(*startText, dateOrder, y, m, d)) return 2;
+        start.SetLDateTime(y, m, d, "12:00:00 AM");
     }
     req.StartJD = start.JulianDate();
     if (preset) {
@@ -261,6 +271,12 @@ int RunGraphicCommand(const std::vector<std::string>& argv) {
         for (int i = 0; i < kGraphTransitBodies; ++i) req.TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
         req.ShowHeliacal = true;
     }
+
+    // Every step of the graph is cast: the whole span lies inside the ephemeris,
+    // or nothing is drawn (bodies past it would all sit at 0 degrees).
+    if (!MomentInEphemeris(req.StartJD, "the start of the graph") ||
+        !MomentInEphemeris(req.EndJD(), "the end of the graph"))
+        return 2;
 
     GuiApp gui;
     if (design) {

@@ -157,6 +157,7 @@ int RunNowCommand(const std::vector<std::string>& argv) {
     }
 
     TPlanetaryHourClock clock;
+    clock.Moment().SetDateOrder(m.dateOrder);
     clock.SetPlace(dt.Latitude(), dt.Longitude());
     clock.SetZoneHours(m.zoneHours);
     clock.SetObserverDetails(m.altitude, m.pressure, m.temperature, def);
@@ -228,9 +229,19 @@ int RunHoursCommand(const std::vector<std::string>& argv) {
     if (ReportLeftovers(a, "hours")) return 2;
 
     HourScheduleRequest rq;
+    rq.dateOrder = m.dateOrder;
     rq.latitude = dt.Latitude();
     rq.longitude = dt.Longitude();
     rq.zoneHours = m.zoneHours;
+    if (!m.zoneFixed) {
+        // Each time in the offset in force then (a night with a change of clocks).
+        const std::string zone = m.tzName.empty() ? SystemZoneId() : m.tzName;
+        const double longitude = dt.DirectionalLong(), fallback = m.zoneHours;
+        rq.zoneAt = [zone, longitude, fallback](double jd) {
+            const ZoneReading r = ZoneAtInstant(zone, longitude, jd);
+            return r.Status == ZoneReadingStatus::UnknownZone ? fallback : r.HoursWest;
+        };
+    }
     rq.year = dt.LocalYear();
     rq.month = dt.LocalMonth();
     rq.day = dt.LocalDay();

@@ -45,7 +45,11 @@ const char* const kUsage =
     "      --chart NAME ...    further charts of the --file (repeat the option)\n"
     "      --transits D        the transits of date D at the base chart's place\n"
     "      --progressed secondary|tertiary|solar-arc --target D   the progressed chart\n"
-    "      --target-time T     the time of day of D (default noon)\n"
+    "      --target-time T     the time of day of D (default noon), at the base chart's place in the\n"
+    "                          zone in force then (the chart's named zone, or the nearest atlas place's\n"
+    "                          when it agrees with the chart's offset; else that fixed offset); a time\n"
+    "                          the clocks skip or repeat needs --dst on|off; a progression's date may\n"
+    "                          not precede the chart's moment\n"
     "  --square                the square chart of the base chart\n"
     "  --size N                the image's side in pixels, 100 to 20000 (default 1000)\n"
     "  --orientation asc|asc15|asc0|fortune|fortune15|fortune0\n"
@@ -228,16 +232,19 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     if (squareMode && (transits || progressed >= 0)) return Bad("the square chart shows the base chart only");
 
     // The charts: from a file (base and further --chart names) or entered.
+    int dst = -1;  // how to read a target time the clocks skip or repeat
+    int dateOrder = kDateOrderScientific;  // of typed dates (--date-order)
     TBirthChartCollection charts;
     std::vector<int> indexes;
     if (auto file = a.Value("--file")) {
-        if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
+        if (!ReadDateOrderOption(a, dateOrder)) return Bad("--date-order takes european, american or scientific");
         std::vector<std::string> names = a.Values("--chart");
         auto idx = a.Value("--index");
         if (names.empty() && !idx) return Bad("with --file give --chart NAME or --index N");
+        if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "render")) return 2;
         std::vector<ChartRecordProblem> problems;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems)) {
+        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems)) {
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
         }
@@ -266,8 +273,10 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         TCMDateTime dt;
         MomentOptions m;
         if (!ReadMomentOptions(a, dt, m)) return 2;
+        dst = m.dst;
+        dateOrder = m.dateOrder;
         if (ReportLeftovers(a, "render")) return 2;
-        charts.AddBirthChartItem(chartName, kChartTypeNatal, "", "", false, dt.Longitude(), dt.Latitude(),
+        charts.AddBirthChartItem(chartName, kChartTypeNatal, DateStyleName(m.dateOrder), "", false, dt.Longitude(), dt.Latitude(),
                                  m.zoneText, dt.TimeZone(), m.localTime, dt.LocalDate(), m.place, 0, "", "", "", 0);
         indexes.push_back(0);
     }
@@ -298,22 +307,28 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         place.TimeZone = base.TimeZone();
         place.PlaceName = base.PlaceName();
         place.ZoneText = base.ZoneInfo();
+        place.DateOrder = ChartDateOrder(base, dateOrder);
         hub.SetMonitorPlace(place);
         int slot = static_cast<int>(indexes.size()) + 1;
+        // The target date at the given local time (noon unless told) at the
+        // base chart's place, in the zone in force at that moment.
+        const TCMDateTime& natal = hub.DateTime1();
+        const ChartZone cz{base.ZoneInfo(), base.TimeZone(), natal.JulianDate(), natal.DecimalLatitude(),
+                           natal.DirectionalLong()};
         auto moment = [&](const std::string& date, double& jd) {
             int y = 0, m = 0, d = 0;
-            if (!ReadTypedDate(date, y, m, d)) return false;
-            TCMDateTime when;
-            when.SetTimeZone(base.TimeZone());
+            if (!ReadTypedDate(date, dateOrder, y, m, d)) return false;
             const auto t = ParseTimeText(targetTime.value_or("12:00:00 PM"));
             if (!t) return Fail("cannot read the time '" + *targetTime + "'\n" + std::string(kTimeMessage));
-            when.SetJulianDate(CalendarToJDOn(y, m, d + *t + base.TimeZone() / 24.0, d));
-            jd = when.JulianDate();
+            double zone = 0;
+            if (!TargetMoment(cz, y, m, d, *t, dst, date + " " + FormatLongTimePrecise(*t), jd, zone)) return false;
             return MomentInEphemeris(jd, date);
         };
         double jd = 0;
         if (progressed >= 0) {
             if (!moment(*target, jd)) return 2;
+            if (jd < natal.JulianDate())
+                return Bad("--target " + *target + " lies before the chart's moment; a progression runs from birth on");
             const char* kinds[] = {"Secondary", "Tertiary", "Solar Arc"};
             hub.GetPlanetProgressed(hub.DateTime(slot), hub.SEIChart(slot), hub.BirthChart(slot), jd,
                                     kinds[progressed], slot);

@@ -41,8 +41,8 @@ TBirthChartItem ChartOf(const FixedChart& f) {
     TBirthChartItem c;
     c.SetChartName(f.name);
     c.SetChartType(kChartTypeNatal);
-    c.SetDate(FormatDateText(CalendarDate{f.y, f.m, f.d}, DateOrder()));
-    c.SetDateStyle(DateStyleName(DateOrder()));
+    c.SetDate(FormatDateText(CalendarDate{f.y, f.m, f.d}, kDateOrderAmerican));
+    c.SetDateStyle(DateStyleName(kDateOrderAmerican));
     c.SetTime(f.time);
     c.SetPlaceName(f.place);
     c.SetLatitude(f.lat);

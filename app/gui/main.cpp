@@ -102,7 +102,7 @@ QStringList WriteChartFileScreenshots(quorvel::TFormMain& window, const QString&
     for (int r = 0; r < window.OpenCollection().Count() && r < 6; ++r) sample.Add(window.OpenCollection().GetBirthChartItem(r));
     const QString clients = dir.filePath(QStringLiteral("Clients.hcx"));
     const QString events = dir.filePath(QStringLiteral("Events.hcx"));
-    WriteChartFile(clients.toStdString(), sample, DateOrder());
+    WriteChartFile(clients.toStdString(), sample, kDateOrderAmerican);
     CreateChartFile(events.toStdString());
     RegisterChartFile(store, clients);
     RegisterChartFile(store, events);
@@ -292,6 +292,7 @@ int main(int argc, char** argv) {
         s.Hub = &hub;
         s.Store = store.get();
         s.Clock = services.Clock;
+        s.DateOrder = [&monitor] { return quorvel::DateOrderOfStyle(monitor.Settings().DateStyle); };
         s.ZoneHours = monitor.UpdateCount() > 0 ? monitor.ZoneHours() : monitor.Settings().TimeZone;
         // A folder still in the Windows form has not been set on this system.
         const std::string& reports = monitor.Settings().EditReportDir;

@@ -74,8 +74,10 @@ ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, lo
 
     // Before the first change of offset the zone's data only know the mean
     // time of its reference city; the place's own longitude is better.
+    // A zone that never changed ("UTC", "Etc/GMT+8") has one reading at any date.
     const QDateTime first = tz.nextTransition(Instant(-1.0e11)).atUtc;
-    if (!first.isValid() || wall - tz.offsetFromUtc(Instant(wall)) < first.toMSecsSinceEpoch() / 1000.0) {
+    if (!first.isValid()) return Reading(tz, tz.offsetFromUtc(Instant(wall)), wall);
+    if (wall - tz.offsetFromUtc(Instant(wall)) < first.toMSecsSinceEpoch() / 1000.0) {
         result.Status = ZoneReadingStatus::Lmt;
         result.HoursWest = -longitudeEast / 15.0;
         result.ZoneText = "LMT";
@@ -95,20 +97,22 @@ ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, lo
         const double utc = wall - off;
         if (tz.offsetFromUtc(Instant(utc)) == off) readings.push_back(Reading(tz, off, utc));
     }
+    // "Daylight-saving" is the reading with the larger offset, as people mean
+    // it: tzdata marks Irish winter time as the saving one (negative saving).
     std::sort(readings.begin(), readings.end(),
-              [](const ZoneReading& a, const ZoneReading& b) { return a.Daylight < b.Daylight; });
+              [](const ZoneReading& a, const ZoneReading& b) { return a.HoursWest > b.HoursWest; });
     if (readings.size() == 1) return readings[0];
 
     const std::string when = ClockText(secondsOfDay) + " on " +
                              QDate::fromJulianDay(localJulianDay).toString(Qt::ISODate).toStdString();
     if (readings.size() >= 2) {
-        // Repeated: standard first, daylight second.
+        // Repeated: the smaller offset first, the larger second.
         if (choice == DstChoice::On) return readings.back();
         if (choice == DstChoice::Off) return readings.front();
         result.Status = ZoneReadingStatus::Overlap;
         result.Choices = {readings.front(), readings.back()};
-        result.Message = when + " occurs twice in " + std::string(ianaZone) + " (" + readings.front().ZoneText +
-                         " and " + readings.back().ZoneText + "): the clocks were put back";
+        result.Message = when + " occurs twice in " + std::string(ianaZone) + " (" + readings.back().ZoneText +
+                         ", then " + readings.front().ZoneText + "): the clocks were put back";
         return result;
     }
     // Skipped: read the wall clock with the offset before the change or after it.
@@ -119,7 +123,7 @@ ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, lo
     ZoneReading a = Reading(tz, before, wall - 86400.0), b = Reading(tz, after, wall + 86400.0);
     a.HoursWest = -before / 3600.0;
     b.HoursWest = -after / 3600.0;
-    if (a.Daylight && !b.Daylight) std::swap(a, b);
+    if (a.HoursWest < b.HoursWest) std::swap(a, b);
     if (choice == DstChoice::On) return b;
     if (choice == DstChoice::Off) return a;
     result.Status = ZoneReadingStatus::Gap;
@@ -127,6 +131,26 @@ ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, lo
     result.Message = when + " does not exist in " + std::string(ianaZone) + ": the clocks were put forward";
     return result;
 }
+
+ZoneReading ZoneAtInstant(std::string_view ianaZone, double longitudeEast, double jdUT) {
+    ZoneReading result;
+    const QTimeZone tz(QByteArray(ianaZone.data(), static_cast<qsizetype>(ianaZone.size())));
+    if (ianaZone.empty() || !tz.isValid() || !std::isfinite(jdUT)) {
+        result.Message = "unknown time zone \"" + std::string(ianaZone) + "\"";
+        return result;
+    }
+    const double utc = (jdUT - 2440587.5) * 86400.0;
+    const QDateTime first = tz.nextTransition(Instant(-1.0e11)).atUtc;
+    if (first.isValid() && utc < first.toMSecsSinceEpoch() / 1000.0) {
+        result.Status = ZoneReadingStatus::Lmt;
+        result.HoursWest = -longitudeEast / 15.0;
+        result.ZoneText = "LMT";
+        return result;
+    }
+    return Reading(tz, tz.offsetFromUtc(Instant(utc)), utc);
+}
+
+std::string SystemZoneId() { return QTimeZone::systemTimeZoneId().toStdString(); }
 
 std::optional<AtlasPlace> PrincipalPlaceOfZone(const TAtlas& atlas, std::string_view ianaZone) {
     double latitude = 0, longitude = 0;

@@ -27,7 +27,9 @@ struct ZoneReading {
     std::string ZoneText;     // "CEST -2:00", "EST +5:00", "LMT"
     bool Daylight = false;    // the reading is daylight-saving time
     std::string Message;      // Gap, Overlap, UnknownZone: what to tell the user
-    // Gap and Overlap: the two readings (standard first, then daylight).
+    // Gap and Overlap: the two readings, the smaller offset first ("standard",
+    // --dst off), then the larger ("daylight-saving", --dst on) - whatever
+    // tzdata calls them (Ireland's winter time is its saving time there).
     std::vector<ZoneReading> Choices;
 };
 
@@ -36,6 +38,15 @@ struct ZoneReading {
 // local midnight, fractions kept. longitudeEast: the place, for LMT.
 ZoneReading ZoneForLocalTime(std::string_view ianaZone, double longitudeEast, long long localJulianDay,
                              double secondsOfDay, DstChoice choice = DstChoice::Ask);
+
+// The zone in force at an instant (Julian date, universal time): the zone's
+// offset then, or the local mean time of the longitude before its first
+// change. The one rule for every moment the program converts (transits,
+// the hours of a night, a progression's target).
+ZoneReading ZoneAtInstant(std::string_view ianaZone, double longitudeEast, double jdUT);
+
+// The computer's zone ("Europe/Paris", "UTC").
+std::string SystemZoneId();
 
 // The program's zone text of an offset: hours west 5 gives "+5:00", -2 "-2:00",
 // -5.5 "-5:30", 0 "0:00"; with an abbreviation in front when given.

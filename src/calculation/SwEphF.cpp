@@ -9,7 +9,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "chartfiles/CMBirthCharts.h"
 #include "ephemeris/SwephCalls.h"
+#include "time/DateText.h"
 #include "time/PlanetaryHourEngine.h"
 
 namespace quorvel {
@@ -224,6 +226,9 @@ void TFormSwissEph::PrepareChartMoment(TCMDateTime& DT, TCMSwephInt& SE, const T
     DT.SetTimeException(false);
     DT.SetLatitude(chart.Latitude());
     DT.SetLongitude(chart.Longitude());
+    // The chart's date is read in the chart's own style, whatever the
+    // monitor's date style is now.
+    DT.SetDateOrder(ChartDateOrder(chart, kDateOrderAmerican));
     DT.SetLocalDate(chart.Date());
     DT.SetTimeZone(chart.TimeZone());
     DT.SetTimeLMT(chart.Time());

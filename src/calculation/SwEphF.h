@@ -70,6 +70,7 @@ struct THubPlace {
     double TimeZone = 8.0;  // hours, west positive
     std::string PlaceName = "Eugene, Oregon";
     std::string ZoneText = "PST +8";
+    int DateOrder = 0;  // of the generated charts' date texts (time/DateText.h orders)
 };
 
 // The "Swiss Ephemeris Notifications" window's text: a bounded list of lines

@@ -35,6 +35,7 @@ void TFormSwissEph::PrepareTransitMoment(TCMDateTime& DT, TCMSwephInt& SE, const
     DT.SetLongitude(fMonitorPlace.Longitude);
     // The zone first, so the local fields and sidereal time belong to it.
     DT.SetTimeZone(fMonitorPlace.TimeZone);
+    DT.SetDateOrder(fMonitorPlace.DateOrder);
     DT.SetJulianDate(JD);
     DT.SetAllEntered(true);
     ApplyZodiacOption(SE);

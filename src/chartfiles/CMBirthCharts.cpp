@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "chartfiles/ChartTextDate.h"
 #include "chartfiles/ChartTextPlace.h"
 #include "time/TimeText.h"
 
@@ -93,7 +94,12 @@ bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText
     return true;
 }
 
-std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int dateOrder, CalendarDate& date) {
+int ChartDateOrder(const TBirthChartItem& chart, int fallback) {
+    return DateOrderFromStyleName(chart.DateStyle()).value_or(fallback);
+}
+
+std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int fallbackOrder, CalendarDate& date) {
+    const int dateOrder = ChartDateOrder(chart, fallbackOrder);
     auto d = ParseDateText(chart.Date(), dateOrder);
     if (!d) return "'" + chart.Date() + "' is not a date in the " + DateStyleName(dateOrder) + " style";
     if (auto problem = DateRangeProblem(*d)) return "'" + chart.Date() + "': " + *problem;
@@ -160,13 +166,6 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
             at = yearLine;
         Note(*bad, at, *problem);
     }
-    c.SetDate(FormatDateText(d, dateOrder));
-    // A year too long for the date text (read to 13 characters) could never
-    // be cast or written back.
-    if (bad) {
-        const auto back = ParseDateText(c.Date(), dateOrder);
-        if (!back || !(*back == d)) Note(*bad, yearLine, "This year does not exist in any calendar");
-    }
     line = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
     if (bad && !ParseTimeText(s)) Note(*bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));
@@ -191,6 +190,15 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
     c.SetNotes(std::move(s));
     if (!r.TakeText(s, "the date style")) return false;
     c.SetDateStyle(std::move(s));
+    // The Date text in the chart's own style (dateOrder when it names none).
+    const int order = ChartDateOrder(c, dateOrder);
+    c.SetDate(FormatDateText(d, order));
+    // A year too long for the date text (read to 13 characters) could never
+    // be cast or written back.
+    if (bad) {
+        const auto back = ParseDateText(c.Date(), order);
+        if (!back || !(*back == d)) Note(*bad, yearLine, "This year does not exist in any calendar");
+    }
     c.SetChartIndex(0);
     return true;
 }

@@ -153,8 +153,9 @@ private:
 
 // ---- Chart file (.hcx) --------------------------------------------------
 // Line 1 the number of charts, then 18 lines per chart. Dates are stored as
-// year, month and day; dateOrder (0 month/day/year, 1 day/month/year, 2
-// year/month/day) is the order of the Date texts in memory.
+// year, month and day; in memory each chart's Date text is in the chart's
+// own DateStyle, and dateOrder (0 month/day/year, 1 day/month/year, 2
+// year/month/day) is the order of those whose style names none.
 
 // A chart of a file whose values chart entry would refuse: a latitude or
 // longitude that does not read or lies past 90 or 180 degrees, a zone beyond
@@ -237,7 +238,11 @@ std::optional<ChartFileError> NotWritten(std::optional<ChartFileError> e);
 // Shared by the chart, retained-charts and import readers: the year, month
 // and day lines of a record, checked and turned into a date text.
 bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText);
-// The year, month and day of a chart's Date text in dateOrder, or the fault.
-std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int dateOrder, CalendarDate& date);
+// The order of a chart's Date text: its own DateStyle, or `fallback` when
+// the style names none ("American", "European", "Scientific").
+int ChartDateOrder(const TBirthChartItem& chart, int fallback);
+// The year, month and day of a chart's Date text in its own style (the
+// fallback order when it has none), or the fault.
+std::optional<std::string> SplitChartDate(const TBirthChartItem& chart, int fallbackOrder, CalendarDate& date);
 
 }  // namespace quorvel

@@ -44,11 +44,34 @@ std::optional<std::string> DateRangeProblem(const CalendarDate& d) {
     return std::nullopt;
 }
 
+std::string DateOrderHint(int dateOrder) {
+    switch (dateOrder) {
+        case kDateOrderEuropean: return "European dates are day/month/year, such as 15/4/1990";
+        case kDateOrderScientific: return "Scientific dates are year/month/day, such as 1990/4/15";
+        default: return "American dates are month/day/year, such as 4/15/1990";
+    }
+}
+
+namespace {
+
+// Whether the text begins with a field of three or more digits before its
+// first separator: a year, whatever the style's order.
+bool YearWritten(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start >= 3 && i < text.size() && (text[i] == '/' || text[i] == '.' || text[i] == '-');
+}
+
+}  // namespace
+
 std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder, CalendarDate& out) {
     const std::string quoted = "'" + std::string(text) + "'";
     std::string why;
+    if (dateOrder != kDateOrderScientific && YearWritten(text)) dateOrder = kDateOrderScientific;
     auto d = ParseWholeDateText(text, dateOrder, &why);
-    if (!d) return "cannot read the date " + quoted + ": " + why + "\n" + std::string(kDateFormatMessage);
+    if (!d) return "cannot read the date " + quoted + ": " + why + "; " + DateOrderHint(dateOrder);
     if (d->month < 1 || d->month > 12)
         return "no month " + std::to_string(d->month) + " in " + std::string(text) + "\n" +
                *DateRangeProblem(*d);

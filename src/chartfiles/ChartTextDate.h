@@ -28,8 +28,14 @@ std::optional<std::string> DateRangeProblem(const CalendarDate& date);
 // DateRangeProblem, and none of 5 to 14 October 1582, which the Gregorian
 // reform dropped. Nothing when the date is good (and `out` holds it); else
 // the fault first ("no month 13 in 2024/13/1"), then the date component's
-// message where it has one.
+// message where it has one. A text the order cannot read says in one line
+// which order the style expects. A year written first with three or more
+// digits ("1990/4/15") cannot be a day or month, so it is read year first in
+// any style.
 std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder, CalendarDate& out);
+
+// "American dates are month/day/year, such as 4/15/1990".
+std::string DateOrderHint(int dateOrder);
 
 // What chart entry says about a date text it cannot read.
 inline constexpr std::string_view kDateFormatMessage =

@@ -283,7 +283,10 @@ std::string DateOfJD(double jdUT) {
 }  // namespace
 
 std::string EphemerisRange::Text() const {
-    return DateOfJD(firstJD) + " to " + DateOfJD(lastJD) +
+    // The range that can be entered: the calendar begins on 1 January 4713 BC
+    // (-4712/1/1), after the first date of the Debian files.
+    constexpr double kCalendarFirstJD = 0.0;
+    return DateOfJD(std::max(firstJD, kCalendarFirstJD)) + " to " + DateOfJD(lastJD) +
            (dataFiles ? " (the data files in " + folder + ")"
                       : " (the built-in ephemeris; no data files in " + folder + ")");
 }

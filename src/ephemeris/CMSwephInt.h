@@ -134,8 +134,9 @@ struct EphemerisRange {
     bool dataFiles = false;   // false: the built-in ephemeris alone
     std::string folder;       // the data folder searched
     bool Contains(double jdUT) const { return jdUT >= firstJD && jdUT <= lastJD; }
-    // "-5400/6/3 to 5399/11/25 (the data files in /usr/share/libswe/ephe)":
-    // years first, astronomical numbering (1 BC is 0).
+    // "-4712/1/1 to 5399/11/25 (the data files in /usr/share/libswe/ephe)":
+    // years first, astronomical numbering (1 BC is 0); the start is never
+    // before -4712/1/1, where the calendar of typed dates begins.
     std::string Text() const;
 };
 inline constexpr double kEphemerisMarginDays = 40.0;
@@ -312,7 +313,7 @@ public:
     const EphemerisRange& SupportedRange();
     bool InSupportedRange(double jdUT) { return SupportedRange().Contains(jdUT); }
     // The message for a moment outside: "... lies outside the ephemeris: it
-    // covers -5400/6/3 to 5399/11/25 (the data files in ...)".
+    // covers -4712/1/1 to 5399/11/25 (the data files in ...)".
     std::string OutOfRangeMessage(const std::string& momentText);
     void CloseSweph();
     static std::string LibraryVersion();

@@ -143,6 +143,7 @@ void TGraphicEphPlot::Clear() {
 
 std::string TGraphicEphPlot::LocalDateText(double jd) const {
     TCMDateTime dt([jd] { return jd; });
+    dt.SetDateOrder(fRequest.DateOrder);
     dt.SetTimeZone(fRequest.ZoneHours);
     dt.SetJulianDate(jd);
     return dt.LocalDate();

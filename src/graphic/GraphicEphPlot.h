@@ -66,6 +66,7 @@ TGraphicEphColors DefaultGraphicEphColors();
 struct TGraphicEphRequest {
     double StartJD = 0;     // universal time
     double ZoneHours = 0;   // west positive: local dates of the time band and the hover texts
+    int DateOrder = 0;      // of those dates (time/DateText.h orders)
     int PeriodValue = 1;
     TGraphPeriodUnit Unit = TGraphPeriodUnit::Years;
     TGraphInterval Interval = TGraphInterval::Daily;

@@ -108,6 +108,7 @@ HourScheduleResult RequestHourSchedule(const HourScheduleRequest& rq, TCMSwephIn
     HourScheduleResult out;
     out.kind = rq.night ? "Night" : "Day";
     TCMDateTime search;
+    search.SetDateOrder(rq.dateOrder);
     search.SetTimeZone(rq.zoneHours);
     search.SetLatitude(rq.latitude);
     search.SetLongitude(rq.longitude);
@@ -135,7 +136,9 @@ HourScheduleResult RequestHourSchedule(const HourScheduleRequest& rq, TCMSwephIn
     sei.SetJulianNoon(search.JulianDate());
     sei.GetSunriseSunset();
 
-    auto localText = [&rq](double jd) { return ClockTextOfJulianDate(jd, rq.zoneHours); };
+    auto localText = [&rq](double jd) {
+        return ClockTextOfJulianDate(jd, rq.zoneAt ? rq.zoneAt(jd) : rq.zoneHours);
+    };
     const bool haveRise = sei.SunriseStatus() == RiseSetStatus::Found;
     const bool haveSet = sei.SunsetStatus() == RiseSetStatus::Found;
     const bool haveRiseT = sei.SunriseTStatus() == RiseSetStatus::Found;
@@ -175,7 +178,7 @@ HourScheduleResult RequestHourSchedule(const HourScheduleRequest& rq, TCMSwephIn
         row.beginsJD = start + (k - 1) * length;
         // Written from the moment itself, by the rule of every clock text,
         // not from the whole-second texts of sunrise and sunset.
-        row.begins = ClockTextOfJulianDate(row.beginsJD, rq.zoneHours);
+        row.begins = localText(row.beginsJD);
         out.lines.push_back(row.ruler + " hr begins: " + row.begins);
         out.hours.push_back(std::move(row));
     }

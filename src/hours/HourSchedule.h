@@ -79,8 +79,13 @@ private:
 struct HourScheduleRequest {
     std::string latitude = "44N3 7";
     std::string longitude = "123W5 12";
-    double zoneHours = 8.0;  // west positive
+    double zoneHours = 8.0;  // west positive, on the date
+    // The zone in force at an instant (Julian date UT), for a named zone: a
+    // night with a change of clocks writes each time in its own offset.
+    // Empty: zoneHours throughout.
+    std::function<double(double jdUT)> zoneAt;
     int year = 2000, month = 1, day = 1;
+    int dateOrder = 0;  // of the date text written (time/DateText.h orders)
     bool night = false;
     int height = 0;
     double pressure = 1013.25;

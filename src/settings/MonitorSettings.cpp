@@ -8,8 +8,17 @@
 #include "settings/SettingsStore.h"
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
+#include "time/DateText.h"
 
 namespace quorvel {
+
+int DateOrderOfStyle(int dateStyle) {
+    switch (dateStyle) {
+        case 0: return kDateOrderEuropean;
+        case 2: return kDateOrderScientific;
+        default: return kDateOrderAmerican;
+    }
+}
 
 namespace {
 

@@ -155,6 +155,11 @@ struct MonitorSettings {
 void SetUserDefaultPaths(MonitorSettings& settings, const UserFolderPaths& folders,
                          const std::string& programFolder);
 
+// The date order of the "Date Format:" option (0 European, 1 American,
+// 2 Scientific): what a window passes when it reads or writes a date text in
+// the style now chosen (time/DateText.h orders).
+int DateOrderOfStyle(int dateStyle);
+
 // Reads "Settings", "Options" and the two pairs of lists. A value that is
 // absent, unreadable or out of its range yields the value in defaults. An
 // empty "DataPath" is set to atlasDefault (when given) and reported through

@@ -1,6 +1,5 @@
 #include "time/CMDateTime.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -10,8 +9,6 @@
 namespace quorvel {
 
 namespace {
-
-std::atomic<int> gDateOrder{0};
 
 constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
                                          "May",     "June",     "July",      "August",
@@ -77,10 +74,10 @@ CivilDay CivilFromShiftedJD(double x) {
 
 // ---- Free helpers -----------------------------------------------------------
 
-int DateOrder() { return gDateOrder.load(std::memory_order_relaxed); }
-
-void SetDateOrder(int order) {
-    gDateOrder.store(order >= 0 && order <= 2 ? order : 0, std::memory_order_relaxed);
+void TCMDateTime::SetDateOrder(int order) {
+    fDateOrder = order >= 0 && order <= 2 ? order : 0;
+    // The local date text follows at once.
+    JulianToLocal();
 }
 
 double SystemNowJulianDate() {

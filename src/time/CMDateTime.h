@@ -31,12 +31,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Order of day, month and year in date texts: 0 month/day/year (initial),
-// 1 day/month/year, 2 year/month/day. A user preference shared by every
-// instance; values outside 0..2 are stored as 0.
-int DateOrder();
-void SetDateOrder(int order);
-
 // The computer's clock as a Julian date (UT).
 double SystemNowJulianDate();
 
@@ -73,6 +67,12 @@ public:
     double TimeGSTMeeus() const { return fGSTMeeus; }
     const std::string& LocalDate() const { return FLocalDate; }
     void SetLocalDate(std::string_view text);  // bad text: DateException, moment unchanged
+    // Order of day, month and year in LocalDate and SetLocalDate: 0
+    // month/day/year (initial), 1 day/month/year, 2 year/month/day. Each
+    // instance keeps its own, as each chart record keeps its date style;
+    // values outside 0..2 are stored as 0.
+    int DateOrder() const { return fDateOrder; }
+    void SetDateOrder(int order);
     int LocalDay() const { return fDay; }
     int LocalMonth() const { return fMonth; }
     int LocalYear() const { return fYear; }
@@ -288,6 +288,7 @@ private:
     std::string fDayOfWeek;  // refreshed by FindDayOfWeek (CalculateAll)
     long double fMC = 0, fASC = 0, fVX = 0, fSunPos = 0;
     bool fDSTime = false;
+    int fDateOrder = 0;
     bool fAllEntered = false;
     double fMeanObl = 0, fMeanRasc = 0, fTrueObl = 0, fTrueRasc = 0, fNutObl = 0, fNutLong = 0;
     Event fOnChange, fOnHandOver;

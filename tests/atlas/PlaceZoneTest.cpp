@@ -58,6 +58,36 @@ TEST(PlaceZone, SkippedAndRepeatedTimesAreReported) {
     EXPECT_EQ(ZoneForLocalTime("America/New_York", -74.0, Day(2024, 11, 3), At(2, 30)).Status, ZoneReadingStatus::Ok);
 }
 
+TEST(PlaceZone, DaylightMeansTheLargerOffset) {
+    // tzdata counts Irish winter time as the saving one; people mean summer time.
+    const auto on = ZoneForLocalTime("Europe/Dublin", -6.25, Day(2024, 10, 27), At(1, 30), DstChoice::On);
+    const auto off = ZoneForLocalTime("Europe/Dublin", -6.25, Day(2024, 10, 27), At(1, 30), DstChoice::Off);
+    EXPECT_EQ(on.HoursWest, -1);
+    EXPECT_EQ(off.HoursWest, 0);
+    // Apia skipped 30 December 2011 when it crossed the date line.
+    const auto apia = ZoneForLocalTime("Pacific/Apia", -171.75, Day(2011, 12, 30), At(12, 0));
+    ASSERT_EQ(apia.Status, ZoneReadingStatus::Gap);
+    EXPECT_EQ(apia.Choices[0].HoursWest, 10);
+    EXPECT_EQ(apia.Choices[1].HoursWest, -14);
+    EXPECT_EQ(ZoneForLocalTime("Pacific/Apia", -171.75, Day(2011, 12, 31), At(12, 0)).HoursWest, -14);
+    // A zone that never changed is no local mean time.
+    const auto utc = ZoneForLocalTime("Etc/GMT+8", -120.0, Day(1700, 1, 1), At(12, 0));
+    EXPECT_EQ(utc.Status, ZoneReadingStatus::Ok);
+    EXPECT_EQ(utc.HoursWest, 8);
+}
+
+TEST(PlaceZone, ZoneAtAnInstantFollowsTheChanges) {
+    // Paris, 31 March 2024: 00:59 UT is still winter time, 01:01 UT summer time.
+    const double jd0 = 2460400.5;  // 2024-03-31 0h UT
+    EXPECT_EQ(ZoneAtInstant("Europe/Paris", 2.35, jd0 + 0.99 / 24).HoursWest, -1);
+    EXPECT_EQ(ZoneAtInstant("Europe/Paris", 2.35, jd0 + 1.01 / 24).HoursWest, -2);
+    EXPECT_EQ(ZoneAtInstant("Europe/Paris", 2.35, jd0 + 1.01 / 24).ZoneText, "CEST -2:00");
+    const auto lmt = ZoneAtInstant("Europe/Paris", 2.35, 2400000.5);  // 1858
+    EXPECT_EQ(lmt.Status, ZoneReadingStatus::Lmt);
+    EXPECT_NEAR(lmt.HoursWest, -2.35 / 15, 1e-12);
+    EXPECT_EQ(ZoneAtInstant("Mars/Olympus", 0, jd0).Status, ZoneReadingStatus::UnknownZone);
+}
+
 TEST(PlaceZone, UnknownZonesAndOffsetTexts) {
     EXPECT_EQ(ZoneForLocalTime("Mars/Olympus", 0, Day(2000, 1, 1), 0).Status, ZoneReadingStatus::UnknownZone);
     EXPECT_EQ(ZoneForLocalTime("", 0, Day(2000, 1, 1), 0).Status, ZoneReadingStatus::UnknownZone);

@@ -55,7 +55,6 @@ TBirthChartCollection SomeCharts(int n) {
 }
 
 TEST(ChartBatch, BatchCastsEqualSingleThreadCastsInInputOrder) {
-    SetDateOrder(0);
     const TBirthChartCollection charts = SomeCharts(23);
     TBatchCastSettings settings;
     settings.Options = TestOptions();
@@ -78,7 +77,6 @@ TEST(ChartBatch, BatchCastsEqualSingleThreadCastsInInputOrder) {
 }
 
 TEST(ChartBatch, SiderealTopocentricBatchKeepsEachThreadsSettings) {
-    SetDateOrder(0);
     const TBirthChartCollection charts = SomeCharts(9);
     TBatchCastSettings settings;
     settings.Options = TestOptions();
@@ -97,7 +95,6 @@ TEST(ChartBatch, SiderealTopocentricBatchKeepsEachThreadsSettings) {
 }
 
 TEST(ChartBatch, UnreadableChartIsAnErrorNotAnotherChartsMoment) {
-    SetDateOrder(0);
     TBirthChartCollection charts = SomeCharts(4);
     charts.GetBirthChartItem(2).SetDate("13/45/2000");
     TBatchCastSettings settings;
@@ -130,7 +127,6 @@ TEST(ChartBatch, ThreadCountIsCappedAndRefusedThreadsFallBackToTheCaller) {
     EXPECT_EQ(BatchThreadCount(1), 1u);
     EXPECT_EQ(BatchThreadCount(static_cast<unsigned>(-1)), cores * kMaxThreadsPerCore);
 
-    SetDateOrder(0);
     const TBirthChartCollection charts = SomeCharts(12);
     TBatchCastSettings settings;
     settings.Options = TestOptions();

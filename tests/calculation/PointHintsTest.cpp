@@ -52,7 +52,6 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 class HintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDateOrder(0);
         hub.SetOptions(TestOptions());
         hub.SetOpenCollection(&charts);
         // Mars retrograde (9 September to 13 November 2020).

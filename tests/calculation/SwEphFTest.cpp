@@ -26,7 +26,6 @@ double Arc(double a, double b) {  // signed a - b in -180..180
 class HubTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDateOrder(0);
         hub.SetOptions(TestOptions());
         hub.SetOpenCollection(&charts);
     }

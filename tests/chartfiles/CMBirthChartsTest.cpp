@@ -17,7 +17,9 @@ constexpr int kScientific = kDateOrderScientific;
 
 TBirthChartItem& AddChart(TBirthChartCollection& set, const std::string& name, const std::string& date,
                           const std::string& notes = "Enter Notes Here", bool saved = false) {
-    return set.AddBirthChartItem(name, kChartTypeNatal, "Scientific", notes, saved, "76W8 52", "43N2 53",
+    // The record's style is the one its date text is written in: year first or month first.
+    const std::string style = date.find('/') >= 3 ? "Scientific" : "American";
+    return set.AddBirthChartItem(name, kChartTypeNatal, style, notes, saved, "76W8 52", "43N2 53",
                                  "EST +5:00", 5.0, "7:34:19 AM", date, "Syracuse, NY", 0, "", "/x/N.hcx",
                                  "AA - from birth record", 0);
 }
@@ -102,21 +104,25 @@ TEST(ChartFile, WriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(Slurp(path), first);
 }
 
-TEST(ChartFile, DateComesBackInTheStyleCurrentAtReading) {
-    const std::string file = "1\r\n" + Record("D", 2008, 10, 25);
+TEST(ChartFile, DateComesBackInTheRecordsOwnStyle) {
+    // Each record keeps its date style: the style current at reading applies
+    // only to a record whose style names none.
     struct Case {
+        const char* style;
         int order;
         const char* date;
-    } cases[] = {{kAmerican, "10/25/2008"}, {kEuropean, "25/10/2008"}, {kScientific, "2008/10/25"}};
+    } cases[] = {{"Scientific", kAmerican, "2008/10/25"}, {"Scientific", kEuropean, "2008/10/25"},
+                 {"European", kScientific, "25/10/2008"}, {"American", kEuropean, "10/25/2008"},
+                 {"", kAmerican, "10/25/2008"},           {"", kEuropean, "25/10/2008"}};
     for (const auto& c : cases) {
         TBirthChartCollection set;
-        ASSERT_FALSE(ParseChartFileText(file, "t.hcx", c.order, set));
-        EXPECT_EQ(set.GetBirthChartItem(0).Date(), c.date);
-        EXPECT_EQ(set.GetBirthChartItem(0).DateStyle(), "Scientific");  // as stored
+        ASSERT_FALSE(ParseChartFileText("1\r\n" + Record("D", 2008, 10, 25, "n", c.style), "t.hcx", c.order, set));
+        EXPECT_EQ(set.GetBirthChartItem(0).Date(), c.date) << c.style << " " << c.order;
+        EXPECT_EQ(set.GetBirthChartItem(0).DateStyle(), c.style);  // as stored
     }
     // Before year 1 the year is negative (astronomical numbering).
     TBirthChartCollection set;
-    ASSERT_FALSE(ParseChartFileText("1\r\n" + Record("BC", -43, 3, 15), "t.hcx", kEuropean, set));
+    ASSERT_FALSE(ParseChartFileText("1\r\n" + Record("BC", -43, 3, 15, "n", "European"), "t.hcx", kAmerican, set));
     EXPECT_EQ(set.GetBirthChartItem(0).Date(), "15/3/-43");
 }
 

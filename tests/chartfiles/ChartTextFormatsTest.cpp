@@ -39,22 +39,20 @@ TEST(DateText, ReadsInEachOrder) {
 
 TEST(DateText, ReadsAsTheDateComponentReads) {
     // Chart files and chart entry must agree on what a date text means.
-    const int saved = DateOrder();
     const char* texts[] = {"25.10.2008", "10/25/2008", "2008-10-25", "-500/3/1", "3/15/44 BC", "1/2/3 BCE",
                            "2000/1/1 CE", "7-4-1976", " 1/2/1999", "12/31/-4000", "1/1/1 C"};
     for (int order = 0; order < 3; ++order) {
-        SetDateOrder(order);
         for (const char* text : texts) {
             auto mine = ParseDateText(text, order);
             if (!mine || DateRangeProblem(*mine)) continue;  // the component would roll these over
             TCMDateTime dt([] { return 2451545.0; });
+            dt.SetDateOrder(order);
             dt.SetLocalDate(text);
             ASSERT_FALSE(dt.DateException()) << text << " order " << order;
             EXPECT_EQ((CalendarDate{dt.LocalYear(), dt.LocalMonth(), dt.LocalDay()}), *mine)
                 << text << " order " << order;
         }
     }
-    SetDateOrder(saved);
 }
 
 TEST(DateText, WritesAndChecks) {

@@ -25,7 +25,9 @@ TEST(TypedDate, NamesTheFaultFirst) {
         {"2024/4/31", "no day 31 in April 2024 (2024/4/31)"},
         {"2024/6/0", "no day 0 in June 2024 (2024/6/0)"},
         {"-4713/1/1", "no year -4713 in -4713/1/1: the calendar begins in -4712 (4713 BC)"},
-        {"2024/6/21 junk", "cannot read the date '2024/6/21 junk': unexpected 'junk' after the date"},
+        {"2024/6/21 junk",
+         "cannot read the date '2024/6/21 junk': unexpected 'junk' after the date; Scientific dates are "
+         "year/month/day, such as 1990/4/15"},
     };
     for (const auto& c : cases) {
         CalendarDate d;
@@ -37,6 +39,36 @@ TEST(TypedDate, NamesTheFaultFirst) {
     CalendarDate d;
     EXPECT_NE(TypedDateProblem("2024/2/31", kDateOrderScientific, d)->find("This day does not exist in February"),
               std::string::npos);
+}
+
+TEST(TypedDate, YearFirstInAnyStyleAndOneLineOtherwise) {
+    for (int order : {kDateOrderAmerican, kDateOrderEuropean, kDateOrderScientific}) {
+        CalendarDate d;
+        ASSERT_FALSE(TypedDateProblem("1990/4/15", order, d).has_value()) << order;
+        EXPECT_EQ(d, (CalendarDate{1990, 4, 15})) << order;
+        ASSERT_FALSE(TypedDateProblem("1990-04-15", order, d).has_value()) << order;
+        EXPECT_EQ(d, (CalendarDate{1990, 4, 15})) << order;
+        // A date no calendar has stays refused when written year first.
+        EXPECT_TRUE(TypedDateProblem("1990/2/31", order, d).has_value()) << order;
+    }
+    struct Case {
+        const char* text;
+        int order;
+        const char* problem;
+    } cases[] = {
+        {"1.2", kDateOrderAmerican,
+         "cannot read the date '1.2': cannot read the day, month and year; American dates are month/day/year, such "
+         "as 4/15/1990"},
+        {"15 April 1990", kDateOrderEuropean,
+         "cannot read the date '15 April 1990': unexpected 'April 1990' after the date; European dates are "
+         "day/month/year, such as 15/4/1990"},
+    };
+    for (const auto& c : cases) {
+        CalendarDate d;
+        auto problem = TypedDateProblem(c.text, c.order, d);
+        ASSERT_TRUE(problem.has_value()) << c.text;
+        EXPECT_EQ(*problem, c.problem);
+    }
 }
 
 TEST(TypedDate, TheTenDaysOf1582) {

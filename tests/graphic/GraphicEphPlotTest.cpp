@@ -111,7 +111,6 @@ TEST(GraphicEphPlot, MarsInCurtailedPassageLeavesAGapWhileTheFullMoonKeepsItsLin
 }
 
 TEST(GraphicEphPlot, VenusPhaseDotSitsAtThePreviousStepWithTheNewPhaseDateAndDirection) {
-    SetDateOrder(0);
     TGraphicEphRequest r = Request(360);
     r.ShowHeliacal = true;
     r.TransitVisible[3] = true;
@@ -261,7 +260,6 @@ TEST(GraphicEphPlot, TwoMonthsDailyNumberEveryMonthNotWithin27DaysOfTheEnd) {
 }
 
 TEST(GraphicEphPlot, ReadOutsAndABadGlyphSeparation) {
-    SetDateOrder(0);
     TGraphicEphRequest r = Request(90);
     TGraphicEphPlot plot = Begun(r);
     EXPECT_EQ(plot.DegreeReadout(75), " Degree: 0.00");

@@ -18,11 +18,6 @@ TCMDateTime Pinned(double jd = kJ2000) {
     return TCMDateTime([jd] { return jd; });
 }
 
-// Restores the shared date order after a test that changes it.
-struct DateOrderGuard {
-    int saved = DateOrder();
-    ~DateOrderGuard() { SetDateOrder(saved); }
-};
 
 template <class E, class F>
 std::string MessageOf(F&& f) {
@@ -406,19 +401,32 @@ TEST(CMDateTime, JulianDateRoundTrip) {
 }
 
 TEST(CMDateTime, LocalDateTextFollowsTheDateOrder) {
-    DateOrderGuard guard;
     auto dt = Pinned();
-    SetDateOrder(0);
+    dt.SetDateOrder(0);
     dt.SetGDateTime(2008, 10, 25, "12:00:00 PM");
     EXPECT_EQ(dt.LocalDate(), "10/25/2008");
-    SetDateOrder(1);
-    dt.SetJulianDate(dt.JulianDate());
+    dt.SetDateOrder(1);
     EXPECT_EQ(dt.LocalDate(), "25/10/2008");
-    SetDateOrder(2);
+    dt.SetDateOrder(2);
     dt.SetGDateTime(-43, 3, 5, "12:00:00 PM");
     EXPECT_EQ(dt.LocalDate(), "-43/3/5");
-    SetDateOrder(7);
-    EXPECT_EQ(DateOrder(), 0);
+    dt.SetDateOrder(7);
+    EXPECT_EQ(dt.DateOrder(), 0);
+}
+
+TEST(CMDateTime, EachMomentKeepsItsOwnDateOrder) {
+    // Two charts open at once, one entered in the European style and one in
+    // the American: neither changes what the other's date text means.
+    auto european = Pinned(), american = Pinned();
+    european.SetDateOrder(1);
+    american.SetDateOrder(0);
+    european.SetLocalDate("4/5/2008");
+    american.SetLocalDate("4/5/2008");
+    EXPECT_EQ(european.LocalMonth(), 5);
+    EXPECT_EQ(american.LocalMonth(), 4);
+    american.SetDateOrder(2);
+    EXPECT_EQ(european.LocalDate(), "4/5/2008");
+    EXPECT_EQ(european.LocalMonth(), 5);
 }
 
 namespace {

@@ -9,14 +9,19 @@ using namespace quorvel;
 
 namespace {
 
+int gOrder = 0;  // the date order of the moments the test below makes
+
 TCMDateTime Pinned() {
-    return TCMDateTime([] { return 2451545.0; });
+    TCMDateTime dt([] { return 2451545.0; });
+    dt.SetDateOrder(gOrder);
+    return dt;
 }
 
+// Moments made while it lives read and write dates in `order`.
 struct DateOrderGuard {
-    int saved = DateOrder();
-    explicit DateOrderGuard(int order) { SetDateOrder(order); }
-    ~DateOrderGuard() { SetDateOrder(saved); }
+    int saved = gOrder;
+    explicit DateOrderGuard(int order) { gOrder = order; }
+    ~DateOrderGuard() { gOrder = saved; }
 };
 
 struct Ymd { int y, m, d; };

@@ -90,16 +90,6 @@ protected:
     }
 };
 
-// The date order of the monitor's "Date Format:" option (European,
-// American, Scientific).
-int DateOrderOfStyle(int dateStyle) {
-    switch (dateStyle) {
-        case 0: return kDateOrderEuropean;
-        case 2: return kDateOrderScientific;
-        default: return kDateOrderAmerican;
-    }
-}
-
 std::string StyleName(int dateStyle) {
     if (dateStyle < 0 || dateStyle >= static_cast<int>(kDateStyleItems.size())) dateStyle = 1;
     return std::string(kDateStyleItems[static_cast<size_t>(dateStyle)]);
@@ -109,11 +99,14 @@ std::string StyleName(int dateStyle) {
 
 bool NewChartNameKeyAllowed(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-'); }
 
-std::optional<CalendarDate> ReadEntryDate(std::string_view text, int dateOrder) {
-    // As the moment component reads a chart's date: a month or day that no
-    // calendar has is refused; 31 February rolls over as it does there.
-    auto d = ParseDateText(text, dateOrder);
-    if (!d || d->month < 1 || d->month > 12 || d->day < 1 || d->day > 31) return std::nullopt;
+std::optional<CalendarDate> ReadEntryDate(std::string_view text, int dateOrder, std::string* problem) {
+    // The one reading of a typed date, as the command line reads it: a date
+    // no calendar has (31 February) is refused, not rolled over.
+    CalendarDate d;
+    if (auto p = TypedDateProblem(text, dateOrder, d)) {
+        if (problem) *problem = *p;
+        return std::nullopt;
+    }
     return d;
 }
 
@@ -143,6 +136,7 @@ struct TFormNewChart::Controls {
     QCheckBox* CBSaved = nullptr;
     QLabel* As = nullptr;
     QLabel* Mc = nullptr;
+    QLabel* DateNote = nullptr;  // why the date does not read yet
     TPlaceField* PlaceField = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnOKMore = nullptr;
@@ -218,6 +212,9 @@ TFormNewChart::TFormNewChart(NewChartServices services, QWidget* parent)
     glyphs.setPointSize(14);
     u.As = Named(new QLabel(this), "As", QStringLiteral("Ascendant"));
     u.Mc = Named(new QLabel(this), "Mc", QStringLiteral("Midheaven"));
+    u.DateNote = Named(new QLabel(this), "LblDateNote", QStringLiteral("Why the date does not read"));
+    u.DateNote->setWordWrap(true);
+    u.DateNote->setVisible(false);
     for (QLabel* l : {u.As, u.Mc}) {
         l->setFont(glyphs);
         l->setMinimumWidth(70);
@@ -262,6 +259,7 @@ TFormNewChart::TFormNewChart(NewChartServices services, QWidget* parent)
     addRow(QStringLiteral("Chart &Name:"), u.EditName);
     addRow(QStringLiteral("Chart Type:"), u.CBChartType);
     addRow(QStringLiteral("&Date:"), u.EditDate);
+    grid->addWidget(u.DateNote, row++, 1, 1, 2);
     addRow(QStringLiteral("&Time:"), u.EditTime, u.BtnTime);
     addRow(QStringLiteral("Time Zone:"), u.EditZone, u.BtnZone);
     addRow(QStringLiteral("&Place:"), u.EditPlace);
@@ -423,6 +421,7 @@ void TFormNewChart::PrepareEdit(const TBirthChartItem& chart) {
     u.ZoneHours = chart.TimeZone();
     u.NewDateTime.SetTimeZone(chart.TimeZone());
     u.EditZone->setText(Q(chart.ZoneInfo()));
+    if (u.PlaceField) u.PlaceField->Forget();
     u.EditPlace->setText(Q(chart.PlaceName()));
     u.EditLatitude->setText(Q(chart.Latitude()));
     u.EditLongitude->setText(Q(chart.Longitude()));
@@ -461,6 +460,9 @@ void TFormNewChart::RestoreDefaultLocation() {
         if (LatitudeTextProblem(lat)) lat = kDefaultLatitude;
         if (LongitudeTextProblem(lon)) lon = kDefaultLongitude;
     }
+    // The stored place replaces the one in the field, so an atlas place
+    // chosen before no longer gives the zone.
+    if (fUi->PlaceField) fUi->PlaceField->Forget();
     fUi->ZoneHours = zone;
     fUi->NewDateTime.SetTimeZone(zone);
     fUi->EditZone->setText(Q(zoneText));
@@ -575,7 +577,15 @@ bool TFormNewChart::UpdatePreview() {
     const std::string time = u.EditTime->text().toStdString();
     const std::string lat = u.EditLatitude->text().toStdString();
     const std::string lon = u.EditLongitude->text().toStdString();
-    const auto d = ReadEntryDate(date, EntryDateOrder());
+    std::string dateProblem;
+    const auto d = ReadEntryDate(date, EntryDateOrder(), &dateProblem);
+    // Said at once, not discovered on OK: the preview and an atlas place's
+    // zone wait for a date that reads.
+    QString note = d ? QString() : Q(dateProblem.substr(0, dateProblem.find('\n')));
+    if (!d && u.PlaceField && u.PlaceField->Chosen())
+        note += QStringLiteral(" (the zone of %1 waits for a date that reads)").arg(Q(u.PlaceField->Chosen()->Label()));
+    u.DateNote->setText(note);
+    u.DateNote->setVisible(!note.isEmpty());
     const auto t = ParseTimeText(time);
     if (!fServices.Hub || !d || !t || LatitudeTextProblem(lat) || LongitudeTextProblem(lon)) {
         // Half-typed texts leave the preview empty rather than showing a stale chart's angles.
@@ -608,8 +618,9 @@ bool TFormNewChart::UpdatePreview() {
 bool TFormNewChart::ValidateFields() {
     Controls& u = *fUi;
     const int order = EntryDateOrder();
-    if (!ReadEntryDate(u.EditDate->text().toStdString(), order)) {
-        ShowError(Q(kDateFormatMessage));
+    std::string dateProblem;
+    if (!ReadEntryDate(u.EditDate->text().toStdString(), order, &dateProblem)) {
+        ShowError(Q(dateProblem));
         TCMDateTime today(fServices.Clock);
         today.SetTimeZone(u.ZoneHours);
         today.SetJulianDate(fServices.Clock());
@@ -654,7 +665,12 @@ TBirthChartItem TFormNewChart::ChartOfFields() const {
     c.SetZoneInfo(u.EditZone->text().toStdString());
     c.SetTimeZone(u.ZoneHours);
     c.SetTime(u.EditTime->text().trimmed().toStdString());
-    c.SetDate(u.EditDate->text().trimmed().toStdString());
+    // A date typed year first in another style is kept in the chart's own
+    // style, so that every reader of the record reads the same day.
+    const std::string dateText = u.EditDate->text().trimmed().toStdString();
+    const int order = DateOrderOfStyle(CurrentSettings().DateStyle);
+    const auto typed = ReadEntryDate(dateText, order);
+    c.SetDate(typed && ParseDateText(dateText, order) != typed ? FormatDateText(*typed, order) : dateText);
     c.SetPlaceName(u.EditPlace->text().toStdString());
     c.SetMoonDeg(0);
     c.SetLordOfYear({});

@@ -53,8 +53,9 @@ struct CurrentChartPlace {
 // The name field's keys: letters of any script, digits, space and "-".
 bool NewChartNameKeyAllowed(QChar c);
 // A date text as chart entry accepts it in a date order (0 American,
-// 1 European, 2 Scientific); nothing when it is refused.
-std::optional<CalendarDate> ReadEntryDate(std::string_view text, int dateOrder);
+// 1 European, 2 Scientific), as the command line reads it; nothing when it
+// is refused, with `problem` set to the command line's message.
+std::optional<CalendarDate> ReadEntryDate(std::string_view text, int dateOrder, std::string* problem = nullptr);
 // The preview of one angle: its glyph, the whole degree within the sign, a
 // space and the sign's glyph (the European Capricorn when euroGlyph).
 QString AnglePreviewText(std::string_view angleGlyph, double longitude, bool euroGlyph);

@@ -25,6 +25,12 @@ TPlaceField::TPlaceField(QLineEdit* edit, std::function<const TAtlas*()> atlas, 
         fModel->setStringList(Completions(text));
         if (!fModel->stringList().isEmpty()) fCompleter->complete();
     });
+    // Any other change of the text, typed or set by the form ("New", a
+    // restored default, an edited chart), leaves the atlas place behind: a
+    // zone never comes from a place that is no longer in the field.
+    connect(fEdit, &QLineEdit::textChanged, this, [this] {
+        if (!fChoosing) fChosen.reset();
+    });
     connect(fCompleter, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) { Choose(text); });
 }

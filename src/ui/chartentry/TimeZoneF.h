@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "atlas/ZoneText.h"
+
 class QListWidget;
 class QLineEdit;
 class QPushButton;
@@ -27,18 +29,6 @@ inline constexpr int kLmtZoneIndex = 56;
 // "EST      Eastern Standard Time        5:00": abbreviation, name and offset with its sign.
 QString TimeZoneListLine(int index);
 
-// Offset of the LMT entry: longitude in arc-seconds (west positive) / 54 000.
-double LmtZoneHours(int secondsLongitude);
-
-// The monitor's zone: "System ..." follows the computer's zone, an IANA name
-// ("Europe/Paris") follows that zone, anything else is the fixed offset.
-// Daylight saving is looked up for the instant, so clock and zone agree.
-inline constexpr const char* kSystemZonePrefix = "System";
-QString SystemZoneText();
-double ZoneHoursAt(const QString& zoneText, double fixedHoursWest, double jdUT);
-bool ZoneTextFollowsZone(const QString& zoneText);
-// Hours west of an IANA zone at an instant; nothing for an unknown name.
-std::optional<double> IanaZoneHoursAt(const QString& ianaId, double jdUT);
 
 enum class TimeZoneClient { ChartEntry, DefaultLoc, Search };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "calculation/SwEphF.h"
+#include "settings/MonitorSettings.h"
 #include "chartfiles/ChartTextImport.h"
 #include "chartfiles/ChartTextRetained.h"
 #include "time/CMDateTime.h"
@@ -176,7 +177,7 @@ void TFormMain::RetainCharts() {
         return;
     TBirthChartCollection keep;
     for (int r : rows) keep.Add(OpenCollection().GetBirthChartItem(r));
-    if (auto e = WriteRetainedCharts(fServices.Folders.ChartsRet, keep, DateOrder())) {
+    if (auto e = WriteRetainedCharts(fServices.Folders.ChartsRet, keep, DateOrderOfStyle(Settings().DateStyle))) {
         fMessenger.Error(Q(e->ErrorText()));
         return;
     }
@@ -199,7 +200,7 @@ void TFormMain::RestoreRetainedCharts() {
     fRetainedRestored = true;
     if (fServices.Folders.ChartsRet.empty()) return;
     TBirthChartCollection charts;
-    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrder(), charts);
+    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrderOfStyle(Settings().DateStyle), charts);
     // The charts read before a fault still come back; the fault is told.
     for (const TBirthChartItem& c : charts) AddOpenChart(c);
     FChartsRetained = charts.Count() > 0;
@@ -217,7 +218,7 @@ void TFormMain::ImportCharts(const QStringList& given) {
     QStringList faults;
     for (const QString& f : files) {
         TBirthChartCollection one;
-        if (auto e = ImportOldChartFile(f.toStdString(), DateOrder(), one))
+        if (auto e = ImportOldChartFile(f.toStdString(), DateOrderOfStyle(Settings().DateStyle), one))
             faults << Q(e->ErrorText());
         for (const TBirthChartItem& c : one) AddOpenChart(c);
     }
@@ -226,7 +227,7 @@ void TFormMain::ImportCharts(const QStringList& given) {
 
 bool TFormMain::OpenChartFile(const QString& path) {
     TBirthChartCollection charts;
-    auto e = ReadChartFile(path.toStdString(), DateOrder(), charts);
+    auto e = ReadChartFile(path.toStdString(), DateOrderOfStyle(Settings().DateStyle), charts);
     for (const TBirthChartItem& c : charts) AddOpenChart(c);
     if (e) {
         fMessenger.Error(e->kind == ChartFileError::Kind::NotFound
@@ -278,7 +279,7 @@ void TFormMain::SaveChartsDialog() {
     }
     TBirthChartCollection all;
     if (QFileInfo::exists(file)) {
-        if (auto e = ReadChartFile(file.toStdString(), DateOrder(), all)) {
+        if (auto e = ReadChartFile(file.toStdString(), DateOrderOfStyle(Settings().DateStyle), all)) {
             fMessenger.Error(QStringLiteral("Chart File not written to! ") + Q(e->ErrorText()));
             return;
         }
@@ -289,7 +290,7 @@ void TFormMain::SaveChartsDialog() {
         c.SetSaved(true);
         all.Add(c);
     }
-    if (auto e = NotWritten(WriteChartFile(file.toStdString(), all, DateOrder()))) {
+    if (auto e = NotWritten(WriteChartFile(file.toStdString(), all, DateOrderOfStyle(Settings().DateStyle)))) {
         fMessenger.Error(Q(e->ErrorText()));
         return;
     }

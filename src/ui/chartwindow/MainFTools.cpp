@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "calculation/SwEphF.h"
+#include "settings/MonitorSettings.h"
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/MainF.h"
@@ -27,6 +28,7 @@ void TFormMain::RegisterBuiltInTools() {
             return charts;
         };
         s.Help = fServices.Help;
+        s.DateOrder = [this] { return DateOrderOfStyle(Settings().DateStyle); };
         s.RecordMessages = fServices.RecordMessages;
         return new TFormSaveChart(s, this);
     });
@@ -37,6 +39,7 @@ void TFormMain::RegisterBuiltInTools() {
             for (const TBirthChartItem& c : charts) AddOpenChart(c);  // each becomes the selected line
         };
         s.Help = fServices.Help;
+        s.DateOrder = [this] { return DateOrderOfStyle(Settings().DateStyle); };
         s.RecordMessages = fServices.RecordMessages;
         return new TFormDataBase(s, this);
     });

@@ -179,11 +179,21 @@ bool TFormRectify::CommitDate() {
     if (!fWindow.Services().Hub) return false;
     TCMDateTime& dt = fWindow.Services().Hub->DateTime1();
     dt.SetDateException(false);
-    dt.SetLocalDate(EditDate->text().toStdString());
-    if (dt.DateException()) {
+    // The one reading of a typed date, in the chart's own date style.
+    CalendarDate d;
+    auto problem = TypedDateProblem(EditDate->text().toStdString(), dt.DateOrder(), d);
+    if (!problem) {
+        try {
+            dt.SetLDateTime(d.year, d.month, d.day, dt.TimeLMT());
+        } catch (const std::exception& e) {
+            problem = std::string(e.what());
+        }
+    }
+    if (problem) {
         dt.SetDateException(false);
-        fWindow.Messenger().Error(Q(kDateFormatMessage));
+        fWindow.Messenger().Error(Q(*problem));
         TCMDateTime today(fWindow.Services().Clock);
+        today.SetDateOrder(dt.DateOrder());
         today.SetTimeZone(dt.TimeZone());
         today.SetJulianDate(fWindow.Services().Clock ? fWindow.Services().Clock() : SystemNowJulianDate());
         EditDate->setText(Q(today.LocalDate()));

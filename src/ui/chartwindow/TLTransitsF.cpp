@@ -15,7 +15,10 @@
 
 #include "calculation/SwEphF.h"
 #include "chartfiles/ChartTextDate.h"
+#include "atlas/ZoneText.h"
+#include "settings/MonitorSettings.h"
 #include "time/CMDateTime.h"
+#include "time/TimeText.h"
 #include "ui/chartwindow/MainF.h"
 #include "ui/chartwindow/RectifyF.h"
 #include "ui/common/WidgetNaming.h"
@@ -114,9 +117,16 @@ double TFormTLTransits::Increment() const {
     return kStepDays[static_cast<size_t>(std::clamp(CBIncrement->currentIndex(), 0, 4))];
 }
 
+namespace {
+// The monitor's zone in force at an instant (a named zone follows its changes).
+double MonitorZoneAt(const MonitorSettings& s, double jdUT) { return ZoneHoursAt(Q(s.ZoneInfo), s.TimeZone, jdUT); }
+}  // namespace
+
 void TFormTLTransits::ShowMoment(double jd) {
+    const MonitorSettings s = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
     TCMDateTime tr(fWindow.Services().Clock);
-    tr.SetTimeZone(fWindow.Services().Settings ? fWindow.Services().Settings().TimeZone : 0.0);
+    tr.SetDateOrder(DateOrderOfStyle(s.DateStyle));
+    tr.SetTimeZone(MonitorZoneAt(s, jd));
     tr.SetJulianDate(jd);
     EditDate->setText(Q(tr.LocalDate()));
     EditTime->setText(Q(tr.TimeLMT()));
@@ -171,22 +181,30 @@ bool TFormTLTransits::CalculateAutoCharts(double jd) {
 }
 
 std::optional<double> TFormTLTransits::TypedMoment() {
+    const MonitorSettings s = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
     TCMDateTime tr(fWindow.Services().Clock);
-    tr.SetTimeZone(fWindow.Services().Settings ? fWindow.Services().Settings().TimeZone : 0.0);
+    tr.SetDateOrder(DateOrderOfStyle(s.DateStyle));
+    tr.SetTimeZone(MonitorZoneAt(s, FJulianDate));
     tr.SetJulianDate(FJulianDate);
-    tr.SetLocalDate(EditDate->text().toStdString());
-    if (tr.DateException()) {
-        fWindow.Messenger().Error(Q(kDateFormatMessage));
+    // The one reading of a typed date, with the command line's message.
+    CalendarDate d;
+    if (auto problem = TypedDateProblem(EditDate->text().toStdString(), tr.DateOrder(), d)) {
+        fWindow.Messenger().Error(Q(*problem));
         LoadCurrentDateTime();
         return std::nullopt;
     }
-    tr.SetTimeLMT(EditTime->text().toStdString());
-    if (tr.TimeException()) {
+    const auto time = ParseTimeText(EditTime->text().toStdString());
+    if (!time) {
         fWindow.Messenger().Error(Q(kTimeFormatMessage));
         LoadCurrentDateTime();
         return std::nullopt;
     }
-    return tr.JulianDate();
+    // The zone in force at the typed moment: read once with the offset of
+    // the step before, then again with the offset then in force.
+    const double local = CalendarToJDOn(d.year, d.month, d.day + *time, d.day);
+    double zone = MonitorZoneAt(s, local + tr.TimeZone() / 24.0);
+    zone = MonitorZoneAt(s, local + zone / 24.0);
+    return local + zone / 24.0;
 }
 
 void TFormTLTransits::ShowCurrentTransits() {

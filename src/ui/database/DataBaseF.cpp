@@ -43,7 +43,8 @@ namespace {
 std::string JulianDateText(const TBirthChartItem& c) {
     CalendarDate d;
     const auto time = ParseTimeText(c.Time());
-    if (SplitChartDate(c, DateOrder(), d) || !time) return {};
+    // Charts read from files carry their own date style.
+    if (SplitChartDate(c, kDateOrderAmerican, d) || !time) return {};
     return FormatRealText(CalendarToJDOn(d.year, d.month, d.day + *time, d.day));
 }
 
@@ -421,7 +422,7 @@ void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> do
     fDone = std::move(done);
     Progress->show();
     UpdateButtons();
-    const int order = DateOrder();
+    const int order = Order();
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     fWorker = std::thread([this, files = std::move(files), gen, order, filter, cs] {
         auto result = std::make_shared<Loaded>();
@@ -565,7 +566,7 @@ void TFormDataBase::DeleteSelected() {
     for (int row : rows) byFile[fCharts.Row(row).file].insert(fCharts.Row(row).chart.ChartName());
     std::set<QString> written;
     for (auto& [file, names] : byFile) {
-        auto e = DeleteChartsFromFile(file.toStdString(), names, DateOrder());
+        auto e = DeleteChartsFromFile(file.toStdString(), names, Order());
         if (e) {
             fMessenger.Error(e->kind == ChartFileError::Kind::NotFound ? Q(kChartFileNotFound) : Q(e->ErrorText()));
             continue;

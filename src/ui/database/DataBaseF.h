@@ -93,6 +93,9 @@ struct DataBaseServices {
     // Adds copies of the charts to the chart window's open charts.
     std::function<void(const std::vector<TBirthChartItem>& charts)> OpenCharts;
     std::function<void(int context)> Help;
+    // The order of the date texts of charts whose record names no date style
+    // (the monitor's date style); American when not given.
+    std::function<int()> DateOrder;
     bool RecordMessages = false;
 };
 
@@ -166,6 +169,7 @@ private:
     bool Matches(const QString& name, const QString& text, bool caseSensitive) const;
 
     DataBaseServices fServices;
+    int Order() const { return fServices.DateOrder ? fServices.DateOrder() : 0; }
     TMessenger fMessenger;
     TChartListModel fCharts;
     TChartListModel fFound;

@@ -162,7 +162,7 @@ void TFormSaveChart::ChooseFile(int row) {
     if (path.isEmpty()) return;
     FDataBaseN = path;
     fFile.BirthChartSet().Clear();
-    if (auto e = ReadChartFile(path.toStdString(), DateOrder(), fFile.BirthChartSet())) {
+    if (auto e = ReadChartFile(path.toStdString(), Order(), fFile.BirthChartSet())) {
         if (e->kind == ChartFileError::Kind::NotFound)
             fMessenger.Error(Q(kChartFileNotFound));
         else
@@ -222,7 +222,7 @@ void TFormSaveChart::SaveSelectedCharts() {
     int saved = 0;
     std::vector<std::string> refused;
     // The names are checked against the file as it is now, read under its lock.
-    auto e = UpdateChartFile(path, DateOrder(), [&](TBirthChartCollection& charts, const auto&) {
+    auto e = UpdateChartFile(path, Order(), [&](TBirthChartCollection& charts, const auto&) {
         for (TBirthChartItem c : pool) {
             if (!charts.Empty() && charts.IndexOfName(c.ChartName()) >= 0) {
                 refused.push_back(c.ChartName());
@@ -244,7 +244,7 @@ void TFormSaveChart::SaveSelectedCharts() {
         return;
     }
     fFile.BirthChartSet().Clear();
-    ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
+    ReadChartFile(path, Order(), fFile.BirthChartSet());
     fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
 }
 
@@ -276,7 +276,7 @@ void TFormSaveChart::Restore() {
     }
     if (!FDataBaseN.isEmpty()) {
         fFile.BirthChartSet().Clear();
-        ReadChartFile(FDataBaseN.toStdString(), DateOrder(), fFile.BirthChartSet());
+        ReadChartFile(FDataBaseN.toStdString(), Order(), fFile.BirthChartSet());
     }
     LoadFileList();
 }

@@ -35,6 +35,9 @@ struct SaveChartServices {
     // The charts selected in the chart window, in list order.
     std::function<std::vector<TBirthChartItem>()> SelectedCharts;
     std::function<void(int context)> Help;
+    // The order of the date texts of charts whose record names no date style
+    // (the monitor's date style); American when not given.
+    std::function<int()> DateOrder;
     bool RecordMessages = false;  // tests: message boxes recorded, not shown
     // Tests: replaces the folder chooser.
     std::function<QString(const QString& start)> ChooseFolder;
@@ -84,6 +87,7 @@ private:
     QString PathOfRow(int row) const;
 
     SaveChartServices fServices;
+    int Order() const { return fServices.DateOrder ? fServices.DateOrder() : 0; }
     TMessenger fMessenger;
     TCMBirthCharts fFile;
     QString FDataBaseN;

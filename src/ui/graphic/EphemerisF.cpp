@@ -265,6 +265,7 @@ QString TFormEphemeris::TodayText() const {
     TCMDateTime now(fServices.Clock);
     now.SetTimeZone(fServices.ZoneHours);
     now.SetJulianDate(fServices.Clock());
+    now.SetDateOrder(Order());
     return Q(now.LocalDate());
 }
 
@@ -309,6 +310,7 @@ void TFormEphemeris::actDrawCanvasExecute() {
 void TFormEphemeris::actDrawHeliacalExecute() {
     if (FGraphExists || !fServices.Hub) return;
     fStartDate.SetJulianDate(fServices.Hub->DateTime1().JulianDate() - 30);
+    fStartDate.SetDateOrder(Order());
     EditDate->setText(Q(fStartDate.LocalDate()));
     SETimeSpan->setValue(2);
     CBTimeSpan->setCurrentIndex(1);
@@ -343,7 +345,8 @@ void TFormEphemeris::EditDateExit() {
     const std::string text = EditDate->text().trimmed().toStdString();
     const double before = fStartDate.JulianDate();
     std::optional<std::string> problem;
-    if (auto date = ParseDateText(text, DateOrder())) problem = DateRangeProblem(*date);
+    if (auto date = ParseDateText(text, Order())) problem = DateRangeProblem(*date);
+    fStartDate.SetDateOrder(Order());
     fStartDate.SetLocalDate(text);
     if (!fStartDate.DateException() && !problem) return;
     if (!fStartDate.DateException()) fStartDate.SetJulianDate(before);  // a day the month does not have
@@ -363,6 +366,7 @@ void TFormEphemeris::CBDialChange() {
 
 void TFormEphemeris::InitGraph() {
     const double before = fStartDate.JulianDate();
+    fStartDate.SetDateOrder(Order());
     fStartDate.SetLocalDate(EditDate->text().trimmed().toStdString());
     if (fStartDate.DateException()) {
         fStartDate.SetDateException(false);
@@ -385,6 +389,7 @@ void TFormEphemeris::DrawEphemeris() {
     InitGraph();
 
     TGraphicEphRequest req;
+    req.DateOrder = Order();
     req.StartJD = fStartDate.JulianDate();
     req.ZoneHours = fServices.ZoneHours;
     req.PeriodValue = SETimeSpan->value();

@@ -48,6 +48,9 @@ struct TEphemerisServices {
     // "EphemerisF" values of the window's layout; none are kept without a store.
     SettingsStore* Store = nullptr;
     std::function<double()> Clock = SystemNowJulianDate;
+    // The order of day, month and year of the date field (the monitor's date
+    // style, as it is when asked); American when not given.
+    std::function<int()> DateOrder;
     // Zone of the dates shown (hours, west positive): the monitor's.
     double ZoneHours = 0;
     // The monitor's report folder; pictures go to its "ChtImg" folder.
@@ -160,6 +163,7 @@ private:
     void ReadLayout();
     void WriteLayout(bool closing);
     bool Docked() const { return fServices.IsDocked && fServices.IsDocked(); }
+    int Order() const { return fServices.DateOrder ? fServices.DateOrder() : 0; }
     QString TodayText() const;
 
     TEphemerisServices fServices;

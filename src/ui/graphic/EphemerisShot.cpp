@@ -15,7 +15,7 @@ QString WriteGraphicEphemerisScreenshot(const QString& dir, const std::string& e
     // A fixed chart (Paris, 15 April 1990, 14:20 CEST) and a fixed today: 1 January 2024.
     TBirthChartCollection charts;
     charts.AddBirthChartItem("Paris 1990", kChartTypeNatal, "", "", false, "2E21 8", "48N51 24", "CEST -2", -2.0,
-                             "2:20:00 PM", FormatDateText({1990, 4, 15}, DateOrder()), "Paris, France", 0, "", "",
+                             "2:20:00 PM", FormatDateText({1990, 4, 15}, kDateOrderAmerican), "Paris, France", 0, "", "",
                              "", 0);
     TFormSwissEph hub;
     TChartOptions options;
@@ -40,7 +40,7 @@ QString WriteGraphicEphemerisScreenshot(const QString& dir, const std::string& e
     window.findChild<QComboBox*>(QStringLiteral("CBInterval"))->setCurrentIndex(1);
     window.findChild<QComboBox*>(QStringLiteral("CBDial"))->setCurrentIndex(2);
     window.findChild<QLineEdit*>(QStringLiteral("EditDate"))->setText(QString::fromStdString(
-        FormatDateText({2024, 1, 1}, DateOrder())));
+        FormatDateText({2024, 1, 1}, kDateOrderAmerican)));
     window.DrawEphemeris();
     if (!window.WaitForDrawing()) return {};
     QCoreApplication::processEvents();

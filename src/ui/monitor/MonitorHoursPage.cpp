@@ -17,7 +17,7 @@
 
 #include "chartfiles/ChartTextDate.h"
 #include "chartfiles/ChartTextPlace.h"
-#include "ui/chartentry/TimeZoneF.h"
+#include "atlas/ZoneText.h"
 #include "ui/monitor/HourIcons.h"
 #include "ui/common/KeyFilter.h"
 #include "ui/common/UtilitiesF.h"
@@ -154,21 +154,30 @@ bool TMonitorHoursPage::FindHours() {
     LVHours->clear();
     LBHours->clear();
     if (!CheckCoordinates()) return false;
-    auto date = ParseDateText(EditSearchDate->text().toStdString(), DateOrder());
-    if (!date || DateRangeProblem(*date)) {
-        fMessenger.Error(QString::fromUtf8(kDateFormatMessage.data(), static_cast<int>(kDateFormatMessage.size())));
+    // The one reading of a typed date, with the command line's message.
+    CalendarDate typed;
+    const auto problem = TypedDateProblem(EditSearchDate->text().toStdString(),
+                                          DateOrder ? DateOrder() : kDateOrderAmerican, typed);
+    const std::optional<CalendarDate> date = problem ? std::nullopt : std::optional<CalendarDate>(typed);
+    if (!date) {
+        fMessenger.Error(QString::fromStdString(*problem));
         if (TodayText) EditSearchDate->setText(TodayText());
         EditSearchDate->setFocus();
         return false;
     }
     HourScheduleRequest rq;
+    rq.dateOrder = DateOrder ? DateOrder() : kDateOrderAmerican;
     rq.latitude = EditSearchLatitude->text().toStdString();
     rq.longitude = EditSearchLongitude->text().toStdString();
     rq.zoneHours = fSearchTZ;
-    // A named zone gives the offset that holds on the searched day, not today's.
-    if (ZoneTextFollowsZone(EditSearchZone->text()))
-        rq.zoneHours = ZoneHoursAt(EditSearchZone->text(), fSearchTZ,
-                                   CalendarToJD(date->year, date->month, date->day + 0.5 + fSearchTZ / 24.0));
+    // A named zone gives the offset that holds on the searched day, not
+    // today's, and each time of a night with a change of clocks its own.
+    if (ZoneTextFollowsZone(EditSearchZone->text())) {
+        const QString zoneText = EditSearchZone->text();
+        const double fixed = fSearchTZ;
+        rq.zoneHours = ZoneHoursAt(zoneText, fixed, CalendarToJD(date->year, date->month, date->day + 0.5 + fixed / 24.0));
+        rq.zoneAt = [zoneText, fixed](double jd) { return ZoneHoursAt(zoneText, fixed, jd); };
+    }
     rq.year = date->year;
     rq.month = date->month;
     rq.day = date->day;

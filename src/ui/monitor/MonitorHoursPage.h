@@ -40,6 +40,9 @@ public:
     void SetObserver(int height, double temperature, double pressure);
     // Today's date text, for a search date that does not read.
     std::function<QString()> TodayText;
+    // The order of day, month and year the search date is read in (the
+    // monitor's date style); American when not given.
+    std::function<int()> DateOrder;
 
     // "O&K": clears both lists and computes the schedule; false when nothing could be listed.
     bool FindHours();

@@ -204,6 +204,7 @@ void TFormQuorvel::BuildWindow() {
         fMessenger.Information(QStringLiteral("Default paths have been updated."));
     });
     fHoursPage->TodayText = [this] { return TodayText(); };
+    fHoursPage->DateOrder = [this] { return DateOrderOfStyle(fSettings.DateStyle); };
     resize(sizeHint().expandedTo(QSize(760, 540)));
 }
 
@@ -533,15 +534,9 @@ void TFormQuorvel::ApplySettings() {
     fPlanetUpdate.setInterval(fSettings.PlanetUpdateMs());
     fClock.SetPlace(fSettings.Latitude, fSettings.Longitude);
     fClock.SetObserverDetails(fSettings.Alt, fSettings.Press, fSettings.Temp, fClock.Observer().definition);
-    ApplyDateStyle();
+    // The monitor's own clock writes its date in the style now chosen.
+    fClock.Moment().SetDateOrder(DateOrderOfStyle(fSettings.DateStyle));
     if (!fFirstShowing) ApplyHubOptions();
-}
-
-void TFormQuorvel::ApplyDateStyle() {
-    // "Date Format:" items European, American, Scientific; the date component's orders.
-    static constexpr int kOrders[] = {kDateOrderEuropean, kDateOrderAmerican, kDateOrderScientific};
-    const int style = std::clamp(fSettings.DateStyle, 0, 2);
-    SetDateOrder(kOrders[style]);
 }
 
 void TFormQuorvel::ApplyHubOptions() {
@@ -573,6 +568,7 @@ void TFormQuorvel::ApplyHubOptions() {
     place.TimeZone = fZoneHours;
     place.PlaceName = fSettings.Place;
     place.ZoneText = fSettings.ZoneInfo;
+    place.DateOrder = DateOrderOfStyle(fSettings.DateStyle);
     hub->SetMonitorPlace(place);
 }
 
@@ -638,7 +634,8 @@ void TFormQuorvel::MuteToggled(bool on) {
 
 QString TFormQuorvel::TodayText() const {
     const TCMDateTime& m = fClock.Moment();
-    return Q(FormatDateText(CalendarDate{m.LocalYear(), m.LocalMonth(), m.LocalDay()}, DateOrder()));
+    return Q(FormatDateText(CalendarDate{m.LocalYear(), m.LocalMonth(), m.LocalDay()},
+                                DateOrderOfStyle(fSettings.DateStyle)));
 }
 
 // ---- Other windows -----------------------------------------------------------

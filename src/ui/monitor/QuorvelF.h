@@ -179,7 +179,6 @@ private:
     void HideFormTimer();
     void ShowFormTimerFired();
     void ApplySettings();
-    void ApplyDateStyle();
     void ApplyHubOptions();
     void CheckAlerts();
     void SetHourIcon();

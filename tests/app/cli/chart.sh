@@ -92,4 +92,24 @@ status "chart: index past the end" 2 "$cli" chart --file "$dir/t.hcx" --index 9
 status "chart: all without file" 2 "$cli" chart --all
 status "chart: unknown option" 2 "$cli" chart "${j2000[@]}" --frobnicate
 
+# The target of transits and progressions is read in the zone in force at the target moment.
+paris=(--lat "48N51 24" --lon "2E21 8")
+out=$("$cli" chart --date 1990/7/14 --time 12:00 --tz Europe/Paris "${paris[@]}" --transits 2024/1/15 --target-time 12:00 --json)
+check "transits: winter target of a summer birth at 11:00 UT" '"JulianDate":2460324.958333' "$out"
+status "transits: a skipped target time is refused" 2 "$cli" chart --date 1990/7/14 --time 12:00 --tz Europe/Paris "${paris[@]}" --transits 2024/3/31 --target-time 2:30
+err=$("$cli" chart --date 1990/7/14 --time 12:00 --tz Europe/Paris "${paris[@]}" --transits 2024/3/31 --target-time 2:30 2>&1)
+check "transits: the skipped time is named" "2024/3/31 2:30:00 AM does not exist in Europe/Paris" "$err"
+status "transits: --dst chooses the reading" 0 "$cli" chart --date 1990/7/14 --time 12:00 --tz Europe/Paris "${paris[@]}" --transits 2024/3/31 --target-time 2:30 --dst on
+err=$("$cli" chart --date 1990/7/14 --time 12:00 --tz Europe/Paris "${paris[@]}" --progressed secondary --target 1980/1/1 2>&1)
+check "progression before birth refused" "lies before the chart's moment" "$err"
+# A chart file's zone text without a zone name: the atlas place's zone when it agrees.
+tmp=$(mktemp -d)
+"$cli" file new "$tmp/z.hcx" >/dev/null
+"$cli" file add "$tmp/z.hcx" --name Summer --date 1990/7/14 --time 12:00 "${paris[@]}" --zone -2 --zone-text "CEST -2:00" >/dev/null
+out=$("$cli" chart --file "$tmp/z.hcx" --chart Summer --transits 2024/1/15 --target-time 12:00 --json)
+check "transits of a file chart: the place's winter zone" '"JulianDate":2460324.958333' "$out"
+out=$("$cli" render --file "$tmp/z.hcx" --chart Summer --transits 2024/1/15 --out "$tmp/w.png" 2>&1); rc=$?
+[ $rc = 0 ] && echo "ok   render --transits of a file chart" || { echo "FAIL render --transits: $rc $out"; fail=1; }
+rm -rf "$tmp"
+
 exit $fail

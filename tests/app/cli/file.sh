@@ -19,6 +19,30 @@ check "zone from the named zone in summer" '"zone":-2' "$out"
 check "ancient date" '"date":"-500/3/1"' "$out"
 check "event type" '"type_text":"Event"' "$out"
 
+# A named zone on the one rule: a time the clocks skip or repeat is refused
+# unless --dst chooses; "on" is the larger offset, whatever tzdata calls it.
+refusedAdd() {  # NAME EXPECTED args...
+  local n=$1 want=$2; shift 2
+  local err; err=$("$cli" file add charts.hcx --name Z --lat "48N51 24" --lon "2E21 8" "$@" 2>&1 >/dev/null); local rc=$?
+  if [ $rc != 2 ] || [[ "$err" != *"$want"* ]]; then echo "FAIL $n: exit $rc: $err"; fail=1; else echo "ok   $n"; fi
+}
+refusedAdd "add: spring gap" "2024/3/31 2:30:00 AM does not exist in Europe/Paris" --date 2024/3/31 --time 2:30 --tz Europe/Paris
+refusedAdd "add: autumn overlap" "happens twice in Europe/Paris" --date 2024/10/27 --time 2:30 --tz Europe/Paris
+refusedAdd "add: Apia's missing day" "does not exist in Pacific/Apia" --date 2011/12/30 --time 12:00 --tz Pacific/Apia
+refusedAdd "add: --dst with a fixed zone" "--dst chooses between the readings of a named zone" --date 2024/1/1 --time 12:00 --zone 0 --dst on
+"$cli" file new zones.hcx >/dev/null &&
+"$cli" file add zones.hcx --name Gap --date 2024/3/31 --time 2:30 --lat "48N51 24" --lon "2E21 8" --tz Europe/Paris --dst off >/dev/null &&
+"$cli" file add zones.hcx --name Twice --date 2024/10/27 --time 2:30 --lat "48N51 24" --lon "2E21 8" --tz Europe/Paris --dst on >/dev/null &&
+"$cli" file add zones.hcx --name Dublin --date 2024/10/27 --time 1:30 --lat "53N20 0" --lon "6W15 0" --tz Europe/Dublin --dst on >/dev/null &&
+"$cli" file add zones.hcx --name Apia --date 2011/12/31 --time 12:00 --lat "13S50 0" --lon "171W45 0" --tz Pacific/Apia >/dev/null ||
+  { echo "FAIL add with --dst"; fail=1; }
+out=$("$cli" file list zones.hcx --json)
+check "add: gap read as standard time" '"name":"Gap"' "$out"
+check "add: gap --dst off is CET" '"zone_text":"CET -1:00"' "$out"
+check "add: overlap --dst on is CEST" '"zone_text":"CEST -2:00"' "$out"
+check "add: Dublin --dst on is Irish summer time" '"zone_text":"IST -1:00"' "$out"
+check "add: Apia after the missing day" '"zone":-14' "$out"
+
 cp charts.hcx before.hcx
 "$cli" file backup charts.hcx >/dev/null
 [ -f charts.bak ] && echo "ok   backup" || { echo "FAIL backup"; fail=1; }

@@ -56,7 +56,7 @@ status "long latitude" 2 "$cli" now --lat "144N03 07"
 status "bad longitude" 2 "$cli" hours --lon "123Q5"
 check "bad longitude message" "Longitude must be in the form of DDD^MM_SS" "$(cat /tmp/qv_err.$$)"
 status "bad date" 2 "$cli" hours --date "someday"
-check "bad date message" "Date must be in the form of x/y/z" "$(cat /tmp/qv_err.$$)"
+check "bad date message: one line naming the order" "cannot read the date 'someday': cannot read the day, month and year; Scientific dates are year/month/day" "$(cat /tmp/qv_err.$$)"
 status "bad time" 2 "$cli" now --date 2024/1/1 --time "25:00"
 check "bad time message" "Time must be in the form of hh:mm:ss or hh.mm.ss" "$(cat /tmp/qv_err.$$)"
 status "bad zone name" 2 "$cli" now --tz Mars/Olympus
@@ -65,6 +65,14 @@ status "unknown command" 2 "$cli" frobnicate
 status "help" 0 "$cli" now --help
 out=$("$cli" now --watch --interval 1 --count 2 --zone 0)
 check "watch prints lines" "minutes to go" "$out"
+
+# A night with a change of clocks: every time in the offset in force then
+# (Paris went from 2:00 CET to 3:00 CEST on 31 March 2024).
+out=$("$cli" hours --date 2024/3/30 --night --lat "48N51 24" --lon "2E21 8" --tz Europe/Paris)
+if printf '%s\n' "$out" | grep -Eq 'begins: 2:[0-9]{2}:[0-9]{2} AM'; then
+  echo "FAIL night across the change: a time that never happened: $out"; fail=1
+else echo "ok   night across the change"; fi
+check "night: tomorrow's rise in summer time" "Tomorrow Rise: 7:" "$out"
 
 rm -f /tmp/qv_out.$$ /tmp/qv_err.$$
 n_fail=$fail

@@ -21,14 +21,14 @@ has() {  # has NAME EXPECTED ACTUAL
 place=(--lat "44N3 7" --lon "123W5 12")
 
 # Moments the ephemeris files do not cover, in every command that casts.
-for cmd in now hours chart render; do
+for cmd in now hours chart render graphic; do
   for date in 6000/1/1 -20000/1/1 5500/6/1; do
-    extra=(); [ $cmd = render ] && extra=(--out "$dir/x.png")
+    extra=(); [ $cmd = render ] && extra=(--out "$dir/x.png"); [ $cmd = graphic ] && extra=(--out "$dir/x.png" --start 2024/1/1)
     err=$("$cli" $cmd --date $date --zone 0 "${place[@]}" "${extra[@]}" 2>&1 >/dev/null); rc=$?
     if [ $rc != 2 ]; then echo "FAIL $cmd $date: exit $rc"; fail=1; continue; fi
     case $date in
       -20000/1/1) has "$cmd $date" "no year -20000 in -20000/1/1" "$err" ;;
-      *) has "$cmd $date" "lies outside the ephemeris, which covers -5400/" "$err"
+      *) has "$cmd $date" "lies outside the ephemeris, which covers -4712/1/1 to " "$err"
          has "$cmd $date names the files" "(the data files in " "$err" ;;
     esac
   done
@@ -96,6 +96,12 @@ out=$("$cli" now --date 2024/3/10 --time 2:30 "${la[@]}" --dst off --json)
 has "gap, standard reading" '"gmt":"10:30:00 AM"' "$out"
 out=$("$cli" now --date 2024/7/1 --time 2:30 "${la[@]}" --json)
 has "summer needs no --dst" '"zone":7' "$out"
+# "--dst on" is the larger offset, though tzdata calls Irish winter time the saving one.
+out=$("$cli" now --date 2024/10/27 --time 1:30 --tz Europe/Dublin "${place[@]}" --dst on --json)
+has "Dublin overlap, --dst on is summer time" '"zone":-1' "$out"
+out=$("$cli" now --date 2024/10/27 --time 1:30 --tz Europe/Dublin "${place[@]}" --dst off --json)
+has "Dublin overlap, --dst off is winter time" '"zone":0' "$out"
+refused "Apia's missing day" "2011/12/30 12:00:00 PM does not exist in Pacific/Apia" now --date 2011/12/30 --time 12:00 --tz Pacific/Apia "${place[@]}"
 refused "dst with a fixed zone" "--dst chooses between the readings of a named zone" now --zone 8 --dst on
 refused "dst bad word" "--dst takes on" now --tz Europe/Paris --dst yes
 

@@ -179,8 +179,14 @@ struct BadField {
 
 TEST(NewChartForm, EachBadFieldIsReportedResetAndFocusedWhileTheOthersStay) {
     const BadField cases[] = {
-        {"EditDate", "13/32/2021", kDateFormatMessage, "7/4/2021"},
-        {"EditDate", "1.2", kDateFormatMessage, "7/4/2021"},
+        // The command line's messages: the fault first, in one line where the text does not read.
+        {"EditDate", "13/32/2021", "no month 13 in 13/32/2021\nThis month number is not recognized", "7/4/2021"},
+        {"EditDate", "2/31/1990", "no day 31 in February 1990 (2/31/1990)\nThis day does not exist in February",
+         "7/4/2021"},
+        {"EditDate", "1.2",
+         "cannot read the date '1.2': cannot read the day, month and year; American dates are month/day/year, such "
+         "as 4/15/1990",
+         "7/4/2021"},
         {"EditTime", "25:61", kTimeFormatMessage, "1:30:00 PM"},
         {"EditTime", "noon", kTimeFormatMessage, "1:30:00 PM"},
         {"EditLatitude", "91N0 0", kLatitudeFormatMessage, "0N0 0"},
@@ -232,6 +238,40 @@ TEST(NewChartForm, LatitudeOfEightCharactersReachesTheParserNineAreRefused) {
     EXPECT_FALSE(rig.form->LoadChart());
     EXPECT_EQ(rig.form->EditLatitude()->text(), "0N0 0");
     EXPECT_EQ(rig.entered.size(), 2u);
+}
+
+TEST(NewChartForm, AYearFirstDateReadsInEveryStyleAndABadDateSaysSoAtOnce) {
+    for (int style : {0, 1, 2}) {
+        SCOPED_TRACE(style);
+        EntryRig rig(true);
+        rig.settings.DateStyle = style;
+        rig.Make();
+        rig.FillValid();
+        rig.form->show();
+        auto* note = rig.form->findChild<QLabel*>(QStringLiteral("LblDateNote"));
+        ASSERT_NE(note, nullptr);
+        rig.form->EditDate()->setText(QStringLiteral("1990/4/15"));
+        EXPECT_TRUE(rig.form->UpdatePreview());
+        EXPECT_FALSE(note->isVisible());
+        ASSERT_TRUE(rig.form->LoadChart());
+        // Kept in the chart's own style, so the record reads back as the same day.
+        const char* kept[] = {"15/4/1990", "4/15/1990", "1990/4/15"};
+        EXPECT_EQ(rig.entered.back().Date(), kept[style]);
+    }
+    EntryRig rig(true);
+    rig.FillValid();
+    rig.form->show();
+    auto* note = rig.form->findChild<QLabel*>(QStringLiteral("LblDateNote"));
+    rig.form->EditDate()->setText(QStringLiteral("15.4.1990"));
+    EXPECT_FALSE(rig.form->UpdatePreview());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "no month 15 in 15.4.1990");
+    rig.form->EditDate()->setText(QStringLiteral("4/15/90x"));
+    rig.form->UpdatePreview();
+    EXPECT_EQ(note->text(),
+              "cannot read the date '4/15/90x': cannot read the day, month and year; American dates are "
+              "month/day/year, such as 4/15/1990");
+    EXPECT_FALSE(note->text().contains('\n'));
 }
 
 TEST(NewChartForm, EuropeanDatesAreReadDayFirst) {

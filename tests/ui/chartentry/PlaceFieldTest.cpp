@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "atlas/Atlas.h"
@@ -110,6 +111,30 @@ TEST(PlaceField, ASkippedLocalTimeIsAskedAboutNotGuessed) {
     rig.form->OnAskDst = [](const ZoneReading&) { return DstChoice::Off; };
     rig.Moment("11/3/2024", "1:30 AM");
     EXPECT_EQ(rig.form->EditZone()->text(), QStringLiteral("EST +5:00"));
+}
+
+TEST(PlaceField, AZoneNeverComesFromAPlaceNoLongerInTheField) {
+    struct Step {
+        const char* what;
+        std::function<void(PlaceRig&)> change;
+    } steps[] = {
+        {"New", [](PlaceRig& r) { r.form->PrepareNew(); }},
+        {"Restore", [](PlaceRig& r) { r.form->RestoreDefaultLocation(); }},
+        {"typed", [](PlaceRig& r) { r.form->EditPlace()->setText(QStringLiteral("Somewhere else")); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        PlaceRig rig;
+        rig.Moment("7/14/1990", "12:00");
+        ASSERT_TRUE(rig.form->PlaceField()->Choose(QStringLiteral("Paris, Île-de-France Region, France")));
+        ASSERT_EQ(rig.form->EditZone()->text(), "CEST -2:00");
+        rig.form->SetZone(5, QStringLiteral("EST"));
+        s.change(rig);
+        EXPECT_FALSE(rig.form->PlaceField()->Chosen().has_value());
+        rig.Moment("1/14/1990", "12:00");
+        EXPECT_EQ(rig.form->EditZone()->text(), "EST");
+        EXPECT_EQ(rig.form->ZoneHours(), 5);
+    }
 }
 
 TEST(PlaceField, AnUnknownPlaceChangesNothing) {

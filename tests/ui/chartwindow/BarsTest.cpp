@@ -25,7 +25,6 @@ namespace {
 
 struct BarsRig : ChartWindowRig {
     BarsRig() {
-        SetDateOrder(kDateOrderAmerican);
         TBirthChartItem c = SampleChart("Noon", 1990, 4, 15);
         c.SetTime("12:00:00 PM");
         window->AddOpenChart(c);
@@ -79,8 +78,15 @@ TEST(RectifyBar, ATypedDateThatDoesNotReadIsReportedAndReplaced) {
     TFormRectify* bar = rig.Rectify();
     bar->EditDate->setText(QStringLiteral("44/44"));
     EXPECT_FALSE(bar->CommitDate());
-    EXPECT_EQ(rig.window->Messenger().Log.back().text, Q(kDateFormatMessage));
+    EXPECT_EQ(rig.window->Messenger().Log.back().text,
+              "cannot read the date '44/44': cannot read the day, month and year; American dates are month/day/year, "
+              "such as 4/15/1990");
     EXPECT_EQ(bar->EditDate->text(), QStringLiteral("3/20/2024"));  // the rig's today, at the chart's zone
+    // A date no calendar has is refused, not rolled over into March.
+    bar->EditDate->setText(QStringLiteral("2/31/1990"));
+    EXPECT_FALSE(bar->CommitDate());
+    EXPECT_EQ(rig.window->Messenger().Log.back().text,
+              "no day 31 in February 1990 (2/31/1990)\nThis day does not exist in February");
     EXPECT_TRUE(TDateTimeKeyFilter::Accepts(true, QLatin1Char('B')));
     EXPECT_FALSE(TDateTimeKeyFilter::Accepts(true, QLatin1Char('x')));
     EXPECT_TRUE(TDateTimeKeyFilter::Accepts(false, QLatin1Char('p')));

@@ -24,8 +24,8 @@ inline TBirthChartItem SampleChart(const std::string& name, int year = 1990, int
     TBirthChartItem c;
     c.SetChartName(name);
     c.SetChartType(kChartTypeNatal);
-    c.SetDate(FormatDateText(CalendarDate{year, month, day}, DateOrder()));
-    c.SetDateStyle(DateStyleName(DateOrder()));
+    c.SetDate(FormatDateText(CalendarDate{year, month, day}, kDateOrderAmerican));
+    c.SetDateStyle(DateStyleName(kDateOrderAmerican));
     c.SetTime("2:20:00 PM");
     c.SetPlaceName("Paris, France");
     c.SetLatitude("48N51 24");

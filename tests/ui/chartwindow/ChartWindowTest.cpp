@@ -201,7 +201,7 @@ TEST(ChartWindow, OpensChartFilesAndSaysWhyWhenItCannot) {
     charts.Add(SampleChart("Filed One"));
     charts.Add(SampleChart("Filed Two", 1960, 6, 1));
     const std::string path = rig.dir.filePath(QStringLiteral("Clients.hcx")).toStdString();
-    ASSERT_FALSE(WriteChartFile(path, charts, DateOrder()).has_value());
+    ASSERT_FALSE(WriteChartFile(path, charts, kDateOrderAmerican).has_value());
     EXPECT_TRUE(rig.window->OpenChartFile(QString::fromStdString(path)));
     EXPECT_EQ(rig.Lines(), (QStringList{"1 Filed One", "2 Filed Two"}));
     EXPECT_TRUE(rig.window->OpenCollection().GetBirthChartItem(0).Saved());
@@ -366,6 +366,24 @@ TEST(ChartWindow, AChartOutsideTheEphemerisIsRefusedNotDrawn) {
     rig.window->AddOpenChart(test::SampleChart("Paris"));
     rig.window->ShowChartAlone(1);
     EXPECT_TRUE(rig.window->ChartDrawn());
+}
+
+TEST(ChartWindow, ChangingTheDateStyleLeavesTheOpenChartsMeaningAlone) {
+    // A chart entered as 4/5/1990 in the American style is 5 April, however
+    // the monitor's date style is set afterwards.
+    test::ChartWindowRig rig;
+    TBirthChartItem c = test::SampleChart("April");
+    c.SetDate("4/5/1990");
+    c.SetDateStyle("American");
+    rig.window->AddOpenChart(c);
+    for (int style : {1, 0, 2}) {
+        SCOPED_TRACE(style);
+        rig.settings.DateStyle = style;
+        rig.window->ShowChartAlone(0);
+        ASSERT_TRUE(rig.window->ChartDrawn());
+        EXPECT_EQ(rig.hub.DateTime1().LocalMonth(), 4);
+        EXPECT_EQ(rig.hub.DateTime1().LocalDay(), 5);
+    }
 }
 
 }  // namespace

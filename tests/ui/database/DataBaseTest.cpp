@@ -29,7 +29,7 @@ TBirthChartItem Chart(const std::string& name, int year = 1990, int month = 4, i
     TBirthChartItem c;
     c.SetChartName(name);
     c.SetChartType(kChartTypeNatal);
-    c.SetDate(FormatDateText(CalendarDate{year, month, day}, DateOrder()));
+    c.SetDate(FormatDateText(CalendarDate{year, month, day}, kDateOrderAmerican));
     c.SetDateStyle("American");
     c.SetTime("2:20:00 PM");
     c.SetPlaceName("Paris, France");
@@ -60,7 +60,7 @@ struct Rig {
     QString MakeFile(const QString& name, const std::vector<TBirthChartItem>& charts) {
         TBirthChartCollection c;
         for (const auto& x : charts) c.Add(x);
-        EXPECT_FALSE(WriteChartFile(Path(name).toStdString(), c, DateOrder()));
+        EXPECT_FALSE(WriteChartFile(Path(name).toStdString(), c, kDateOrderAmerican));
         RegisterChartFile(*store, Path(name));
         return Path(name);
     }
@@ -124,7 +124,7 @@ TEST(ChartFileManager, SavingTwoChartsOfWhichOneIsThereSavesOne) {
                                QStringLiteral("!  Edit this chart name first to save it."));
     EXPECT_EQ(log[1].text, QStringLiteral("1 Files were saved."));
     TBirthChartCollection back;
-    ASSERT_FALSE(ReadChartFile(file.toStdString(), DateOrder(), back));
+    ASSERT_FALSE(ReadChartFile(file.toStdString(), kDateOrderAmerican, back));
     ASSERT_EQ(back.Count(), 2);
     EXPECT_EQ(back.GetBirthChartItem(1).ChartName(), "Anna");
     EXPECT_EQ(back.GetBirthChartItem(1).DataBaseName(), file.toStdString());
@@ -152,7 +152,7 @@ TEST(ChartFileManager, BackupThenRestoreLeavesEveryFileUnchanged) {
     m->Backup();
     EXPECT_TRUE(m->Messenger().Log.back().text.startsWith(QStringLiteral("Files have been written to backup as *.bak")));
     // A change after the backup is undone by the restore.
-    ASSERT_FALSE(UpdateChartFile(a.toStdString(), DateOrder(), [](TBirthChartCollection& c, const auto&) {
+    ASSERT_FALSE(UpdateChartFile(a.toStdString(), kDateOrderAmerican, [](TBirthChartCollection& c, const auto&) {
         c.Clear();
         return true;
     }));
@@ -234,7 +234,6 @@ TEST(ChartDatabase, SearchWithoutCaseFindsArInMarsReturnAndAriesIngress) {
 
 TEST(ChartDatabase, SortingByDateOrdersTheTextNotTheCalendar) {
     Rig rig;
-    SetDateOrder(kDateOrderAmerican);
     rig.MakeFile(QStringLiteral("A"), {Chart("Late", 1990, 12, 1), Chart("Early", 2001, 2, 1), Chart("Mid", 1995, 10, 5)});
     auto db = rig.Database();
     db->LoadEntry(0);
@@ -272,7 +271,7 @@ TEST(ChartDatabase, DeletingFromOneFileOfSeveralLeavesTheOthersAlone) {
     EXPECT_EQ(db->Charts().rowCount(), 3);
     EXPECT_EQ(Bytes(b), beforeB);
     TBirthChartCollection left;
-    ASSERT_FALSE(ReadChartFile(a.toStdString(), DateOrder(), left));
+    ASSERT_FALSE(ReadChartFile(a.toStdString(), kDateOrderAmerican, left));
     ASSERT_EQ(left.Count(), 1);
     EXPECT_EQ(left.GetBirthChartItem(0).ChartName(), "Keep A");
     EXPECT_DOUBLE_EQ(left.GetBirthChartItem(0).MoonDeg(), 123.45);

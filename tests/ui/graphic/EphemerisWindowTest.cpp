@@ -36,8 +36,7 @@ struct Rig {
 
     Rig() {
         App();
-        SetDateOrder(2);
-        charts.AddBirthChartItem("Test Chart", kChartTypeNatal, "", "", false, "2E21 8", "48N51 24", "CEST -2", -2.0,
+        charts.AddBirthChartItem("Test Chart", kChartTypeNatal, "Scientific", "", false, "2E21 8", "48N51 24", "CEST -2", -2.0,
                                  "2:20:00 PM", "1990/4/15", "Paris", 0, "", "", "", 0);
         TChartOptions o;
         o.EphemerisPath = Folder();
@@ -53,6 +52,7 @@ struct Rig {
         s.Store = store.get();
         s.Clock = [] { return 2460311.0; };  // 2024/1/1 noon UT
         s.ZoneHours = 0;
+        s.DateOrder = [] { return kDateOrderScientific; };
         s.ReportFolder = dir.filePath(QStringLiteral("Reports")).toStdString();
         s.Options = &options;
         form = std::make_unique<TFormEphemeris>(s);
