@@ -59,8 +59,9 @@ int Search(CliArgs& a, const std::string& atlasPath) {
     std::string text;
     for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
     const TAtlas atlas = OpenAtlas(atlasPath);
-    for (const auto& n : atlas.Notes()) std::cerr << "quorvel-cli atlas: " << n << "\n";
     const auto places = atlas.Search(text, static_cast<size_t>(limit));
+    const auto unknown = places.empty() ? atlas.Resolve(text) : AtlasLookup{};
+    for (const auto& n : atlas.Notes()) std::cerr << "quorvel-cli atlas: " << n << "\n";
     if (json) {
         std::vector<std::string> items;
         for (const auto& p : places) items.push_back(PlaceJson(p));
@@ -71,8 +72,7 @@ int Search(CliArgs& a, const std::string& atlasPath) {
                         p.LongitudeText().c_str(), p.Zone.c_str(), p.Population);
     }
     if (places.empty()) {
-        const auto r = atlas.Resolve(text);
-        std::cerr << "quorvel-cli atlas: " << r.Message << "\n";
+        std::cerr << "quorvel-cli atlas: " << unknown.Message << "\n";
         return 1;
     }
     return 0;

@@ -42,6 +42,9 @@ public:
     virtual std::optional<AtlasPlace> Nearest(double latitude, double longitude) const = 0;
     virtual size_t Count() const = 0;
     virtual std::string Description() const = 0;
+    // Why the source's answers cannot be trusted (a damaged file met by a
+    // search); empty while it answers soundly.
+    virtual std::string Fault() const { return {}; }
 };
 
 // A query split into the name and what follows its first comma: "Paris,
@@ -87,16 +90,23 @@ public:
     std::optional<AtlasPlace> Nearest(double latitude, double longitude) const;
 
     bool Empty() const;
-    // Problems met while opening the sources (a corrupt imported atlas).
+    // Problems met while opening the sources or, for a damaged imported
+    // atlas, by a search (which then answered from the built-in atlas).
     const std::vector<std::string>& Notes() const { return fNotes; }
     void AddNote(std::string note) { fNotes.push_back(std::move(note)); }
     const AtlasSource* Imported() const { return fImported.get(); }
     const AtlasSource* Embedded() const { return fEmbedded.get(); }
 
 private:
+    // The sources to ask: the imported atlas drops out for good, with a note,
+    // once it has shown a fault.
+    std::vector<const AtlasSource*> Sources() const;
+    bool Trusted(const AtlasSource* source) const;
+
     std::unique_ptr<AtlasSource> fImported;
     std::unique_ptr<AtlasSource> fEmbedded;
-    std::vector<std::string> fNotes;
+    mutable std::vector<std::string> fNotes;
+    mutable bool fImportedFailed = false;
 };
 
 // Where the imported atlas lives: "quorvel/atlas.sqlite" in the user's data

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "atlas/AtlasText.h"
+#include "atlas/GeoNamesLine.h"
 
 namespace quorvel {
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kFormat = "quorvel-atlas-1";
 constexpr long long kMaxDumpBytes = 8LL << 30;  // allCountries.txt is about 1.6 GB
+constexpr long long kMaxAdmin1Bytes = 64LL << 20;  // admin1CodesASCII.txt is about 150 kB
 
 // One prepared statement, finalised with its owner.
 struct Statement {
@@ -100,12 +102,14 @@ public:
         for (double band : {0.5, 2.0, 8.0, 180.0}) {
             Statement st(fDb, (std::string("SELECT ") + kColumns +
                                " FROM places WHERE lat BETWEEN ?1 AND ?2").c_str());
+            CheckPrepared(st);
             if (!st.S) return std::nullopt;
             sqlite3_bind_double(st.S, 1, latitude - band);
             sqlite3_bind_double(st.S, 2, latitude + band);
             std::optional<AtlasPlace> best;
             double bestD = 1e18;
-            while (sqlite3_step(st.S) == SQLITE_ROW) {
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st.S)) == SQLITE_ROW) {
                 AtlasPlace p = RowPlace(st.S);
                 double dl = std::fabs(p.Longitude - longitude);
                 if (dl > 180) dl = 360 - dl;
@@ -116,6 +120,8 @@ public:
                     best = std::move(p);
                 }
             }
+            Check(rc);
+            if (!fFault.empty()) return std::nullopt;
             if (best && std::sqrt(bestD) <= band) return best;
             if (best && band >= 180.0) return best;
         }
@@ -124,12 +130,14 @@ public:
 
     size_t Count() const override { return fCount; }
     std::string Description() const override { return "imported atlas " + fPath; }
+    std::string Fault() const override { return fFault; }
 
 private:
     std::vector<AtlasPlace> Query(const char* sql, const std::string& a, const std::string& b, long long limit,
                                   long long minLength = -1, long long maxLength = -1) const {
         std::vector<AtlasPlace> out;
         Statement st(fDb, sql);
+        CheckPrepared(st);
         if (!st.S) return out;
         sqlite3_bind_text(st.S, 1, a.c_str(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st.S, 2, b.c_str(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -138,52 +146,61 @@ private:
             sqlite3_bind_int64(st.S, 4, minLength);
             sqlite3_bind_int64(st.S, 5, maxLength);
         }
-        while (sqlite3_step(st.S) == SQLITE_ROW) out.push_back(RowPlace(st.S));
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st.S)) == SQLITE_ROW) out.push_back(RowPlace(st.S));
+        Check(rc);
         return out;
+    }
+
+    // A damaged page shows only when a query reaches it: the first such
+    // answer marks the whole atlas as not to be trusted.
+    void Check(int rc) const {
+        if (rc != SQLITE_DONE && fFault.empty()) fFault = sqlite3_errmsg(fDb);
+    }
+    void CheckPrepared(const Statement& st) const {
+        if (!st.S && fFault.empty()) fFault = sqlite3_errmsg(fDb);
     }
 
     sqlite3* fDb;
     std::string fPath;
     size_t fCount;
+    mutable std::string fFault;
 };
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> f;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = line.find('\t', start);
-        f.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) break;
-        start = tab + 1;
+// The region names of admin1 codes. A file that is named but missing, not a
+// regular file (a pipe would hang the import, a device never ends) or larger
+// than any such file is an error, not an atlas without regions.
+std::optional<std::string> ReadAdmin1(const std::string& path, std::map<std::string, std::string>& names) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "cannot read the region names " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    std::optional<std::string> problem;
+    if (::fstat(fd, &st) != 0) problem = "cannot read the region names " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) problem = "the region names " + path + " are not in a regular file (a device or a pipe)";
+    else if (st.st_size > kMaxAdmin1Bytes) problem = "the region names " + path + " are larger than any admin1 code file (at most 64 MiB)";
+    std::string text;
+    if (!problem) {
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                problem = "cannot read the region names " + path + ": " + std::strerror(errno);
+                break;
+            }
+            if (got == 0) break;
+            if (static_cast<long long>(text.size()) + got > kMaxAdmin1Bytes) {
+                problem = "the region names " + path + " are larger than any admin1 code file (at most 64 MiB)";
+                break;
+            }
+            text.append(buf, static_cast<size_t>(got));
+        }
     }
-    return f;
-}
-
-bool ReadDouble(std::string_view s, double& v) {
-    if (s.empty()) return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
-}
-
-bool ReadCount(std::string_view s, long long& v) {
-    if (s.empty()) {
-        v = 0;
-        return true;
-    }
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
-}
-
-std::map<std::string, std::string> ReadAdmin1(const std::string& path) {
-    std::map<std::string, std::string> names;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = SplitTabs(line);
-        if (f.size() >= 2 && !f[0].empty() && !f[1].empty()) names[std::string(f[0])] = std::string(f[1]);
-    }
-    return names;
+    ::close(fd);
+    if (problem) return problem;
+    names = ReadAdmin1Text(text);
+    return std::nullopt;
 }
 
 // A lock file beside the atlas: two imports never interleave.
@@ -226,6 +243,16 @@ void SyncFolderOf(const std::string& path) {
 
 ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
     ImportedAtlasOpening result;
+    // A pipe or a device in its place would hang or never end the first read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.Error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.Error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file (a device or a pipe)";
+        return result;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         result.Error = db ? sqlite3_errmsg(db) : "cannot open";
@@ -277,7 +304,13 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         std::error_code ec;
         if (std::filesystem::exists(beside, ec)) admin1Path = beside.string();
     }
-    const auto admin1 = admin1Path.empty() ? std::map<std::string, std::string>() : ReadAdmin1(admin1Path);
+    std::map<std::string, std::string> admin1;
+    if (!admin1Path.empty()) {
+        if (auto problem = ReadAdmin1(admin1Path, admin1)) {
+            result.Error = *problem;
+            return result;
+        }
+    }
 
     std::error_code ec;
     const auto folder = std::filesystem::path(databasePath).parent_path();
@@ -315,41 +348,32 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         if (!insert.S) return fail(std::string("cannot build the atlas: ") + sqlite3_errmsg(db));
         std::string line;
         long long lineNo = 0, bytes = 0;
+        ZoneNameCheck zones;
         while (std::getline(in, line)) {
             ++lineNo;
             bytes += static_cast<long long>(line.size()) + 1;
             if (options.Progress && lineNo % 4096 == 0 && !options.Progress(bytes, st.st_size))
                 return fail("the import was cancelled");
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty() || line[0] == '#') continue;
-            const auto f = SplitTabs(line);
-            auto refuse = [&](const std::string& why) {
-                ++result.Refused;
-                if (result.Problems.size() < 20)
-                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": " + why);
-            };
-            if (f.size() < 18) {
-                refuse("expected 19 tab-separated fields, found " + std::to_string(f.size()));
-                continue;
-            }
-            if (f[6] != "P") {  // feature class: populated places only
+            const GeoNamesLine row = ReadGeoNamesLine(line, zones);
+            if (row.What == GeoNamesLine::Kind::Blank) continue;
+            if (row.What == GeoNamesLine::Kind::NotPopulated) {
                 ++result.Skipped;
                 continue;
             }
-            long long id = 0, population = 0;
-            double lat = 0, lon = 0;
-            if (!ReadCount(f[0], id) || id <= 0) { refuse("the id is not a number"); continue; }
-            if (f[1].empty()) { refuse("the name is empty"); continue; }
-            if (!ReadDouble(f[4], lat) || lat < -90 || lat > 90) { refuse("latitude out of range"); continue; }
-            if (!ReadDouble(f[5], lon) || lon < -180 || lon > 180) { refuse("longitude out of range"); continue; }
-            if (!ReadCount(f[14], population)) { refuse("the population is not a number"); continue; }
-            if (f[17].empty() || f[17].find("..") != std::string_view::npos) { refuse("no time zone"); continue; }
-            const std::string cc(f[8]);
-            std::string region(f[10]);
+            if (row.What == GeoNamesLine::Kind::Refused) {
+                ++result.Refused;
+                if (result.Problems.size() < 20)
+                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": " + row.Problem);
+                continue;
+            }
+            const long long id = row.Id, population = row.Population;
+            const double lat = row.Latitude, lon = row.Longitude;
+            const std::string& cc = row.CountryCode;
+            std::string region = row.Admin1Code;
             if (auto it = admin1.find(cc + "." + region); it != admin1.end()) region = it->second;
             std::string country;
             if (auto it = options.CountryNames.find(cc); it != options.CountryNames.end()) country = it->second;
-            const std::string name(f[1]), folded = FoldPlaceName(name), zone(f[17]);
+            const std::string &name = row.Name, folded = FoldPlaceName(name), &zone = row.Zone;
             sqlite3_reset(insert.S);
             sqlite3_bind_int64(insert.S, 1, id);
             sqlite3_bind_text(insert.S, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -362,7 +386,13 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
             sqlite3_bind_text(insert.S, 9, zone.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(insert.S, 10, population);
             const int rc = sqlite3_step(insert.S);
-            if (rc == SQLITE_CONSTRAINT) { refuse("the id " + std::to_string(id) + " appears twice"); continue; }
+            if (rc == SQLITE_CONSTRAINT) {
+                ++result.Refused;
+                if (result.Problems.size() < 20)
+                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": the id " +
+                                              std::to_string(id) + " appears twice");
+                continue;
+            }
             if (rc != SQLITE_DONE) return fail(std::string("cannot write the atlas: ") + sqlite3_errmsg(db));
             ++result.Imported;
         }

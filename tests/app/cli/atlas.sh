@@ -56,4 +56,28 @@ printf 'garbage' > "$scratch/bad.sqlite"
 out=$("$cli" atlas search Porbandar --atlas "$scratch/bad.sqlite" 2>&1)
 check "corrupt atlas: reported" "cannot be read" "$out"
 check "corrupt atlas: the built-in atlas still answers" "Porbandar, Gujarat" "$out"
+
+# Hostile files: a pipe or a device is refused, never waited for or read without end.
+mkfifo "$scratch/fifo.sqlite"
+out=$(timeout 60 "$cli" atlas search Porbandar --atlas "$scratch/fifo.sqlite" 2>&1)
+check "atlas that is a pipe: refused" "not a regular file" "$out"
+check "atlas that is a pipe: the built-in atlas answers" "Porbandar, Gujarat" "$out"
+mkdir -p "$scratch/fifo-home/quorvel" && mkfifo "$scratch/fifo-home/quorvel/atlas.sqlite"
+out=$(XDG_DATA_HOME="$scratch/fifo-home" timeout 60 "$cli" now --place "Porbandar, India" --date 2000/1/1 --time 12:00 2>&1)
+check "now --place with an atlas that is a pipe" "21N38 32" "$out"
+mkfifo "$scratch/admin1.fifo"
+for admin1 in /dev/zero "$scratch/admin1.fifo"; do
+  out=$(timeout 60 "$cli" atlas import "$data/cities-fixture.txt" --admin1 "$admin1" --atlas "$scratch/h.sqlite" 2>&1)
+  check "import --admin1 $admin1: refused" "not in a regular file" "$out"
+done
+out=$("$cli" atlas import "$data/cities-fixture.txt" --admin1 "$scratch/none.txt" --atlas "$scratch/h.sqlite" 2>&1)
+check "import --admin1 missing: refused" "No such file" "$out"
+status "import --admin1 missing: exit status" 1 "$cli" atlas import "$data/cities-fixture.txt" --admin1 "$scratch/none.txt" --atlas "$scratch/h.sqlite"
+
+# An atlas written by an older program with a name that is not UTF-8: the
+# JSON stays valid.
+cp "$XDG_DATA_HOME/quorvel/atlas.sqlite" "$scratch/latin1.sqlite"
+perl -pi -e 's/Porbandar/Porb\xe9ndar/g' "$scratch/latin1.sqlite"
+out=$("$cli" atlas search porbandar --json --atlas "$scratch/latin1.sqlite")
+check "json: a byte that is not UTF-8 is replaced" 'Porb\uFFFDndar' "$out"
 exit $fail
