@@ -174,6 +174,39 @@ std::vector<AtlasPlace> TAtlas::Search(std::string_view text, size_t limit) cons
         AddUnique(found, std::move(part));
     }
     ByPopulation(found);
+    // Places found by another name: those whose other name is the query join
+    // the list by population, but after every place that bears the query as
+    // its own name; those whose other name only starts so come last.
+    std::vector<AtlasPlace> byOtherName, startingSo;
+    for (const AtlasSource* source : Sources()) {
+        auto part = source->ByAlternateName(q.Name, pool);
+        if (!Trusted(source)) continue;
+        for (auto& m : part) {
+            if (!MatchesQualifier(m.Place, q.Qualifier)) continue;
+            const bool known = std::any_of(found.begin(), found.end(), [&](const AtlasPlace& p) { return SamePlace(p, m.Place); });
+            if (!known) AddUnique(m.Exact ? byOtherName : startingSo, {std::move(m.Place)});
+        }
+    }
+    if (!byOtherName.empty() || !startingSo.empty()) {
+        ByPopulation(byOtherName);
+        ByPopulation(startingSo);
+        size_t exactLeft = static_cast<size_t>(std::count_if(
+            found.begin(), found.end(), [&](const AtlasPlace& p) { return FoldPlaceName(p.Name) == q.Name; }));
+        std::vector<AtlasPlace> merged;
+        size_t i = 0, j = 0;
+        while (i < found.size() || j < byOtherName.size()) {
+            const bool other = j < byOtherName.size() && exactLeft == 0 &&
+                               (i == found.size() || byOtherName[j].Population > found[i].Population);
+            if (other) {
+                merged.push_back(std::move(byOtherName[j++]));
+            } else {
+                if (FoldPlaceName(found[i].Name) == q.Name) --exactLeft;
+                merged.push_back(std::move(found[i++]));
+            }
+        }
+        AddUnique(merged, std::move(startingSo));
+        found = std::move(merged);
+    }
     if (found.size() > limit) found.resize(limit);
     return found;
 }
@@ -200,6 +233,23 @@ AtlasLookup TAtlas::Resolve(std::string_view text) const {
         AddUnique(prefixed, std::move(longer));
     }
     ByPopulation(exact);
+    std::vector<AtlasPlace> byOtherName;
+    for (const AtlasSource* source : Sources()) {
+        auto part = source->ByAlternateName(q.Name, 50);
+        if (!Trusted(source)) continue;
+        for (auto& m : part) {
+            if (!m.Exact || !MatchesQualifier(m.Place, q.Qualifier)) continue;
+            const bool known = std::any_of(exact.begin(), exact.end(), [&](const AtlasPlace& p) { return SamePlace(p, m.Place); });
+            if (!known) AddUnique(byOtherName, {std::move(m.Place)});
+        }
+    }
+    if (!byOtherName.empty()) {
+        ByPopulation(byOtherName);
+        const bool outweighs =
+            exact.empty() || byOtherName[0].Population >= 10 * std::max<long long>(1, exact[0].Population);
+        if (outweighs) exact.insert(exact.begin(), byOtherName.begin(), byOtherName.end());
+        else exact.insert(exact.end(), byOtherName.begin(), byOtherName.end());
+    }
     if (exact.size() == 1 || (exact.size() > 1 && exact[0].Population >= 10 * std::max<long long>(1, exact[1].Population))) {
         result.Status = AtlasLookupStatus::Found;
         result.Place = exact[0];

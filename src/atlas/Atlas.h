@@ -28,6 +28,12 @@ struct AtlasPlace {
     std::string LongitudeText() const;
 };
 
+// A place found by one of its other names ("Wien" for Vienna).
+struct AlternateMatch {
+    AtlasPlace Place;
+    bool Exact = false;  // the other name is the text sought, not only its start
+};
+
 // One source of places. Searches answer at most `limit` places, most
 // populous first.
 class AtlasSource {
@@ -38,6 +44,14 @@ public:
     // Places whose folded name starts with `first` and has a length within
     // `spread` of `length`: the pool that near spellings are chosen from.
     virtual std::vector<AtlasPlace> Spellings(std::string_view first, size_t length, size_t spread) const = 0;
+    // Places with another name (in the place's own language, an older name,
+    // an exonym) whose folded form starts with the folded prefix: exact
+    // matches first, then by population; each place once.
+    virtual std::vector<AlternateMatch> ByAlternateName(std::string_view foldedPrefix, size_t limit) const {
+        (void)foldedPrefix;
+        (void)limit;
+        return {};
+    }
     // The place closest to the coordinates, if the source has any.
     virtual std::optional<AtlasPlace> Nearest(double latitude, double longitude) const = 0;
     virtual size_t Count() const = 0;
@@ -78,14 +92,18 @@ public:
     TAtlas& operator=(TAtlas&&) noexcept;
 
     // Completion: places whose name starts with the query's name and that
-    // answer its qualifier, most populous first; an exact name before a
-    // longer one of the same population rank is not preferred: population
-    // alone orders them, as users expect the large city first.
+    // answer its qualifier, most populous first (an exact name is not
+    // preferred to a longer one: users expect the large city first). A place
+    // whose other name is the query joins them by population, but never
+    // before a place that bears the query as its own name; places whose other
+    // names only start with the query come last.
     std::vector<AtlasPlace> Search(std::string_view text, size_t limit = 10) const;
     // The one place a text names, for the command line and the entry form:
     // Found when exactly one place bears the name (after the qualifier), or
     // when the most populous of them outweighs the next tenfold; otherwise
     // Ambiguous with the candidates, or Unknown with the nearest spellings.
+    // Places that bear the name as another name come after those whose own
+    // name it is, unless they outweigh them tenfold ("Bombay" is Mumbai).
     AtlasLookup Resolve(std::string_view text) const;
     std::optional<AtlasPlace> Nearest(double latitude, double longitude) const;
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -67,7 +68,8 @@ size_t CodePoints(std::string_view s) {
 
 class TImportedAtlas : public AtlasSource {
 public:
-    TImportedAtlas(sqlite3* db, std::string path, size_t count) : fDb(db), fPath(std::move(path)), fCount(count) {}
+    TImportedAtlas(sqlite3* db, std::string path, size_t count, bool alternates)
+        : fDb(db), fPath(std::move(path)), fCount(count), fHasAlternates(alternates) {}
     ~TImportedAtlas() override { sqlite3_close(fDb); }
 
     std::vector<AtlasPlace> ByPrefix(std::string_view prefix, size_t limit) const override {
@@ -86,6 +88,37 @@ public:
                                 " FROM places WHERE id IN (SELECT id FROM places WHERE folded >= ?1 AND folded < ?2"
                                 " ORDER BY population DESC LIMIT ?3) ORDER BY population DESC";
         return Query(sql.c_str(), std::string(prefix), std::string(prefix) + "\xff", static_cast<long long>(limit));
+    }
+
+    std::vector<AlternateMatch> ByAlternateName(std::string_view prefix, size_t limit) const override {
+        // Atlases imported before other names were kept have none.
+        if (prefix.empty() || limit == 0 || !fHasAlternates) return {};
+        std::vector<AlternateMatch> out;
+        auto add = [&](std::vector<AtlasPlace> places, bool exact) {
+            for (auto& p : places) {
+                const bool known = std::any_of(out.begin(), out.end(), [&](const AlternateMatch& m) {
+                    return m.Place.Name == p.Name && m.Place.Latitude == p.Latitude && m.Place.Longitude == p.Longitude;
+                });
+                if (!known) out.push_back({std::move(p), exact});
+            }
+        };
+        const std::string key(prefix);
+        add(Query((std::string("SELECT ") + kColumns +
+                   " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded = ?1 AND ?2 = ?2)"
+                   " ORDER BY population DESC LIMIT ?3").c_str(),
+                  key, key, static_cast<long long>(limit)),
+            true);
+        // Names that only start so: the first few in name order, then by
+        // population (a short prefix may start a million other names).
+        auto starting = Query((std::string("SELECT ") + kColumns +
+                               " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
+                               " LIMIT ?3)").c_str(),
+                              key, key + "\xff", static_cast<long long>(std::max<size_t>(limit, 200)));
+        std::stable_sort(starting.begin(), starting.end(),
+                         [](const AtlasPlace& a, const AtlasPlace& b) { return a.Population > b.Population; });
+        add(std::move(starting), false);
+        if (out.size() > limit) out.resize(limit);
+        return out;
     }
 
     std::vector<AtlasPlace> Spellings(std::string_view first, size_t length, size_t spread) const override {
@@ -164,6 +197,7 @@ private:
     sqlite3* fDb;
     std::string fPath;
     size_t fCount;
+    bool fHasAlternates;
     mutable std::string fFault;
 };
 
@@ -273,7 +307,12 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
         sqlite3_close(db);
         return result;
     }
-    result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count));
+    bool alternates = false;
+    {
+        Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'alt_names'");
+        alternates = st.S && sqlite3_step(st.S) == SQLITE_ROW;
+    }
+    result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
 }
 
@@ -338,6 +377,7 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
               "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
               "CREATE TABLE places(id INTEGER PRIMARY KEY, name TEXT NOT NULL, folded TEXT NOT NULL, region TEXT,"
               " country TEXT, cc TEXT, lat REAL NOT NULL, lon REAL NOT NULL, zone TEXT NOT NULL, population INTEGER);"
+              "CREATE TABLE alt_names(folded TEXT NOT NULL, id INTEGER NOT NULL);"
               "BEGIN;",
               error))
         return fail("cannot build the atlas: " + error);
@@ -345,7 +385,9 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         Statement insert(db,
                          "INSERT INTO places(id, name, folded, region, country, cc, lat, lon, zone, population) "
                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-        if (!insert.S) return fail(std::string("cannot build the atlas: ") + sqlite3_errmsg(db));
+        Statement insertOther(db, "INSERT INTO alt_names(folded, id) VALUES(?1, ?2)");
+        if (!insert.S || !insertOther.S) return fail(std::string("cannot build the atlas: ") + sqlite3_errmsg(db));
+        std::vector<std::string> others;
         std::string line;
         long long lineNo = 0, bytes = 0;
         ZoneNameCheck zones;
@@ -395,6 +437,20 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
             }
             if (rc != SQLITE_DONE) return fail(std::string("cannot write the atlas: ") + sqlite3_errmsg(db));
             ++result.Imported;
+            // Other names, each folded form once per place.
+            others.clear();
+            for (const auto& a : row.AlternateNames) {
+                std::string f = FoldPlaceName(a);
+                if (f.empty() || f == folded || std::find(others.begin(), others.end(), f) != others.end()) continue;
+                others.push_back(std::move(f));
+            }
+            for (const auto& f : others) {
+                sqlite3_reset(insertOther.S);
+                sqlite3_bind_text(insertOther.S, 1, f.c_str(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(insertOther.S, 2, id);
+                if (sqlite3_step(insertOther.S) != SQLITE_DONE)
+                    return fail(std::string("cannot write the atlas: ") + sqlite3_errmsg(db));
+            }
         }
         if (in.bad()) return fail("cannot read " + dumpPath + ": " + std::strerror(errno));
     }
@@ -404,6 +460,7 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
               (meta +
                "CREATE INDEX places_folded ON places(folded, population);"
                "CREATE INDEX places_lat ON places(lat);"
+               "CREATE INDEX alt_names_folded ON alt_names(folded);"
                "CREATE TABLE prefix_top(prefix TEXT NOT NULL, id INTEGER NOT NULL);"
                "INSERT INTO prefix_top SELECT p, id FROM (SELECT substr(folded, 1, 1) AS p, id, row_number() OVER"
                " (PARTITION BY substr(folded, 1, 1) ORDER BY population DESC) AS r FROM places) WHERE r <= 50;"

@@ -24,6 +24,16 @@ out=$("$cli" atlas search "Paris, Texas" --json)
 check "search: qualified by region" '"region":"Texas"' "$out"
 out=$("$cli" atlas search Porbandr 2>&1)
 check "search: near spellings of an unknown place" "did you mean: Porbandar" "$out"
+# Columns line up whatever the names' letters: the zone column starts at one
+# character position on every line.
+out=$("$cli" atlas search Singap --limit 5)
+columns=$(printf '%s\n' "$out" | perl -CSD -ne 'print index($_, "Asia/"), "\n"' | sort -u | wc -l)
+check "search: columns aligned for accented names" "1" "$columns"
+check "search: a zone's principal city is in the built-in atlas" "Singapore, Singapore" "$out"
+for pair in "München:Munich" "Köln:Cologne" "Wien:Vienna" "Bombay:Mumbai" "Peking:Beijing" "Kiev:Kyiv"; do
+  out=$("$cli" atlas search "${pair%%:*}" --limit 1)
+  check "search: ${pair%%:*} finds ${pair##*:}" "${pair##*:}," "$out"
+done
 status "search: unknown place" 1 "$cli" atlas search Qqqqxz
 status "search: bad limit" 2 "$cli" atlas search Paris --limit 0
 
