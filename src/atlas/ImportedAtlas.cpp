@@ -109,7 +109,10 @@ public:
                   key, key, static_cast<long long>(limit)),
             true);
         // Names that only start so: the first few in name order, then by
-        // population (a short prefix may start a million other names).
+        // population (a short prefix may start a million other names). They
+        // come after every place's own name: one or two letters fill the
+        // list with those alone.
+        if (CodePoints(prefix) <= 2) return out;
         auto starting = Query((std::string("SELECT ") + kColumns +
                                " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
                                " LIMIT ?3)").c_str(),
@@ -309,8 +312,11 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
     }
     bool alternates = false;
     {
+        // An atlas imported before other names were kept has no such table.
         Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'alt_names'");
         alternates = st.S && sqlite3_step(st.S) == SQLITE_ROW;
+        Statement any(db, alternates ? "SELECT 1 FROM alt_names LIMIT 1" : "SELECT 1 WHERE 0");
+        alternates = alternates && any.S && sqlite3_step(any.S) == SQLITE_ROW;
     }
     result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
