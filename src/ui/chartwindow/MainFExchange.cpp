@@ -1,6 +1,7 @@
 // The chart window's import and export of charts in the exchange formats.
 #include <QFileDialog>
 
+#include "settings/MonitorSettings.h"
 #include "time/CMDateTime.h"
 #include "ui/chartwindow/MainF.h"
 #include "ui/common/WidgetNaming.h"
@@ -18,7 +19,7 @@ TFormChartImport* TFormMain::ImportExchangeCharts(const QString& given) {
     if (source.isEmpty()) return nullptr;
     QString format = ExchangeFormatOfPath(source);
     if (format.isEmpty() || format == QLatin1String("jsonl")) format = QStringLiteral("aaf");
-    auto* preview = new TFormChartImport(source, format, DateOrder(), this);
+    auto* preview = new TFormChartImport(source, format, DateOrderOfStyle(Settings().DateStyle), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview, &QDialog::accepted, this, [this, preview] {
         for (const TBirthChartItem& c : preview->Charts()) AddOpenChart(c);
@@ -53,7 +54,7 @@ bool TFormMain::ExportOpenCharts(const QString& given, QString* message) {
     if (const QString byName = ExchangeFormatOfPath(target); !byName.isEmpty()) format = byName;
     if (format.isEmpty()) format = QStringLiteral("aaf");
     QString text;
-    const bool ok = ExportCharts(charts, DateOrder(), format, target, text);
+    const bool ok = ExportCharts(charts, DateOrderOfStyle(Settings().DateStyle), format, target, text);
     if (message) *message = text;
     if (ok)
         fMessenger.Information(text);

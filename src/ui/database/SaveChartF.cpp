@@ -318,7 +318,7 @@ TFormChartImport* TFormSaveChart::ImportIntoChosenFile(const QString& given) {
     if (source.isEmpty()) return nullptr;
     QString format = ExchangeFormatOfPath(source);
     if (format.isEmpty() || format == QLatin1String("jsonl")) format = QStringLiteral("aaf");
-    auto* preview = new TFormChartImport(source, format, DateOrder(), this);
+    auto* preview = new TFormChartImport(source, format, Order(), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview, &QDialog::accepted, this, [this, preview, path] {
         AddImportedCharts(preview->Charts(), path, static_cast<int>(preview->Read().skipped.size()));
@@ -331,7 +331,7 @@ void TFormSaveChart::AddImportedCharts(const TBirthChartCollection& imported, co
     const std::string file = path.toStdString();
     int saved = 0;
     QStringList refused;
-    auto e = UpdateChartFile(file, DateOrder(), [&](TBirthChartCollection& charts, const auto&) {
+    auto e = UpdateChartFile(file, Order(), [&](TBirthChartCollection& charts, const auto&) {
         for (TBirthChartItem c : imported) {
             if (charts.IndexOfName(c.ChartName()) >= 0) {
                 refused << Q(c.ChartName());
@@ -350,7 +350,7 @@ void TFormSaveChart::AddImportedCharts(const TBirthChartCollection& imported, co
     }
     if (path == FDataBaseN) {
         fFile.BirthChartSet().Clear();
-        ReadChartFile(file, DateOrder(), fFile.BirthChartSet());
+        ReadChartFile(file, Order(), fFile.BirthChartSet());
     }
     QString text = QStringLiteral("%1 chart(s) were imported into %2.").arg(saved).arg(path);
     if (skipped > 0) text += QStringLiteral("\n%1 record(s) of the source did not read and were skipped.").arg(skipped);
@@ -383,12 +383,12 @@ void TFormSaveChart::ExportChosenFile(const QString& given) {
     if (const QString byName = ExchangeFormatOfPath(target); !byName.isEmpty()) format = byName;
     if (format.isEmpty()) format = QStringLiteral("aaf");
     TBirthChartCollection charts;
-    if (auto e = ReadChartFile(path.toStdString(), DateOrder(), charts)) {
+    if (auto e = ReadChartFile(path.toStdString(), Order(), charts)) {
         fMessenger.Error(QStringLiteral("Nothing was exported: %1").arg(Q(e->ErrorText())));
         return;
     }
     QString message;
-    if (quorvel::ExportCharts(charts, DateOrder(), format, target, message))
+    if (quorvel::ExportCharts(charts, Order(), format, target, message))
         fMessenger.Information(message);
     else
         fMessenger.Error(message);

@@ -57,7 +57,7 @@ struct ManagerRig {
     }
     TBirthChartCollection FileCharts() const {
         TBirthChartCollection c;
-        EXPECT_FALSE(ReadChartFile(file.toStdString(), DateOrder(), c));
+        EXPECT_FALSE(ReadChartFile(file.toStdString(), kDateOrderAmerican, c));
         return c;
     }
 };
