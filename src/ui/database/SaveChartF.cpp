@@ -75,6 +75,8 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     btnRestore = Named(new QPushButton(QStringLiteral("&Restore"), this), "btnRestore",
                        QStringLiteral("Copy every backup over its file (Ctrl+Alt+R)"));
     btnCancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel", QStringLiteral("Close"));
+    btnHelp = Named(new QPushButton(QStringLiteral("&Help"), this), "btnHelp",
+                    QStringLiteral("The guide's page on the chart file manager"));
     fStatus = Named(new QLabel(this), "LblStatus");
 
     auto* grid = new QGridLayout;
@@ -85,7 +87,7 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     grid->addWidget(EditFileName, 1, 1);
     grid->addWidget(btnNewFile, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnCancel}) buttons->addWidget(b);
+    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnCancel, btnHelp}) buttons->addWidget(b);
     buttons->addStretch();
     auto* mid = new QHBoxLayout;
     mid->addWidget(LBFiles, 1);
@@ -108,6 +110,9 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     connect(btnBackup, &QPushButton::clicked, this, [this] { Backup(); });
     connect(btnRestore, &QPushButton::clicked, this, [this] { Restore(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(); });
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(EditFileName, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChooseFile(LBFiles->row(it)); });
@@ -188,6 +193,7 @@ void TFormSaveChart::NewFile() {
     }
     if (fServices.Store) RegisterChartFile(*fServices.Store, path);
     LoadFileList();
+    emit ChartFilesChanged();
     fMessenger.Information(path + QStringLiteral(" chart file has been created."));
 }
 
@@ -210,6 +216,7 @@ void TFormSaveChart::DeleteFile() {
         fFile.BirthChartSet().Clear();
     }
     LoadFileList();
+    emit ChartFilesChanged();
 }
 
 void TFormSaveChart::SaveSelectedCharts() {
@@ -245,6 +252,7 @@ void TFormSaveChart::SaveSelectedCharts() {
     }
     fFile.BirthChartSet().Clear();
     ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
+    emit ChartFilesChanged();
     fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
 }
 
@@ -279,6 +287,11 @@ void TFormSaveChart::Restore() {
         ReadChartFile(FDataBaseN.toStdString(), DateOrder(), fFile.BirthChartSet());
     }
     LoadFileList();
+    emit ChartFilesChanged();
+}
+
+void TFormSaveChart::ShowHelp() {
+    if (fServices.Help) fServices.Help(kHelpContext);
 }
 
 void TFormSaveChart::ChooseFolder() {
@@ -304,6 +317,14 @@ void TFormSaveChart::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
+        const int w = fServices.Store->ReadInteger("", kFormSection, "Width", 0);
+        const int h = fServices.Store->ReadInteger("", kFormSection, "Height", 0);
+        // The size as it was left, within the screen.
+        if (w > 200 && h > 150) {
+            const QScreen* screen = QGuiApplication::screenAt(at + QPoint(20, 20));
+            const QSize room = screen ? screen->availableGeometry().size() : QSize(w, h);
+            resize(std::min(w, room.width()), std::min(h, room.height()));
+        }
         if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
     }
     LoadFileList();

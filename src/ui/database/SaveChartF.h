@@ -43,6 +43,7 @@ struct SaveChartServices {
 class TFormSaveChart : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 2150;
     explicit TFormSaveChart(SaveChartServices services, QWidget* parent = nullptr);
     ~TFormSaveChart() override;
 
@@ -56,6 +57,7 @@ public:
     QPushButton* btnBackup = nullptr;
     QPushButton* btnRestore = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
 
     // The registered files again (each showing; a missing file is marked).
     void LoadFileList();
@@ -68,10 +70,16 @@ public:
     void Backup();
     void Restore();
     void ChooseFolder();
+    // "&Help" and F1: the guide's page on this window.
+    void ShowHelp();
 
     const TBirthChartCollection& FileCollection() const { return fFile.BirthChartSet(); }
     const QString& DataBaseN() const { return FDataBaseN; }
     TMessenger& Messenger() { return fMessenger; }
+
+signals:
+    // Chart files were written, restored or deleted: lists of them are stale.
+    void ChartFilesChanged();
 
 protected:
     void showEvent(QShowEvent* e) override;
