@@ -590,5 +590,16 @@ TEST(MonitorWindow, DoubleClickChoiceOffersCurrentSkyItsDefault) {
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Options", "fDefaultTab", ""), "0");
 }
 
+TEST(MonitorWindow, TheGraphicEphemerisOptionsOpenAtTheEphemerisPage) {
+    test::MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.ShowOptionsPage(1);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&Ephemeris"));
+    // The plain "&Options" command still opens the first page.
+    f.ShowPage(TFormQuorvel::PageOptions);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&General"));
+}
+
 }  // namespace
 }  // namespace quorvel
