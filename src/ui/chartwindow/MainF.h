@@ -125,6 +125,12 @@ public:
     // (0: as many as shown now); the last-chart-type follows.
     void ShowCastWheel(int count);
     int ShownCount() const { return fShownCount; }
+    // The open chart in the first wheel slot (list row).
+    int FirstShownIndex() const { return fDisplayIndex[0]; }
+    // The open chart at `row` takes a new date and time and is marked not saved.
+    void SetChartMoment(int row, const std::string& date, const std::string& time);
+    // The transit bar shown, set to `julianDate`, and the generated charts cast for it.
+    void CastTransitsFor(double julianDate);
     // Docked windows already up gathered as tabs of the dock area.
     void CheckFormVisibility();
     // The file manager's and database's windows, stepping bars (built on first use).
@@ -165,9 +171,7 @@ private:
     void SelectRow(int row);
     void ExportImageDialog();
     void PrintDialog();
-    void OpenChartFileDialog();
     void BackupOrRestore(bool restore);
-    void SaveChartsDialog();
     void ShowWindow(const QString& name, QWidget* window, bool dock);
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);
@@ -184,6 +188,7 @@ private:
     bool fChartDrawn = false;
     bool fFirstShowing = true;
     bool fRetainedRestored = false;
+    bool fAddingCurrentSky = false;
     GroupBarStyle fGroupBarStyle = GroupBarStyle::Category;
     std::array<int, 4> fDisplayIndex{{0, 0, 0, 0}};
     int fShownCount = 1;

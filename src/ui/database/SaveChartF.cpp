@@ -80,6 +80,8 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
                       QStringLiteral("Add the charts of an AAF or CSV file to the selected file"));
     btnExport = Named(new QPushButton(QStringLiteral("E&xport..."), this), "btnExport",
                       QStringLiteral("Write the selected file's charts as AAF, CSV or JSON lines"));
+    btnHelp = Named(new QPushButton(QStringLiteral("&Help"), this), "btnHelp",
+                    QStringLiteral("The guide's page on the chart file manager"));
     fStatus = Named(new QLabel(this), "LblStatus");
 
     auto* grid = new QGridLayout;
@@ -90,7 +92,7 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     grid->addWidget(EditFileName, 1, 1);
     grid->addWidget(btnNewFile, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnImport, btnExport, btnCancel})
+    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnImport, btnExport, btnCancel, btnHelp})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* mid = new QHBoxLayout;
@@ -116,6 +118,9 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { ImportIntoChosenFile(); });
     connect(btnExport, &QPushButton::clicked, this, [this] { ExportChosenFile(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(); });
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(EditFileName, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChooseFile(LBFiles->row(it)); });
@@ -198,6 +203,7 @@ void TFormSaveChart::NewFile() {
     }
     if (fServices.Store) RegisterChartFile(*fServices.Store, path);
     LoadFileList();
+    emit ChartFilesChanged();
     fMessenger.Information(path + QStringLiteral(" chart file has been created."));
 }
 
@@ -220,6 +226,7 @@ void TFormSaveChart::DeleteFile() {
         fFile.BirthChartSet().Clear();
     }
     LoadFileList();
+    emit ChartFilesChanged();
 }
 
 void TFormSaveChart::SaveSelectedCharts() {
@@ -255,6 +262,7 @@ void TFormSaveChart::SaveSelectedCharts() {
     }
     fFile.BirthChartSet().Clear();
     ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
+    emit ChartFilesChanged();
     fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
 }
 
@@ -289,6 +297,11 @@ void TFormSaveChart::Restore() {
         ReadChartFile(FDataBaseN.toStdString(), DateOrder(), fFile.BirthChartSet());
     }
     LoadFileList();
+    emit ChartFilesChanged();
+}
+
+void TFormSaveChart::ShowHelp() {
+    if (fServices.Help) fServices.Help(kHelpContext);
 }
 
 void TFormSaveChart::ChooseFolder() {
@@ -410,6 +423,14 @@ void TFormSaveChart::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
+        const int w = fServices.Store->ReadInteger("", kFormSection, "Width", 0);
+        const int h = fServices.Store->ReadInteger("", kFormSection, "Height", 0);
+        // The size as it was left, within the screen.
+        if (w > 200 && h > 150) {
+            const QScreen* screen = QGuiApplication::screenAt(at + QPoint(20, 20));
+            const QSize room = screen ? screen->availableGeometry().size() : QSize(w, h);
+            resize(std::min(w, room.width()), std::min(h, room.height()));
+        }
         if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
     }
     LoadFileList();
