@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
     services.ShowCurrentChart = [&chartWindow] {
         if (chartWindow) chartWindow->ShowCurrentChart();
     };
+    services.ConfirmQuit = [&chartWindow] { return !chartWindow || chartWindow->ConfirmQuit(); };
 
     quorvel::TFormQuorvel monitor(services);
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,

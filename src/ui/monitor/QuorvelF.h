@@ -72,6 +72,9 @@ struct MonitorServices {
     bool SilentSounds = false;
     // "Current Sky": the present moment as a new chart in the chart window (none: not built).
     std::function<void()> ShowCurrentChart;
+    // Asked before "Exit" ends the program (open charts not saved); false
+    // keeps it running. None: nothing to ask.
+    std::function<bool()> ConfirmQuit;
 };
 
 class TFormQuorvel : public QMainWindow {
@@ -90,6 +93,8 @@ public:
     void FindCurrentAngles();
     // "&X" and "E&xit": stops the timers and ends the program.
     void ShutDownApplication();
+    // "Exit" of the window and the tray: ends the program once nothing unsaved is lost.
+    void RequestExit();
 
     // ---- Window and pages -----------------------------------------------------
     // The tray menu's page commands: show, bring to the front, select the page.
