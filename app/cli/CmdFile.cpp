@@ -249,7 +249,7 @@ int SaveInto(const std::string& path, const TBirthChartCollection& pool, int ord
         return saved > 0;
     });
     if (e) return ReportFileError(*e);
-    std::cout << saved << " Files were saved.\n";
+    std::cout << saved << (saved == 1 ? " chart was saved.\n" : " charts were saved.\n");
     return refused ? kFailed : kOk;
 }
 

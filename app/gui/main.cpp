@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
     services.ShowCurrentChart = [&chartWindow] {
         if (chartWindow) chartWindow->ShowCurrentChart();
     };
+    services.ConfirmQuit = [&chartWindow] { return !chartWindow || chartWindow->ConfirmQuit(); };
 
     // The export editor docks into the chart window like the other tool windows.
     services.HostExportEditor = [&chartWindow](QWidget* editor) {

@@ -35,9 +35,9 @@ std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder
 inline constexpr std::string_view kDateFormatMessage =
     "Date must be in the form of x/y/z, x.y.z or x-y-z, where x, y, and z can be either days, months or "
     "years as numbers.  BC or BCE dates are shown by an optional (-) sign in front of the year or a single "
-    "space with a \"BC\" after the date.  For example, June 10, 322 BCcould be shown as 10/6/-321 or "
+    "space with a \"BC\" after the date.  For example, June 10, 322 BC could be shown as 10/6/-321 or "
     "10/6/322 BC in European format.  Note the -321 (not -322) is needed because there is a zero year in "
-    "thisprograms date format, but there was no zero year in history.  So if you are using a minus sign "
+    "this program's date format, but there was no zero year in history.  So if you are using a minus sign "
     "for BC, remember to add a year.";
 
 // What chart entry says about a time text it cannot read.

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 
 #include "doctrine/GlyphTable.h"
@@ -45,6 +48,17 @@ QFont GlyphFont() {
     QFont f(kFamily);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+void DrawGlyphText(QPainter& painter, const QPointF& baseline, const QString& text) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    QPainterPath path;
+    path.addText(baseline, painter.font(), text);
+    painter.fillPath(path, painter.pen().brush());
 }
 
 }  // namespace quorvel

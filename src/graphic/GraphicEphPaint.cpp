@@ -106,7 +106,7 @@ void PaintGraphPrims(QPainter& painter, const std::vector<TGraphPrim>& prims, st
                     currentFont = f;
                 }
                 pen(p.color, false);
-                painter.drawText(QPoint(p.x1, p.y1 + ascent[f]), QString::fromUtf8(p.text.data(), int(p.text.size())));
+                DrawGlyphText(painter, QPointF(p.x1, p.y1 + ascent[f]), QString::fromUtf8(p.text.data(), int(p.text.size())));
                 break;
             }
         }

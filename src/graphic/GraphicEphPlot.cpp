@@ -108,8 +108,10 @@ bool ReadGlyphSeparation(const std::string& text, int dial, double& degrees, std
 
 TGraphicEphColors DefaultGraphicEphColors() {
     TGraphicEphColors c;
-    c.Points = {clOlive, clMoneyGreen, clGreen, clAqua, clRed, clFuchsia, clBlack,
-                clOlive, clNavy,       clMaroon, clBlack, clBlack, clBlack};
+    // The wheel design's defaults, which read on white (a test keeps them equal).
+    constexpr TColor seaGreen = MakeColor(64, 128, 72), darkCyan = MakeColor(0, 139, 150);
+    c.Points = {clOlive, seaGreen, clGreen,  darkCyan, clRed,   clFuchsia, clBlack,
+                clOlive, clNavy,   clMaroon, clBlack,  clBlack, clBlack};
     return c;
 }
 

@@ -39,6 +39,7 @@
 #include "ui/common/KeyFilter.h"
 #include "ui/common/UtilitiesF.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -714,8 +715,7 @@ void TFormNewChart::showEvent(QShowEvent* event) {
             const int top = s.ReadInteger(kProduct, kSection, "Top", 0);
             const int w = std::max(200, s.ReadInteger(kProduct, kSection, "Width", kDesignWidth));
             const int h = std::max(200, s.ReadInteger(kProduct, kSection, "Height", kDesignHeight));
-            resize(w, h);
-            move(left, top);
+            PlaceWindow(*this, QRect(left, top, w, h));
         }
     }
     QDialog::showEvent(event);

@@ -33,6 +33,7 @@
 #include "ui/chartwindow/WheelSetupF.h"
 #include "ui/designer/ChartDesignF.h"
 #include "ui/graphic/EphemerisF.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -434,15 +435,16 @@ void TFormMain::RestoreLayout() {
     SettingsStore& s = *fServices.Store;
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
-    const int w = s.ReadInteger("", kSection, "MfWidth", screen.width());
-    const int h = s.ReadInteger("", kSection, "MfHeight", screen.height() - 30);
-    const int top = s.ReadInteger("", kSection, "MfTop", 0);
-    const int leftPos = s.ReadInteger("", kSection, "MfLeft", 0);
-    // A stored place off every screen (a monitor since removed) comes back on the first.
-    QRect r(leftPos, top, std::clamp(w, 400, std::max(400, screen.width())),
-            std::clamp(h, 300, std::max(300, screen.height())));
-    if (!QGuiApplication::screenAt(r.center())) r.moveTopLeft(screen.topLeft());
-    setGeometry(r);
+    const int w = s.ReadInteger("", kSection, "MfWidth", screen.width() * 4 / 5);
+    const int h = s.ReadInteger("", kSection, "MfHeight", screen.height() * 4 / 5);
+    // First start: centred; a stored place comes back whole on a screen (one since
+    // removed, or a scale factor since changed, brings it back on the nearest).
+    if (s.ValueExists("", kSection, "MfLeft"))
+        PlaceWindow(*this, QRect(s.ReadInteger("", kSection, "MfLeft", 0), s.ReadInteger("", kSection, "MfTop", 0),
+                                 std::max(400, w), std::max(300, h)));
+    else
+        PlaceWindowCentred(*this, QSize(std::max(400, w), std::max(300, h)));
+    const QRect r = geometry();
     const int panel = s.ReadInteger("", kSection, "RzSizePnlGroupBarWidth", 240);
     const int split = s.ReadInteger("", kSection, "RzSplitMainPosition", screen.width() / 2);
     fSplit->setSizes({std::clamp(panel, 120, 600), std::max(200, r.width() - panel)});
@@ -514,6 +516,33 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 void TFormMain::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     FFirstRun = true;
+    ArrangeTopBars();
+}
+
+void TFormMain::ArrangeTopBars() {
+    if (fArrangingBars) return;
+    fArrangingBars = true;
+    QToolBar* second = nullptr;
+    for (const char* n : {"TopBar Rectify", "TopBar Transit Toolbar"})
+        if (auto* bar = findChild<QToolBar*>(QString::fromLatin1(n), Qt::FindDirectChildrenOnly))
+            if (bar != fTopBar && !bar->isHidden()) second = bar;
+    if (!fTopBar || fTopBar->isHidden() || !second) {
+        // One bar or none: the layout's own minimum.
+        if (second && toolBarBreak(second)) removeToolBarBreak(second);
+        setMinimumWidth(0);
+        fArrangingBars = false;
+        return;
+    }
+    // Both stepping bars: side by side while the window is wide enough, the
+    // second on a line of its own below when it is not, so the bars never set
+    // the window's least width to their sum.
+    if (!toolBarBreak(second)) insertToolBarBreak(second);
+    layout()->invalidate();
+    const int stacked = layout()->minimumSize().width();
+    const int sideBySide = fTopBar->sizeHint().width() + second->sizeHint().width() + 2 * layout()->spacing() + 8;
+    if (width() >= std::max(stacked, sideBySide)) removeToolBarBreak(second);
+    setMinimumWidth(std::max(1, stacked));
+    fArrangingBars = false;
 }
 
 void TFormMain::UpdateSquareTab() {
@@ -574,9 +603,10 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
         if (!bar) {
             bar = new QToolBar(name, this);
             bar->setObjectName(barName);
+            // The first bar starts a line below the commands; the second joins it.
             if (!fTopBar) addToolBarBreak(Qt::TopToolBarArea);
             addToolBar(Qt::TopToolBarArea, bar);
-            fTopBar = bar;
+            if (!fTopBar) fTopBar = bar;
         }
         if (window->parentWidget() != bar) {
             window->setWindowFlags(Qt::Widget);
@@ -586,9 +616,14 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
             if (bar->widgetForAction(a) == window) a->setVisible(true);
         bar->show();
         window->show();
+        ArrangeTopBars();
         return;
     }
     ShowWindow(name, window, IsDockWindow(name));
+}
+
+int TFormMain::DefaultDockWidth() const {
+    return std::clamp(width() * 2 / 5, 320, 560);
 }
 
 void TFormMain::CheckFormVisibility() {
@@ -624,8 +659,12 @@ void TFormMain::ShowWindow(const QString& name, QWidget* window, bool dock) {
                 other = od;
                 break;
             }
-        if (dockWidgetArea(d) == Qt::NoDockWidgetArea) addDockWidget(Qt::RightDockWidgetArea, d);
+        const bool added = dockWidgetArea(d) == Qt::NoDockWidgetArea;
+        if (added) addDockWidget(Qt::RightDockWidgetArea, d);
         if (other) tabifyDockWidget(other, d);
+        // A tool docked beside the wheel takes a part of the window, not its own
+        // preferred width: the wheel keeps the larger share.
+        if (added && !other) resizeDocks({d}, {DefaultDockWidth()}, Qt::Horizontal);
         d->setFloating(false);
         d->show();
         window->show();

@@ -62,6 +62,13 @@ public:
     std::vector<int> SelectedRows() const;
     int DelChartCount() const { return FDelChartCount; }
     bool ChartsRetained() const { return FChartsRetained; }
+    // Names of the open charts a user made and never saved (the present sky
+    // and the charts cast from others are not counted).
+    QStringList UnsavedChartNames() const;
+    // Before the program ends: asks to save the charts not saved. True when
+    // the program may end (nothing to save, or the user discards them); Save
+    // selects them and opens the saving window, and the program stays.
+    bool ConfirmQuit();
     int LastChartType() const { return FLastChartType; }
     bool ChartDrawn() const { return fChartDrawn; }
     // The list texts in order (what the wheel setup offers).
@@ -173,6 +180,10 @@ private:
     void PrintDialog();
     void BackupOrRestore(bool restore);
     void ShowWindow(const QString& name, QWidget* window, bool dock);
+    // The stepping bars side by side, or one below the other in a narrow window.
+    void ArrangeTopBars();
+    // Width of a tool window docked beside the wheel for the first time.
+    int DefaultDockWidth() const;
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);
     // Paints the view in front in a square of `side` logical pixels.
@@ -205,6 +216,7 @@ private:
     QLabel* fStatusHint = nullptr;
     QToolBar* fToolBar = nullptr;
     QToolBar* fTopBar = nullptr;
+    bool fArrangingBars = false;
     TFormWheelSetup* fWheelSetup = nullptr;
     TFormSENotes* fNotes = nullptr;
     QPointer<TFormNewChart> fNewChart;

@@ -246,6 +246,34 @@ void TFormMain::BackupOrRestore(bool restore) {
         restore ? m->Restore() : m->Backup();
 }
 
+QStringList TFormMain::UnsavedChartNames() const {
+    QStringList names;
+    for (int r = 0; r < OpenCollection().Count(); ++r) {
+        const TBirthChartItem& c = OpenCollection().GetBirthChartItem(r);
+        const bool made = c.ChartType() == kChartTypeNatal || c.ChartType() == kChartTypeEvent ||
+                          c.ChartType() == kChartTypeHorary;
+        if (!c.Saved() && made && c.ChartName() != "Current Transits") names << Q(c.ChartName());
+    }
+    return names;
+}
+
+bool TFormMain::ConfirmQuit() {
+    const QStringList names = UnsavedChartNames();
+    if (names.isEmpty()) return true;
+    const auto answer = fMessenger.AskToSave(QStringLiteral("Save changes to the open charts?\n\nNot saved: %1")
+                                                 .arg(names.join(QStringLiteral(", "))));
+    if (answer == QMessageBox::Discard) return true;
+    if (answer != QMessageBox::Save) return false;
+    LBChartData->clearSelection();
+    for (int r = 0; r < OpenCollection().Count(); ++r)
+        if (names.contains(Q(OpenCollection().GetBirthChartItem(r).ChartName())))
+            LBChartData->item(r)->setSelected(true);
+    showNormal();
+    raise();
+    Action("actSaveAs")->trigger();
+    return UnsavedChartNames().isEmpty();
+}
+
 void TFormMain::ShowWheelSetup() {
     if (OpenCollection().Count() == 0) return;
     fWheelSetup->Prepare();

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolTip>
 
 namespace quorvel {
 
@@ -45,6 +48,24 @@ void TSoundPlayer::Beep() {
 void TMessenger::Information(const QString& text) {
     Log.push_back({Kind::Information, text});
     if (!Recording) QMessageBox::information(fParent, QStringLiteral("Quorvel"), text);
+}
+
+void TMessenger::Note(const QString& text) {
+    Log.push_back({Kind::Note, text});
+    if (Recording || !fParent) return;
+    QWidget* window = fParent->window();
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        main->statusBar()->showMessage(text, 8000);
+        return;
+    }
+    QToolTip::showText(fParent->mapToGlobal(fParent->rect().center()), text, fParent, {}, 5000);
+}
+
+QMessageBox::StandardButton TMessenger::AskToSave(const QString& text) {
+    Log.push_back({Kind::Question, text});
+    if (Recording) return Answer;
+    return QMessageBox::question(fParent, QStringLiteral("Quorvel"), text,
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }
 
 void TMessenger::Warning(const QString& text) {

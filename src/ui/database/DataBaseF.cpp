@@ -32,6 +32,7 @@
 #include "time/TimeText.h"
 #include "ui/database/SaveChartF.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -624,7 +625,7 @@ void TFormDataBase::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kSection, "Left", 0), fServices.Store->ReadInteger("", kSection, "Top", 0));
-        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+        PlaceWindow(*this, QRect(at, size()));
     }
     // The registered files again each time; the first showing loads the first entry.
     LoadFileList();

@@ -22,6 +22,7 @@
 #include "time/CMDateTime.h"
 #include "ui/common/WidgetNaming.h"
 #include "ui/database/ChartExchangeF.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -204,7 +205,7 @@ void TFormSaveChart::NewFile() {
     if (fServices.Store) RegisterChartFile(*fServices.Store, path);
     LoadFileList();
     emit ChartFilesChanged();
-    fMessenger.Information(path + QStringLiteral(" chart file has been created."));
+    fMessenger.Note(path + QStringLiteral(" chart file has been created."));
 }
 
 void TFormSaveChart::DeleteFile() {
@@ -263,7 +264,7 @@ void TFormSaveChart::SaveSelectedCharts() {
     fFile.BirthChartSet().Clear();
     ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
     emit ChartFilesChanged();
-    fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
+    fMessenger.Note(saved == 1 ? QStringLiteral("1 chart was saved.") : QStringLiteral("%1 charts were saved.").arg(saved));
 }
 
 void TFormSaveChart::Backup() {
@@ -273,10 +274,11 @@ void TFormSaveChart::Backup() {
         if (!QFileInfo(f).isFile()) continue;
         if (auto e = BackupChartFile(f.toStdString())) faults << Q(e->ErrorText());
     }
-    if (!faults.isEmpty()) fMessenger.Error(QStringLiteral("Not backed up:\n") + faults.join(QLatin1Char('\n')));
-    fMessenger.Information(
-        QStringLiteral("Files have been written to backup as *.bak where *.hcx files are located, To restore\r"
-                       "from backup, rename .bak files with .hcx extension or use Restore from menu."));
+    if (!faults.isEmpty()) {
+        fMessenger.Error(QStringLiteral("Not backed up:\n") + faults.join(QLatin1Char('\n')));
+        return;
+    }
+    fMessenger.Note(QStringLiteral("The chart files were backed up as .bak files beside them; Restore brings them back."));
 }
 
 void TFormSaveChart::Restore() {
@@ -287,7 +289,7 @@ void TFormSaveChart::Restore() {
     for (const QString& f : files) {
         const std::string bak = ChartBackupPath(f.toStdString());
         if (!QFileInfo(Q(bak)).isFile()) {
-            fMessenger.Information(QStringLiteral("File ") + Q(bak) + QStringLiteral(" could not be restored."));
+            fMessenger.Error(QStringLiteral("File ") + Q(bak) + QStringLiteral(" could not be restored."));
             continue;
         }
         if (auto e = RestoreChartFile(f.toStdString())) fMessenger.Error(Q(e->ErrorText()));
@@ -423,15 +425,9 @@ void TFormSaveChart::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
-        const int w = fServices.Store->ReadInteger("", kFormSection, "Width", 0);
-        const int h = fServices.Store->ReadInteger("", kFormSection, "Height", 0);
-        // The size as it was left, within the screen.
-        if (w > 200 && h > 150) {
-            const QScreen* screen = QGuiApplication::screenAt(at + QPoint(20, 20));
-            const QSize room = screen ? screen->availableGeometry().size() : QSize(w, h);
-            resize(std::min(w, room.width()), std::min(h, room.height()));
-        }
-        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+        const int w = std::max(200, fServices.Store->ReadInteger("", kFormSection, "Width", width()));
+        const int h = std::max(150, fServices.Store->ReadInteger("", kFormSection, "Height", height()));
+        PlaceWindow(*this, QRect(at, QSize(w, h)));
     }
     LoadFileList();
     QWidget::showEvent(e);

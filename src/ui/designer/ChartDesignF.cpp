@@ -21,7 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +34,7 @@
 #include "ui/inspector/PropertyInspector.h"
 #include "ui/common/KeyFilter.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/HumanNames.h"
 
 namespace quorvel {
 
@@ -75,7 +76,7 @@ std::vector<TPropertyModel::Category> GridCategories() {
             {QStringLiteral("Lines"), l("HouseLineWidth AngleLinesOnly AngleLineWidth StdLineWidth HouseLineStyle"), {}}};
 }
 
-QString ColorButtonText(TColor c) { return QString::fromStdString(ColorToText(c)); }
+QString ColorButtonText(TColor c) { return HumanColorName(c); }
 
 QIcon Swatch(TColor c) {
     QPixmap p(16, 16);
@@ -117,19 +118,37 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
     BuildSampleCharts();
 
     auto* layout = new QVBoxLayout(this);
-    fPages = Named(new QTabWidget(this), "PageControl");
+    // The pages beside the preview: every change of the design shows at once,
+    // whichever page made it. In a narrow dock the pages scroll instead of
+    // pushing the window wider.
+    auto* split = Named(new QSplitter(Qt::Horizontal, this), "SplitPreview");
+    fPages = Named(new QTabWidget(split), "PageControl");
     const char* titles[] = {"&Wheels", "&Visibility", "&Colors", "&Glyphs", "&Themes"};
     const char* names[] = {"TabWheels", "TabVisibility", "TabColors", "TabGlyphs", "TabThemes"};
+    std::array<QWidget*, 5> pages{};
     for (int i = 0; i < 5; ++i) {
-        auto* page = Named(new QWidget(fPages), names[i]);
-        fPages->addTab(page, QString::fromLatin1(titles[i]));
+        auto* scroll = new QScrollArea(fPages);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        pages[i] = Named(new QWidget(scroll), names[i]);
+        scroll->setWidget(pages[i]);
+        fPages->addTab(scroll, QString::fromLatin1(titles[i]));
     }
-    BuildWheelsPage(fPages->widget(PageWheels));
-    BuildVisibilityPage(fPages->widget(PageVisibility));
-    BuildColorsPage(fPages->widget(PageColors));
-    BuildGlyphsPage(fPages->widget(PageGlyphs));
-    BuildThemesPage(fPages->widget(PageThemes));
-    layout->addWidget(fPages, 1);
+    BuildWheelsPage(pages[PageWheels]);
+    BuildVisibilityPage(pages[PageVisibility]);
+    BuildColorsPage(pages[PageColors]);
+    BuildGlyphsPage(pages[PageGlyphs]);
+    BuildThemesPage(pages[PageThemes]);
+    fPreview = Named(new QLabel(split), "ImgPreview");
+    fPreview->setMinimumSize(160, 160);
+    fPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // the picture follows the label
+    fPreview->setAlignment(Qt::AlignCenter);
+    fPreview->setToolTip(QStringLiteral("Preview of the chosen wheel with a sample chart"));
+    split->addWidget(fPages);
+    split->addWidget(fPreview);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
     fNotice = Named(new QLabel(this), "LblNotifications");
     fNotice->setWordWrap(true);
     fNotice->setStyleSheet(QStringLiteral("color: #a00000"));
@@ -157,7 +176,7 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
             fThemeWheelType->setCurrentIndex(WheelType());
             LoadThemeLists();
         }
-        if (page == PageWheels) UpdatePreview();
+        UpdatePreview();
     });
 
     // Creation: the glyph defaults, then each ring's stored visibility.
@@ -196,12 +215,6 @@ void TFormChartDesign::BuildWheelsPage(QWidget* page) {
     fCategorize = Named(new QCheckBox(QStringLiteral("&Categorize"), page), "cbCategorize");
     left->addWidget(fCategorize);
     row->addLayout(left, 1);
-    fPreview = Named(new QLabel(page), "ImgPreview");
-    fPreview->setMinimumSize(380, 380);
-    fPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // the picture follows the label
-    fPreview->setAlignment(Qt::AlignCenter);
-    fPreview->setToolTip(QStringLiteral("Preview of the chosen wheel with a sample chart"));
-    row->addWidget(fPreview, 1);
     connect(fWheelType, &QComboBox::currentIndexChanged, this, [this] { RefillGrid(); });
     connect(fCategorize, &QCheckBox::toggled, this, [this](bool on) { fInspector->SetCategorized(on); });
     connect(fInspector->Model(), &TPropertyModel::PropertyEdited, this, [this] { UpdatePreview(); });
@@ -307,11 +320,15 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
     auto* inner = new QWidget(scroll);
     auto* grid = new QGridLayout(inner);
     QFont glyphFont = GlyphFont();
-    glyphFont.setPointSize(10);
-    QStringList entries;
-    for (int c = 0; c < 256; ++c) entries << QString(QChar(c)) + QStringLiteral("   ") + QString::number(c);
+    glyphFont.setPointSize(14);
+    // The picker shows the glyphs themselves; the font's code is only a tip.
     // One list of the 256 entries shared by all 57 choices keeps the designer quick to build.
-    auto* codes = new QStringListModel(entries, page);
+    auto* codes = new QStandardItemModel(256, 1, page);
+    for (int c = 0; c < 256; ++c) {
+        auto* item = new QStandardItem(c < 32 ? QString() : QString(QChar(c)));
+        item->setToolTip(QStringLiteral("Glyph %1 of the glyph font").arg(c));
+        codes->setItem(c, 0, item);
+    }
     const auto& glyphs = DesignGlyphs();
     int column = 0, row = 0;
     const int perColumn = 15;
@@ -327,7 +344,7 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
         combo->setModel(codes);
         // Sized by a fixed length: measuring 256 entries in 57 lists is slow.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(7);
+        combo->setMinimumContentsLength(3);
         combo->setMaxVisibleItems(16);
         grid->addWidget(new QLabel(QLatin1String(glyphs[i].Label), inner), row, column * 2);
         grid->addWidget(combo, row, column * 2 + 1);
@@ -496,9 +513,9 @@ void TFormChartDesign::SetPixelsPerInch(int ppi) {
 }
 
 void TFormChartDesign::ApplyClick() {
-    fMessenger.Information(QStringLiteral("Your settings are being updated"));
     UpdateWheels(-1);
     StoreDesign(-1);
+    fMessenger.Note(QStringLiteral("Your settings have been updated."));
 }
 
 void TFormChartDesign::SaveClick() {
@@ -647,7 +664,7 @@ void TFormChartDesign::UpdatePreview() {
     fPreviewPending = true;
     QTimer::singleShot(0, this, [this] {
         fPreviewPending = false;
-        if (isVisible() && fPages->currentIndex() == PageWheels) DrawPreview();
+        if (isVisible() && fPreview->isVisible()) DrawPreview();
     });
 }
 

@@ -17,6 +17,7 @@
 #include "ui/designer/WheelProperties.h"
 #include "ui/inspector/PropertyInspector.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -199,7 +200,7 @@ void TFormChartDesign::SaveDefaultVisibility(bool fromButton) {
     StoreLists(ring);
     if (!fRestoringVisTheme) {
         ListsToFlags(ring);
-        fMessenger.Information(QStringLiteral("Default Visibility saved for wheel %1.  Hint: when all 4 wheels are saved, "
+        fMessenger.Note(QStringLiteral("Default Visibility saved for wheel %1.  Hint: when all 4 wheels are saved, "
                                               "use Themes tab to save this default as a theme for later use.")
                                    .arg(ring));
     }
@@ -359,9 +360,9 @@ void TFormChartDesign::ApplyTheme(ThemeKind kind) {
     switch (kind) {
         case ThemeKind::Wheels: {
             const int type = fThemeWheelType->currentIndex();
-            fMessenger.Information(QStringLiteral("Your wheel settings are being updated"));
             UpdateWheels(type);
             StoreDesign(type);
+            fMessenger.Note(QStringLiteral("Your wheel settings have been updated."));
             fInspector->Model()->Rebuild();
             fInspector->SetObject(fProperties[WheelType()]);
             break;
@@ -525,8 +526,7 @@ void TFormChartDesign::RestorePosition() {
     if (!s.SectionExists("", kKey)) return;
     const int w = std::max(400, s.ReadInteger("", kKey, "Width", width()));
     const int h = std::max(300, s.ReadInteger("", kKey, "Height", height()));
-    resize(w, h);
-    move(s.ReadInteger("", kKey, "Left", 0), s.ReadInteger("", kKey, "Top", 0));
+    PlaceWindow(*this, QRect(s.ReadInteger("", kKey, "Left", 0), s.ReadInteger("", kKey, "Top", 0), w, h));
 }
 
 }  // namespace quorvel

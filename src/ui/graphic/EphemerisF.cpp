@@ -33,6 +33,7 @@
 #include "graphic/GraphicEphSource.h"
 #include "settings/SettingsStore.h"
 #include "time/DateText.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -648,9 +649,11 @@ void TFormEphemeris::ReadLayout() {
         const int top = s->ReadInteger("", kSection, "Top", 0), left = s->ReadInteger("", kSection, "Left", 0);
         const int w = s->ReadInteger("", kSection, "Width", width());
         const int h = s->ReadInteger("", kSection, "Height", height());
-        // A stored size from another screen is kept within reason.
-        resize(std::clamp(w, 500, 10000), std::clamp(h, 400, 10000));
-        move(std::clamp(left, -200, 20000), std::clamp(top, 0, 20000));
+        // A stored place from another screen or scale comes back whole on a screen.
+        if (s->ValueExists("", kSection, "Left"))
+            PlaceWindow(*this, QRect(left, top, std::max(w, 500), std::max(h, 400)));
+        else
+            PlaceWindowCentred(*this, QSize(std::max(w, 500), std::max(h, 400)));
     }
     // Tool bars: the one stored higher (or further left in the same row) comes first.
     const int tbTop = s->ReadInteger("", kSection, "tbFileTop", 0), tbLeft = s->ReadInteger("", kSection, "tbFileLeft", 0);

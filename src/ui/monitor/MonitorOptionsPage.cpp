@@ -138,7 +138,7 @@ QWidget* TMonitorOptionsPage::BuildDignities() {
     CBGlyphHints = Named(new QCheckBox(QStringLiteral("Use glyphs when possible"), page), "CBGlyphHints");
     form->addRow(CBGlyphHints);
     CBTrigonChariot = Named(
-        new QCheckBox(QStringLiteral("A planet in it's own trigon is in its own chariot (Porphyry)"), page),
+        new QCheckBox(QStringLiteral("A planet in its own trigon is in its own chariot (Porphyry)"), page),
         "CBTrigonChariot");
     form->addRow(CBTrigonChariot);
     SECombustRange = Named(new QSpinBox(page), "SECombustRange",

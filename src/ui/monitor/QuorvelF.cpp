@@ -24,6 +24,7 @@
 #include "chartfiles/ChartTextDate.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/DoEditorF.h"
+#include "ui/common/WindowPlacement.h"
 #include "drawing/GlyphFont.h"
 #include "ui/monitor/MonitorAboutPage.h"
 #include "ui/monitor/MonitorAlertsPage.h"
@@ -191,7 +192,7 @@ void TFormQuorvel::BuildWindow() {
     connect(sky, &QPushButton::clicked, this, [this] {
         if (fServices.ShowCurrentChart) fServices.ShowCurrentChart();
     });
-    connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::ShutDownApplication);
+    connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::RequestExit);
     connect(fPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
     connect(fMonitorPage, &TMonitorPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(false); });
     connect(fMonitorPage, &TMonitorPage::MuteToggled, this, &TFormQuorvel::MuteToggled);
@@ -203,7 +204,7 @@ void TFormQuorvel::BuildWindow() {
         SetUserDefaultPaths(fSettings, fServices.Folders, fServices.ProgramFolder);
         fOptionsPage->Load(fSettings);
         SaveSettings();
-        fMessenger.Information(QStringLiteral("Default paths have been updated."));
+        fMessenger.Note(QStringLiteral("Default paths have been updated."));
     });
     fHoursPage->TodayText = [this] { return TodayText(); };
     resize(sizeHint().expandedTo(QSize(760, 540)));
@@ -233,7 +234,7 @@ void TFormQuorvel::BuildTray() {
     add(QStringLiteral("A&bout..."), "PopAbout", PageAbout);
     QAction* exitAction = fTrayMenu->addAction(QStringLiteral("E&xit"));
     exitAction->setObjectName(QStringLiteral("PopExit"));
-    connect(exitAction, &QAction::triggered, this, &TFormQuorvel::ShutDownApplication);
+    connect(exitAction, &QAction::triggered, this, &TFormQuorvel::RequestExit);
 
     setWindowIcon(fIcons.ProgramIcon());
     if (fTrayMode) CreateTrayIcons();
@@ -395,6 +396,11 @@ void TFormQuorvel::changeEvent(QEvent* e) {
         if (fPages->currentIndex() != PageInfo) fPages->setCurrentIndex(PageInfo);
         EnableUpdateTimers(true);
     }
+}
+
+void TFormQuorvel::RequestExit() {
+    if (fServices.ConfirmQuit && !fServices.ConfirmQuit()) return;
+    ShutDownApplication();
 }
 
 void TFormQuorvel::ShutDownApplication() {
@@ -596,15 +602,11 @@ void TFormQuorvel::SaveFormPos() {
 void TFormQuorvel::RestoreFormPos() {
     const QSize want = sizeHint().expandedTo(QSize(760, 540));
     const MonitorWindowPos p = LoadWindowPos(fStore, want.width(), want.height());
-    QRect r(p.MfLeft, p.MfTop, p.MfWidth, p.MfHeight);
-    // A place off every screen (a monitor since unplugged) is not restored.
-    bool onScreen = false;
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(r)) onScreen = true;
-    if (onScreen)
-        setGeometry(r);
+    // First start: centred; a stored place comes back whole on a screen.
+    if (fStore.ValueExists({}, kWindowSection, "MfLeft"))
+        PlaceWindow(*this, QRect(p.MfLeft, p.MfTop, p.MfWidth, p.MfHeight));
     else
-        resize(r.size());
+        PlaceWindowCentred(*this, QSize(p.MfWidth, p.MfHeight));
     // What is stored already (a profile from before the first-run mark) is kept.
     std::string placeNote;
     MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, nullptr, &placeNote);
@@ -631,7 +633,7 @@ void TFormQuorvel::CancelClicked() {
 
 void TFormQuorvel::ApplyClicked() {
     SaveSettings();
-    fMessenger.Information(QStringLiteral("Settings have been applied"));
+    fMessenger.Note(QStringLiteral("Settings have been applied."));
 }
 
 void TFormQuorvel::MuteToggled(bool on) {

@@ -75,6 +75,9 @@ struct MonitorServices {
     // Shows the export editor as the chart window hosts its tool windows,
     // docked or floating as the "Docked" list says (none: a window of its own).
     std::function<void(QWidget* editor)> HostExportEditor;
+    // Asked before "Exit" ends the program (open charts not saved); false
+    // keeps it running. None: nothing to ask.
+    std::function<bool()> ConfirmQuit;
 };
 
 class TFormQuorvel : public QMainWindow {
@@ -93,6 +96,8 @@ public:
     void FindCurrentAngles();
     // "&X" and "E&xit": stops the timers and ends the program.
     void ShutDownApplication();
+    // "Exit" of the window and the tray: ends the program once nothing unsaved is lost.
+    void RequestExit();
 
     // ---- Window and pages -----------------------------------------------------
     // The tray menu's page commands: show, bring to the front, select the page.

@@ -106,6 +106,7 @@ TEST(ChartFileManager, NewFileIsCreatedRegisteredAndNamesMustBeUnique) {
     EXPECT_TRUE(RegisteredChartFiles(*rig.store).contains(path));
     ASSERT_EQ(m->Messenger().Log.size(), 1u);
     EXPECT_EQ(m->Messenger().Log.back().text, path + QStringLiteral(" chart file has been created."));
+    EXPECT_EQ(m->Messenger().Log.back().kind, TMessenger::Kind::Note);  // a success is no box
 
     for (const QString& name : {QStringLiteral("Natal"), QString()}) {
         m->EditFileName->setText(name);
@@ -126,7 +127,8 @@ TEST(ChartFileManager, SavingTwoChartsOfWhichOneIsThereSavesOne) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].text, QStringLiteral("There is already a chart named Mars Return in ") + file +
                                QStringLiteral("!  Edit this chart name first to save it."));
-    EXPECT_EQ(log[1].text, QStringLiteral("1 Files were saved."));
+    EXPECT_EQ(log[1].text, QStringLiteral("1 chart was saved."));
+    EXPECT_EQ(log[1].kind, TMessenger::Kind::Note);
     TBirthChartCollection back;
     ASSERT_FALSE(ReadChartFile(file.toStdString(), DateOrder(), back));
     ASSERT_EQ(back.Count(), 2);
@@ -154,7 +156,7 @@ TEST(ChartFileManager, BackupThenRestoreLeavesEveryFileUnchanged) {
     const QByteArray beforeA = Bytes(a), beforeB = Bytes(b);
     auto m = rig.Manager();
     m->Backup();
-    EXPECT_TRUE(m->Messenger().Log.back().text.startsWith(QStringLiteral("Files have been written to backup as *.bak")));
+    EXPECT_TRUE(m->Messenger().Log.back().text.startsWith(QStringLiteral("The chart files were backed up as .bak files")));
     // A change after the backup is undone by the restore.
     ASSERT_FALSE(UpdateChartFile(a.toStdString(), DateOrder(), [](TBirthChartCollection& c, const auto&) {
         c.Clear();

@@ -251,7 +251,8 @@ TEST(MonitorWindow, SettingsRoundTripThroughTheWindow) {
     f.OptionsPage()->CBHouseSys->setCurrentIndex(0);
     f.OptionsPage()->CBStartAtLogin->setChecked(true);
     f.ApplyClicked();
-    EXPECT_EQ(f.Messenger().Log.back().text, "Settings have been applied");
+    EXPECT_EQ(f.Messenger().Log.back().text, "Settings have been applied.");
+    EXPECT_EQ(f.Messenger().Log.back().kind, TMessenger::Kind::Note);
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fUpdateFreq", ""), "0");
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fTheme", ""), "1");
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fChimes", ""), "0");

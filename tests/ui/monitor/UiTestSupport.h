@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "calculation/SwEphF.h"
@@ -68,6 +69,8 @@ struct MonitorRig {
     // Where the export editor is shown (none: a window of its own).
     std::function<void(QWidget*)> hostEditor;
     std::unique_ptr<TFormQuorvel> form;
+    // What the chart window answers before "Exit" ends the program (empty: nothing to ask).
+    std::function<bool()> confirmQuit;
 
     // zoneText/zoneHours: the monitor's stored zone (empty: the computer's).
     explicit MonitorRig(double jd, const std::string& zoneText = "PDT +7:00", double zoneHours = 7.0,
@@ -100,6 +103,7 @@ struct MonitorRig {
             else
                 editor->show();
         };
+        s.ConfirmQuit = [this] { return !confirmQuit || confirmQuit(); };
         form = std::make_unique<TFormQuorvel>(s);
     }
     ~MonitorRig() {
