@@ -121,6 +121,10 @@ void TFormMain::BuildActions() {
         {"actOpenChart", "&Open...", "Open charts from the chart database", QStyle::SP_DialogOpenButton},
         {"actSaveAs", "&Save As...", "Save the selected charts to a chart file", QStyle::SP_DialogSaveButton},
         {"actImport", "&Import...", "Import old chart files (.cht)", QStyle::SP_ArrowDown},
+        {"actImportCharts", "Import C&harts...", "Import charts from AAF or CSV files, with a preview",
+         QStyle::SP_ArrowDown},
+        {"actExportCharts", "E&xport Charts...", "Write the selected charts (all when none is) as AAF, CSV or JSON lines",
+         QStyle::SP_ArrowUp},
         {"actBackup", "&Backup", "Back up a chart file", QStyle::SP_DriveHDIcon},
         {"actRestore", "&Restore", "Restore a chart file from its backup", QStyle::SP_BrowserReload},
         {"actRemove", "&Remove", "Remove the selected charts from the list", QStyle::SP_TrashIcon},
@@ -180,6 +184,8 @@ void TFormMain::BuildActions() {
         if (!ShowToolWindow(QStringLiteral("Chart File Manager"))) SaveChartsDialog();
     });
     on("actImport", [this] { ImportCharts({}); });
+    on("actImportCharts", [this] { ImportExchangeCharts(); });
+    on("actExportCharts", [this] { ExportOpenCharts({}); });
     on("actBackup", [this] { BackupOrRestore(false); });
     on("actRestore", [this] { BackupOrRestore(true); });
     on("actRemove", [this] { RemoveCharts(); });
@@ -243,7 +249,8 @@ void TFormMain::BuildMenus() {
     chart->addAction(Action("actEditChart"));
     QMenu* db = chart->addMenu(QStringLiteral("&Database"));
     db->setObjectName(QStringLiteral("MenuDatabase"));
-    for (const char* n : {"actOpenChart", "actImport", "actBackup", "actRestore"}) db->addAction(Action(n));
+    for (const char* n : {"actOpenChart", "actImport", "actImportCharts", "actExportCharts", "actBackup", "actRestore"})
+        db->addAction(Action(n));
     chart->addAction(Action("actSaveAs"));
     chart->addSeparator();
     chart->addAction(Action("actRemove"));

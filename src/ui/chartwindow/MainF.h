@@ -29,6 +29,8 @@ class QPainter;
 
 namespace quorvel {
 
+class TFormChartImport;
+
 class TChartImageView;
 class TFormNewChart;
 class TFormSENotes;
@@ -75,6 +77,14 @@ public:
     void ClearRetained();
     void ShowWheelSetup();
     void ImportCharts(const QStringList& files);
+    // "Import Charts...": an AAF or CSV file (chosen, or `source`) shown in a
+    // preview whose Import adds its charts to the open charts. The preview
+    // deletes itself when closed; nothing when none opens.
+    TFormChartImport* ImportExchangeCharts(const QString& source = {});
+    // "Export Charts...": the selected charts (all when none is selected)
+    // written as AAF, CSV or JSON lines by the file's extension (chosen, or
+    // `target`). False, with the reason in `message`, when nothing was written.
+    bool ExportOpenCharts(const QString& target, QString* message = nullptr);
     // Restores "Charts.ret" (once, at the first showing).
     void RestoreRetainedCharts();
     // The present moment at the monitor's place as a new chart, drawn at once.

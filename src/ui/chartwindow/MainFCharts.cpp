@@ -94,6 +94,7 @@ void TFormMain::UpdateActions() {
     Action("actEditChart")->setEnabled(selected == 1);
     for (const char* n : {"actSaveAs", "actRemove", "actClearList", "actRetain"}) Action(n)->setEnabled(selected > 0);
     Action("actClearRetained")->setEnabled(FChartsRetained);
+    Action("actExportCharts")->setEnabled(open);
     for (const char* n : {"actWheelSetup", "actGraphicEph", "actRectify", "actTransit"}) Action(n)->setEnabled(open);
     // Export and print need a picture to give.
     Action("actExportImage")->setEnabled(fChartDrawn);
