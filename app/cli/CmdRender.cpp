@@ -344,13 +344,16 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         return Bad("cannot read the design file " + *design);
     for (const DesignValueProblem& p : designProblems)
         std::cerr << "design file " << *design << ": " << DescribeProblem(p) << "\n";
-    for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &hub.BirthChart(k));
-    TCMSwephInt aspectEph;  // the renderer's own, so the search leaves the charts alone
-    aspectEph.SetZodiacMode(hub.SEIChart1().ZodiacMode());
-    aspectEph.SetTopocentric(hub.SEIChart1().Topocentric());
-    aspectEph.SetLatitude(hub.SEIChart1().Latitude());
-    aspectEph.SetLongitude(hub.SEIChart1().Longitude());
-    wheel.SetSEIAspects(&aspectEph);
+    // The perfections of chart 1 are found here, with an ephemeris of their
+    // own so the search leaves the charts alone; the renderer only paints them.
+    TCMSwephInt aspectSky;
+    aspectSky.SetZodiacMode(hub.SEIChart1().ZodiacMode());
+    aspectSky.SetTopocentric(hub.SEIChart1().Topocentric());
+    aspectSky.SetLatitude(hub.SEIChart1().Latitude());
+    aspectSky.SetLongitude(hub.SEIChart1().Longitude());
+    TSwephAspectEphemeris aspectEph(aspectSky);
+    for (int k = 1; k <= count; ++k)
+        wheel.SetBirthChart(k, &hub.BirthChart(k), k == 1 ? CastAspects(hub.BirthChart1(), &aspectEph) : TAspectResults{});
     wheel.SetPixelsPerInch(96);
     wheel.SetCanvasWidth(size);
     wheel.SetHouseSystem(static_cast<int>(opt.HouseSystem));

@@ -31,6 +31,7 @@
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "time/CMDateTime.h"
@@ -193,7 +194,10 @@ int main(int argc, char** argv) {
                                          : std::make_unique<quorvel::SettingsStore>();
     quorvel::TFormSwissEph hub;
 
+    // The monitor's settings as applied, followed by the windows that draw with them.
+    quorvel::TMonitorSettingsValue monitorSettings;
     quorvel::MonitorServices services;
+    services.SettingsValue = &monitorSettings;
     services.Clock = quorvel::SystemNowJulianDate;
     services.Store = store.get();
     services.Hub = &hub;
@@ -246,6 +250,7 @@ int main(int argc, char** argv) {
     chartServices.Folders = services.Folders;
     chartServices.Version = services.Version;
     chartServices.Settings = [&monitor] { return monitor.Settings(); };
+    chartServices.SettingsValue = &monitorSettings;
     chartServices.MonitorPlace = [&monitor] {
         const quorvel::MonitorSettings& s = monitor.Settings();
         // The zone in force now, daylight saving included, once the monitor has reckoned it.
@@ -303,6 +308,7 @@ int main(int argc, char** argv) {
         if (reports.find('\\') == std::string::npos) s.ReportFolder = reports;
         s.Colors = quorvel::GraphicEphColorsFromWheel(designer->UniWheel());
         s.IsDocked = [&chartWindow] { return chartWindow->IsDockWindow(QStringLiteral("Graphic Ephemeris")); };
+        s.MonitorSettings = &monitorSettings;
         // The graphic ephemeris's own options: the "&Ephemeris" sub-page.
         s.ShowOptions = [&monitor] { monitor.ShowOptionsPage(1); };
         s.ShowHelp = [&monitor](int context) { monitor.Help().ShowContext(context); };

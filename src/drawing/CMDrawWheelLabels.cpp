@@ -232,7 +232,7 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
 
     int z = TextHeight(fHouseGlyFontSize);
     HintZone = z;
-    if (TCMChartData* chart = fCharts[0]) {
+    if (const TCMChartData* chart = fCharts[0]) {
         const std::pair<int, const TPosition*> items[2] = {{1, &chart->Ascendant()}, {10, &chart->Midheaven()}};
         for (const auto& [house, pos] : items) {
             THouseNote n = HouseWheel.GetHouseNote(house);
@@ -325,7 +325,7 @@ void TCMDrawWheel::PaintInfoBlock(QPainter& p) {
                                line(6 * a, r1.ChartHouse),
                                line(7 * a, r1.ChartCoord),
                                line(8 * a, r1.ChartNode)};
-    if (TCMChartData* c = fCharts[0]) {
+    if (const TCMChartData* c = fCharts[0]) {
         auto lordLine = [&](int y, const char* label, const std::string& planet, TColorGlyph& lord) {
             int i = PlanetIndex(planet);
             if (i >= 0) {  // any other name leaves the previous lord glyph

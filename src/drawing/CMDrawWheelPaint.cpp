@@ -1,6 +1,5 @@
 // The painting half of the wheel renderer: ring by ring, in a fixed order, so
 // that each filled ring covers what lies inside it.
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -65,7 +64,6 @@ void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
     fHints.Clear();
     fLastTexts.clear();
     fLastAspects.clear();
-    fLastPerfectionMs = 0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -105,7 +103,7 @@ void TCMDrawWheel::PaintSignRing(QPainter& p) {
         TSignGlyph g = SignWheel.GetSignGlyph(i);
         std::string hint;
         int sign = i, topical = 0, dynamical = 0, fortune = 0;
-        if (TCMChartData* c = fCharts[0]) {
+        if (const TCMChartData* c = fCharts[0]) {
             const TPosition& mid = c->SignMiddle(i);
             hint = mid.Hint();
             sign = mid.Sign();
@@ -173,7 +171,7 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
     Disc(p, fFrame, ring.OuterRingRadius, ToQColor(PlanetRingColor));
     Disc(p, fFrame, ring.InnerRingRadius, ToQColor(PlanetRingColor));
     p.setBrush(Qt::NoBrush);
-    TCMChartData* chart = fCharts[k - 1];
+    const TCMChartData* chart = fCharts[k - 1];
     if (!chart) return;
     const int z = TextHeight(PlanetFontSize);
     HintZone = z;
@@ -281,7 +279,7 @@ void TCMDrawWheel::PaintCuspAndAngleLines(QPainter& p) {
 
 std::string TCMDrawWheel::HouseNumberText(int i) const {
     if (!fFrame.WholeSign) return std::to_string(i);
-    TCMChartData* c = fCharts[0];
+    const TCMChartData* c = fCharts[0];
     auto topical = [&] {
         if (fChartCount < 2 && c) return std::to_string(c->SignMiddle(i).TopicalHouse());
         return TopicHouse[i - 1];
@@ -335,21 +333,21 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
     Disc(p, fFrame, AspectWheel.OuterRingRadius, ToQColor(BackgroundColor));
     Disc(p, fFrame, AspectWheel.InnerRingRadius, ToQColor(BackgroundColor));
     p.setBrush(Qt::NoBrush);
-    TCMChartData* chart = fCharts[0];
+    const TCMChartData* chart = fCharts[0];
     const TAspectStyle style = AspectWheel.AspectStyle;
     if (chart) {
         WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Aspect);
-        QElapsedTimer timer;
         const TCMGlyphSeparation& sep = fSeparation[0];
-        for (const auto& pair : AspectPairs()) {
-            const TPlanet& pa = chart->Planet(pair[0]);
-            const TPlanet& pb = chart->Planet(pair[1]);
-            AspectPlanet a{pair[0], pa.EcLongitude(), pa.Speed(), pa.Sign()};
-            AspectPlanet b{pair[1], pb.EcLongitude(), pb.Speed(), pb.Sign()};
-            AspectNames names;
-            timer.start();
-            TAspectTestimony t = EvaluateAspectPair(a, b, fAspectEph, chart->JulianDate(), &names);
-            fLastPerfectionMs += timer.nsecsElapsed() / 1e6;
+        // A value brings the perfections found when it was cast; a bare chart
+        // gets the aspects by sign only.
+        TAspectResults bare;
+        if (!fValues[0] && fChart1Aspects.empty()) bare = CastAspects(*chart, nullptr);
+        const TAspectResults& results =
+            fValues[0] ? fValues[0]->Aspects() : (fChart1Aspects.empty() ? bare : fChart1Aspects);
+        for (const TAspectResult& result : results) {
+            const std::array<int, 2> pair{result.PlanetA, result.PlanetB};
+            const TAspectTestimony& t = result.Testimony;
+            const AspectNames& names = result.Names;
             Aspect = names.Aspect;
             ShortAspect = names.ShortAspect;
             AspectGly = names.AspectGly;
@@ -370,8 +368,8 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
                 // true place for a planet that ring does not show).
                 WheelPoint wa = PointAt(Index(WheelPoint::Sun) + pair[0]);
                 WheelPoint wb = PointAt(Index(WheelPoint::Sun) + pair[1]);
-                double la = sep.Visible(wa) ? sep.GlyPos(wa) : a.longitude;
-                double lb = sep.Visible(wb) ? sep.GlyPos(wb) : b.longitude;
+                double la = sep.Visible(wa) ? sep.GlyPos(wa) : chart->Planet(pair[0]).EcLongitude();
+                double lb = sep.Visible(wb) ? sep.GlyPos(wb) : chart->Planet(pair[1]).EcLongitude();
                 AspectWheel.FindRayPoints(lb, la);
                 const TRayPoints& r = AspectWheel.FRayPoint;
                 TColor color = IsHardAspect(names.Aspect) ? AspectWheel.HardAspectColor : AspectWheel.SoftAspectColor;
@@ -406,7 +404,7 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
 
 
 void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
-    TCMChartData* chart = fCharts[0];
+    const TCMChartData* chart = fCharts[0];
     if (!chart) return;
     WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Ascension);
     const int h = TextHeight(AscensionFontSize);

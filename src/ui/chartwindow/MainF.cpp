@@ -24,6 +24,7 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "ui/chartentry/NewChartF.h"
 #include "ui/chartwindow/ChartDrawing.h"
@@ -95,6 +96,13 @@ TFormMain::TFormMain(ChartWindowServices services, QWidget* parent)
     if (fServices.Hub) fNotes = new TFormSENotes(*fServices.Hub, this);
     RegisterBuiltInTools();
     UpdateActions();
+    // House system, zodiac and the other casting options: the wheel on screen
+    // is cast again with them.
+    if (fServices.SettingsValue)
+        connect(fServices.SettingsValue, &TMonitorSettingsValue::changed, this, [this] {
+            if (!fChartDrawn) return;
+            DrawWheel(fShownCount, fDisplayIndex, fWheelSetup->HorizonIndex(), fWheelSetup->HouseNumIndex());
+        });
 }
 
 TFormMain::~TFormMain() {

@@ -112,9 +112,7 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
         fSEAspects.SetLatitude(first.Latitude());
         fSEAspects.SetLongitude(first.Longitude());
     }
-    for (auto& w : fWheels) w->SetSEIAspects(&fSEAspects);
     fPreviewWheel = std::make_unique<TCMDrawWheel>();
-    fPreviewWheel->SetSEIAspects(&fSEAspects);
     BuildSampleCharts();
 
     auto* layout = new QVBoxLayout(this);
@@ -615,12 +613,16 @@ void TFormChartDesign::BuildSampleCharts() {
         c->NorthNode().SetSpeed(-0.05);
         c->SouthNode().SetEcLongitude(130.0 - shift / 2);
         c->SetIsDiurnal(true);
+        c->SetHiAccuracy(true);
         c->CalculateHermeticLots();
         c->SetPlanetaryDay("Sun");
         c->SetPlanetaryHour("Mars");
         c->SetJulianDate(2447997.0 + k * 200);
         fSampleCharts[k] = std::move(c);
     }
+    // The sample's perfections are found once; the preview only paints them.
+    TSwephAspectEphemeris eph(fSEAspects);
+    fSampleAspects = CastAspects(*fSampleCharts[0], &eph);
 }
 
 QImage TFormChartDesign::PreviewImage(int size) const {
@@ -641,7 +643,8 @@ QImage TFormChartDesign::PreviewImage(int size) const {
     w.SetUseWholeSignHouses(source.UseWholeSignHouses());
     w.SetPixelsPerInch(fServices.PixelsPerInch);
     const_cast<TFormChartDesign*>(this)->ApplyToRenderer(w);
-    for (int k = 1; k <= 4; ++k) w.SetBirthChart(k, fSampleCharts[k - 1].get());
+    for (int k = 1; k <= 4; ++k)
+        w.SetBirthChart(k, fSampleCharts[k - 1].get(), k == 1 ? fSampleAspects : TAspectResults{});
     w.SetCanvasWidth(size | 1);
     w.SetAscendantPos(fSampleCharts[0]->Ascendant().EcLongitude());
     w.SetOrientation(TOrientationType::otAscendant);

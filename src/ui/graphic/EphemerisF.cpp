@@ -31,6 +31,7 @@
 #include "drawing/GlyphFont.h"
 #include "graphic/GraphicEphPaint.h"
 #include "graphic/GraphicEphSource.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "time/DateText.h"
 #include "ui/common/WindowPlacement.h"
@@ -89,6 +90,11 @@ TFormEphemeris::TFormEphemeris(TEphemerisServices services, QWidget* parent)
     setObjectName(QStringLiteral("FormEphemeris"));
     setWindowTitle(QStringLiteral("Graphic Ephemeris"));
     fOptions = fServices.Options ? fServices.Options : &fOwnOptions;
+    if (!fServices.Options && fServices.MonitorSettings) {
+        fOwnOptions = fServices.MonitorSettings->Value().Ephemeris;
+        connect(fServices.MonitorSettings, &TMonitorSettingsValue::changed, this,
+                [this](const MonitorSettings& m) { FollowOptions(m.Ephemeris); });
+    }
     for (TCMDateTime* d : {&fStartDate, &fNowDate, &fEndDate}) {
         d->SetTimeZone(fServices.ZoneHours);
         d->SetJulianDate(fServices.Clock());
@@ -317,9 +323,20 @@ void TFormEphemeris::actDrawHeliacalExecute() {
     SETimeSpan->setValue(2);
     CBTimeSpan->setCurrentIndex(1);
     CBInterval->setCurrentIndex(0);
-    for (int i = 0; i <= 10; ++i) fOptions->NatalVisible[static_cast<std::size_t>(i)] = false;
-    for (int i = 0; i < kGraphTransitBodies; ++i) fOptions->TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
-    fOptions->ShowHeliacal = true;
+    // The preset is this drawing's alone: the options keep the natal lines
+    // for the next "Draw".
+    GraphicEphemerisOptions preset = *fOptions;
+    for (int i = 0; i <= 10; ++i) preset.NatalVisible[static_cast<std::size_t>(i)] = false;
+    for (int i = 0; i < kGraphTransitBodies; ++i) preset.TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
+    preset.ShowHeliacal = true;
+    DrawEphemeris(&preset);
+}
+
+void TFormEphemeris::FollowOptions(const GraphicEphemerisOptions& options) {
+    if (fServices.Options || options == fOwnOptions) return;
+    fOwnOptions = options;
+    if (!FGraphExists) return;
+    actClearCanvasExecute();
     DrawEphemeris();
     // The preset changed the user's fields and options: say what it set.
     statusBar()->showMessage(QStringLiteral("Heliacal Phenomena: from %1 (a month before birth), 2 months, "
@@ -391,7 +408,8 @@ void TFormEphemeris::InitGraph() {
     GraphImg->setPalette(pal);
 }
 
-void TFormEphemeris::DrawEphemeris() {
+void TFormEphemeris::DrawEphemeris(const GraphicEphemerisOptions* preset) {
+    const GraphicEphemerisOptions& options = preset ? *preset : *fOptions;
     if (FGraphExists || !fServices.Hub) return;
     StopWorker();
     fSamples.clear();
@@ -408,10 +426,10 @@ void TFormEphemeris::DrawEphemeris() {
     req.Interval = static_cast<TGraphInterval>(std::clamp(CBInterval->currentIndex(), 0, 3));
     req.Dial = kDials[std::clamp(CBDial->currentIndex(), 0, 3)];
     // The options as they are now: later changes leave this plot alone.
-    req.GlyphSeparation = fOptions->GlyphSeparation;
-    req.ShowHeliacal = fOptions->ShowHeliacal;
-    req.NatalVisible = fOptions->NatalVisible;
-    req.TransitVisible = fOptions->TransitVisible;
+    req.GlyphSeparation = options.GlyphSeparation;
+    req.ShowHeliacal = options.ShowHeliacal;
+    req.NatalVisible = options.NatalVisible;
+    req.TransitVisible = options.TransitVisible;
     req.Natal = NatalLongitudes(fServices.Hub->BirthChart1());
     req.Colors = fServices.Colors;
 

@@ -33,6 +33,7 @@
 #include "ui/monitor/MonitorListsPages.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/MonitorPage.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "time/CMDateTime.h"
 
@@ -548,6 +549,7 @@ void TFormQuorvel::ApplySettings() {
     fClock.SetObserverDetails(fSettings.Alt, fSettings.Press, fSettings.Temp, fClock.Observer().definition);
     ApplyDateStyle();
     if (!fFirstShowing) ApplyHubOptions();
+    if (fServices.SettingsValue) fServices.SettingsValue->Set(fSettings);
 }
 
 void TFormQuorvel::ApplyDateStyle() {

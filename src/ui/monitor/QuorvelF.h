@@ -40,6 +40,7 @@ class TMonitorOptionsPage;
 class TMonitorInfoPage;
 class TMonitorHoursPage;
 class TMonitorAboutPage;
+class TMonitorSettingsValue;
 
 // Sign 0 (Aries) .. 11 (Pisces) of a longitude; lower bounds inclusive.
 int SignIndexOfLongitude(double longitude);
@@ -54,6 +55,8 @@ struct MonitorServices {
     std::function<const TAtlas*()> Atlas;
     SettingsStore* Store = nullptr;
     TFormSwissEph* Hub = nullptr;   // the present sky; none: no angles, planets or alerts
+    // Told the settings each time they are applied, for the windows that follow them.
+    TMonitorSettingsValue* SettingsValue = nullptr;
     UserFolderPaths Folders;        // below the user's documents folder
     std::string DataFolder;         // the program's installed data (sounds, delineations, help)
     std::string ProgramFolder;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "chartfiles/ChartTextRetained.h"
+#include "settings/MonitorSettingsValue.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
@@ -153,6 +154,41 @@ TEST(ChartWindow, HoverOverADrawnPlanetShowsItsHintInTheTooltipAndTheStatusBar) 
     QTest::mouseMove(view, view->Origin() + QPoint(1, view->Side() - 2));
     EXPECT_TRUE(view->LastHint().isEmpty());
     EXPECT_TRUE(rig.window->StatusHint()->text().isEmpty());
+    rig.window->close();
+}
+
+// A change of the monitor's casting options casts the wheel on screen again
+// and redraws it: here the zodiac, which moves every body.
+TEST(ChartWindow, AChangeOfTheMonitorsOptionsRedrawsTheWheel) {
+    ChartWindowRig rig;
+    TMonitorSettingsValue options;
+    options.Set(rig.settings);
+    rig.window = rig.Build(&options);
+    rig.window->resize(1000, 800);
+    rig.window->show();
+    rig.window->AddOpenChart(SampleChart("Options"));
+    rig.window->ShowChartAlone(0);
+    ASSERT_TRUE(rig.window->ChartDrawn());
+    auto sunHint = [&] {
+        rig.window->WheelView()->repaint();
+        for (const THintItem& h : rig.window->WheelView()->Hints().HintSet())
+            if (h.Planet == "Sun" && h.Wheel == 1) return h.Hint;
+        return std::string();
+    };
+    const std::string tropical = sunHint();
+    ASSERT_FALSE(tropical.empty());
+    EXPECT_NEAR(rig.hub.BirthChart1().Sun().EcLongitude(), 25.4, 0.5);
+    // What the monitor does when its options are applied: the hub first, then the value.
+    TChartOptions o = rig.hub.Options();
+    o.Zodiac = TZodiacMode::zmLahiri;
+    rig.hub.SetOptions(o);
+    MonitorSettings changed = rig.settings;
+    changed.Zodiac = static_cast<int>(TZodiacMode::zmLahiri);
+    rig.settings = changed;
+    options.Set(changed);
+    const std::string sidereal = sunHint();
+    EXPECT_NE(sidereal, tropical);
+    EXPECT_NEAR(rig.hub.BirthChart1().Sun().EcLongitude(), 25.4 - 23.7, 0.5);
     rig.window->close();
 }
 

@@ -13,6 +13,7 @@
 
 #include "../monitor/UiTestSupport.h"
 #include "graphic/GraphicEphPaint.h"
+#include "settings/MonitorSettingsValue.h"
 #include "ui/graphic/EphemerisF.h"
 
 using namespace quorvel;
@@ -192,12 +193,63 @@ TEST(EphemerisWindow, HeliacalPresetStartsThirtyDaysBeforeTheChartWith241Steps) 
     EXPECT_EQ(r.Get<QSpinBox>("SETimeSpan")->value(), 2);
     EXPECT_EQ(r.Get<QComboBox>("CBTimeSpan")->currentText(), "Months");
     EXPECT_EQ(r.Get<QComboBox>("CBInterval")->currentText(), "1/4 Day");
-    EXPECT_TRUE(r.options.ShowHeliacal);
-    for (int i = 0; i < 11; ++i) EXPECT_FALSE(r.options.NatalVisible[static_cast<std::size_t>(i)]);
-    EXPECT_TRUE(r.options.NatalVisible[11] && r.options.NatalVisible[12]);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(r.options.TransitVisible[static_cast<std::size_t>(i)], i <= 6) << i;
+    const TGraphicEphRequest& req = r.form->Plot().Request();
+    EXPECT_TRUE(req.ShowHeliacal);
+    for (int i = 0; i < 11; ++i) EXPECT_FALSE(req.NatalVisible[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(req.NatalVisible[11] && req.NatalVisible[12]);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(req.TransitVisible[static_cast<std::size_t>(i)], i <= 6) << i;
     // One phase item per step in each of the six sets.
     for (int h = 0; h < 6; ++h) EXPECT_EQ(r.form->Plot().Heliacal(h).HeliacalPhaseSet().Count(), 241);
+}
+
+// The preset is for its own drawing: the options keep the natal lines, and
+// the next "Draw" shows them again.
+TEST(EphemerisWindow, NatalLinesReturnAfterTheHeliacalPreset) {
+    Rig r;
+    r.options.TransitVisible[1] = true;  // the transiting Moon, which the preset leaves out
+    const GraphicEphemerisOptions before = r.options;
+    r.form->show();
+    r.form->actDrawHeliacalExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    EXPECT_EQ(r.options, before);
+    r.form->actClearCanvasExecute();
+    r.Settings("1990/4/1", 1, 1, 1, 0);
+    r.form->actDrawCanvasExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    const TGraphicEphRequest& req = r.form->Plot().Request();
+    for (int i = 0; i < 13; ++i) EXPECT_TRUE(req.NatalVisible[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(req.TransitVisible[1]);
+}
+
+// Without options of its own the window follows the monitor's "&Ephemeris"
+// options, and a plot on screen is drawn again when they change.
+TEST(EphemerisWindow, FollowsTheMonitorsEphemerisOptions) {
+    Rig r;
+    TMonitorSettingsValue monitor;
+    MonitorSettings m;
+    m.Ephemeris.NatalVisible.fill(false);
+    monitor.Set(m);
+    TEphemerisServices s;
+    s.Hub = &r.hub;
+    s.Clock = [] { return 2460311.0; };
+    s.MonitorSettings = &monitor;
+    TFormEphemeris form(s);
+    form.resize(900, 600);
+    form.show();
+    form.findChild<QLineEdit*>(QStringLiteral("EditDate"))->setText(QStringLiteral("1990/4/1"));
+    form.findChild<QComboBox*>(QStringLiteral("CBTimeSpan"))->setCurrentIndex(1);
+    form.findChild<QComboBox*>(QStringLiteral("CBInterval"))->setCurrentIndex(1);
+    form.actDrawCanvasExecute();
+    ASSERT_TRUE(form.WaitForDrawing());
+    EXPECT_EQ(form.Plot().Request().NatalVisible, m.Ephemeris.NatalVisible);
+
+    m.Ephemeris.NatalVisible.fill(true);
+    m.Ephemeris.TransitVisible[1] = true;
+    monitor.Set(m);
+    ASSERT_TRUE(form.WaitForDrawing());
+    EXPECT_TRUE(form.Plot().Complete());
+    EXPECT_EQ(form.Plot().Request().NatalVisible, m.Ephemeris.NatalVisible);
+    EXPECT_TRUE(form.Plot().Request().TransitVisible[1]);
 }
 
 TEST(EphemerisWindow, PointerReadOutHoverAndClickForTheTransitBar) {
