@@ -193,6 +193,10 @@ bool TGraphicEphPlot::Begin(const TGraphicEphRequest& request, int width, int he
     for (int i = 0; i < kWheelPointCount; ++i) fGlyphSep.SetVisible(PointAt(i), false);
 
     fSteps = request.StepDates();
+    // A line per body per step (two across a wrap) and a heliacal record per
+    // finder per step: growing by doubling copied the plot several times over.
+    fPrims.reserve(fPrims.size() + fSteps.size() * 14 + 512);
+    for (auto& h : fHeliacal) h.HeliacalPhaseSet().Reserve(fSteps.size());
     DrawFrame();
     DrawDegreeScale();
     DrawTimeBand();
