@@ -175,7 +175,8 @@ int RunList(CliArgs& a) {
 
     TBirthChartCollection charts;
     std::vector<ChartRecordProblem> problems;
-    auto error = ReadChartFile(files[0], order, charts, &problems);
+    const ChartMomentRange moments = CastableMoments();
+    auto error = ReadChartFile(files[0], order, charts, &problems, &moments);
     if (error && error->kind != ChartFileError::Kind::Format) return ReportFileError(*error);
 
     // Whatever was read before a fault is shown; the fault follows on stderr.
@@ -317,6 +318,9 @@ int RunAdd(CliArgs& a) {
                            dt.Latitude(), shownZone, zone, FormatLongTime(*dayFraction),
                            FormatDateText(*date, order), place.value_or(""), 0, "", "",
                            source.value_or(""), 0);
+    // The check of every chart read: here the moment the ephemeris must cover.
+    const ChartMomentRange moments = CastableMoments();
+    if (auto fault = ChartValueFault(pool.GetBirthChartItem(0), order, "", {}, &moments)) return Bad(fault->ErrorText());
     return SaveInto(files[0], pool, order);
 }
 
@@ -330,8 +334,10 @@ int RunImport(CliArgs& a) {
 
     TBirthChartCollection pool;
     bool faults = false;
+    const ChartMomentRange moments = CastableMoments();
     for (size_t i = 1; i < files.size(); ++i) {
-        if (auto e = ImportOldChartFile(files[i], order, pool)) {
+        // A refused file is named with its line; the others are imported.
+        if (auto e = ImportOldChartFile(files[i], order, pool, &moments)) {
             ReportFileError(*e);
             faults = true;
         }

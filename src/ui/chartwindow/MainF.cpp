@@ -324,8 +324,15 @@ void TFormMain::BuildWindow() {
         UpdateActions();
         ListClicked();
     });
+    // Choosing a chart that cannot be drawn says why.
+    connect(LBChartData, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TellChartFault(LBChartData->row(item)); });
     connect(LBChartData, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { ShowChartAlone(LBChartData->row(item)); });
+            [this](QListWidgetItem* item) {
+                // The click before has said why a chart with a fault is not drawn.
+                const int row = LBChartData->row(item);
+                if (ChartFault(row).isEmpty()) ShowChartAlone(row);
+            });
     // Command hints go to the status bar too, a space before each.
     for (auto& [name, action] : fActions)
         connect(action, &QAction::hovered, this, [this, a = action] { ShowStatusHint(a->statusTip()); });
