@@ -242,7 +242,8 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         if (names.empty() && !idx) return Bad("with --file give --chart NAME or --index N");
         if (ReportLeftovers(a, "render")) return 2;
         std::vector<ChartRecordProblem> problems;
-        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems)) {
+        const ChartMomentRange moments = CastableMoments();
+        if (auto e = ReadChartFile(*file, DateOrder(), charts, &problems, &moments)) {
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
         }

@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include "ui/common/SingleInstance.h"
@@ -323,6 +324,12 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &quorvel::TSingleInstance::FilesRequested, chartWindow.get(), openFiles);
     if (!chartFiles.isEmpty() && !shooting && !measuring)
         QTimer::singleShot(0, chartWindow.get(), [openFiles, chartFiles] { openFiles(chartFiles); });
+
+    // A settings file too large to be one was set aside: say so once the monitor is up.
+    if (!store->LoadNote().empty() && !shooting && !measuring)
+        QTimer::singleShot(0, &monitor, [&monitor, note = QString::fromStdString(store->LoadNote())] {
+            QMessageBox::warning(&monitor, QStringLiteral("Quorvel"), note);
+        });
 
     if (measuring) {
         QTextStream(stdout) << "main entered: " << QString::number(atMain, 'f', 1) << " ms; monitor built: "

@@ -152,6 +152,8 @@ public:
     // 1-based number of the line the next Take* call reads.
     int NextLineNumber() const { return static_cast<int>(fNext) + 1; }
     size_t LinesLeft() const { return fLines.size() - fNext; }
+    // Whether the text's last line has its line end (a file cut short has none).
+    bool EndsWithLineEnd() const { return !fText.empty() && fText.back() == '\n'; }
 
     // Each returns false and fills Error() when the line is missing or does
     // not hold the value; what describes the missing line goes in the message.

@@ -23,6 +23,10 @@ int DaysInMonth(int year, int month);
 // exist in any calendar" (before -4712) or "This day does not exist in June".
 std::optional<std::string> DateRangeProblem(const CalendarDate& date);
 
+// Nothing unless the date is one of 5 to 14 October 1582, which the
+// Gregorian reform dropped; then why it does not exist.
+std::optional<std::string> DroppedDayProblem(const CalendarDate& date);
+
 // The one check of a date typed by the user (the command line): the text is
 // read whole (ParseWholeDateText), and the date is one some calendar has -
 // DateRangeProblem, and none of 5 to 14 October 1582, which the Gregorian

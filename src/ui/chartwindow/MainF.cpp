@@ -343,9 +343,17 @@ void TFormMain::BuildWindow() {
         UpdateActions();
         ListClicked();
     });
-    // A double click or Enter on a line draws that chart alone.
+    // Choosing a chart that cannot be drawn says why; a double click or Enter
+    // on a line draws that chart alone (the click before has said why a chart
+    // with a fault is not drawn).
+    connect(LBChartData, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TellChartFault(LBChartData->row(item)); });
     connect(LBChartData, &QListWidget::activated, this, [this](const QModelIndex& index) {
-        if (index.isValid()) ShowChartAlone(index.row());
+        if (!index.isValid()) return;
+        if (ChartFault(index.row()).isEmpty())
+            ShowChartAlone(index.row());
+        else
+            TellChartFault(index.row());
     });
     // Command hints go to the status bar too, a space before each.
     for (auto& [name, action] : fActions)

@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chartfiles/CMBirthCharts.h"
+#include "chartfiles/ChartCheck.h"
 #include "drawing/SquareF.h"
 #include "ui/chartwindow/ChartServices.h"
 #include "ui/common/UtilitiesF.h"
@@ -55,8 +57,15 @@ public:
     const TBirthChartCollection& OpenCollection() const { return fOpen.BirthChartSet(); }
     QListWidget* LBChartData = nullptr;
     // Every adding path ends here: the chart joins the list with the next
-    // sequence number. Returns its row.
+    // sequence number. Returns its row. A chart with a fault (ChartValueFault:
+    // a value chart entry refuses, a moment outside the ephemeris) is listed
+    // marked, with the fault, and is not drawn until it is mended in the entry
+    // form; `fault` is the reader's, naming file and line, else the chart is
+    // checked here.
     int AddOpenChart(const TBirthChartItem& chart);
+    int AddOpenChart(const TBirthChartItem& chart, const std::optional<ChartFileError>& fault);
+    // The fault of the chart at `row`, empty when it may be drawn.
+    QString ChartFault(int row) const;
     // Adds the charts of a chart file (".hcx"); false, with the reason shown, when it cannot be read.
     bool OpenChartFile(const QString& path);
     std::vector<int> SelectedRows() const;
@@ -174,6 +183,12 @@ private:
     void BuildGroupBar();
     void FormShow();
     void ListClicked();
+    // The ephemeris range the charts are checked against (none without a hub).
+    std::optional<ChartMomentRange> CastableMoments() const;
+    // Says why a chart with a fault is not drawn; false when it has none.
+    bool TellChartFault(int row);
+    // Adds charts a reader returned, each with its fault from `problems`.
+    void AddReadCharts(const TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems);
     void UpdateSquareTab();
     void SelectRow(int row);
     void ExportImageDialog();

@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
+#include "calculation/EphemerisMoments.h"
 #include "calculation/SwEphF.h"
 #include "chartfiles/ChartTextImport.h"
 #include "chartfiles/ChartTextRetained.h"
@@ -64,17 +66,50 @@ void TFormMain::SelectRow(int row) {
     LBChartData->item(row)->setSelected(true);
 }
 
+namespace {
+// The fault of a listed chart travels with its line.
+constexpr int kFaultRole = Qt::UserRole + 1;
+}  // namespace
+
+std::optional<ChartMomentRange> TFormMain::CastableMoments() const {
+    if (!fServices.Hub) return std::nullopt;
+    return EphemerisMoments(fServices.Hub->SEIChart1());
+}
+
 int TFormMain::AddOpenChart(const TBirthChartItem& chart) {
+    const auto moments = CastableMoments();
+    return AddOpenChart(chart, ChartValueFault(chart, DateOrder(), "", {}, moments ? &*moments : nullptr));
+}
+
+int TFormMain::AddOpenChart(const TBirthChartItem& chart, const std::optional<ChartFileError>& fault) {
     // Numbers are not reused after removals until the list is cleared.
     const int number = OpenCollection().Count() + FDelChartCount + 1;
     OpenCollection().Add(chart);
-    LBChartData->addItem(QString::number(number) + QLatin1Char(' ') + Q(chart.ChartName()));
+    auto* item = new QListWidgetItem(QString::number(number) + QLatin1Char(' ') + Q(chart.ChartName()));
+    if (fault) {
+        item->setData(kFaultRole, Q(fault->ErrorText()));
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    LBChartData->addItem(item);
     const int row = LBChartData->count() - 1;
     SelectRow(row);
     ListClicked();
     UpdateActions();
     emit ChartsChanged();
     return row;
+}
+
+QString TFormMain::ChartFault(int row) const {
+    if (row < 0 || row >= LBChartData->count()) return {};
+    return LBChartData->item(row)->data(kFaultRole).toString();
+}
+
+bool TFormMain::TellChartFault(int row) {
+    const QString fault = ChartFault(row);
+    if (fault.isEmpty()) return false;
+    fMessenger.Error(QStringLiteral("This chart cannot be drawn until it is mended (Edit Chart): %1").arg(fault));
+    return true;
 }
 
 void TFormMain::ListClicked() {
@@ -84,7 +119,10 @@ void TFormMain::ListClicked() {
         return;
     }
     QString hint = ChartListHint(OpenCollection().GetBirthChartItem(rows.back()));
+    const QString fault = ChartFault(rows.back());
+    if (!fault.isEmpty()) hint += QStringLiteral("\rCannot be drawn: ") + fault;
     LBChartData->setToolTip(hint.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (!fault.isEmpty()) ShowStatusHint(QStringLiteral("Cannot be drawn: ") + fault);
 }
 
 void TFormMain::UpdateActions() {
@@ -202,9 +240,12 @@ void TFormMain::RestoreRetainedCharts() {
     fRetainedRestored = true;
     if (fServices.Folders.ChartsRet.empty()) return;
     TBirthChartCollection charts;
-    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrder(), charts);
+    std::vector<ChartRecordProblem> problems;
+    const auto moments = CastableMoments();
+    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrder(), charts, &problems,
+                                moments ? &*moments : nullptr);
     // The charts read before a fault still come back; the fault is told.
-    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    AddReadCharts(charts, problems);
     FChartsRetained = charts.Count() > 0;
     if (e && e->kind != ChartFileError::Kind::NotFound) fMessenger.Error(Q(e->ErrorText()));
     UpdateActions();
@@ -218,19 +259,40 @@ void TFormMain::ImportCharts(const QStringList& given) {
                                               QStringLiteral("Old chart files (*.cht);;All files (*)"));
     }
     QStringList faults;
+    const auto moments = CastableMoments();
     for (const QString& f : files) {
         TBirthChartCollection one;
-        if (auto e = ImportOldChartFile(f.toStdString(), DateOrder(), one))
+        // A refused file is named with its line; the others are imported.
+        if (auto e = ImportOldChartFile(f.toStdString(), DateOrder(), one, moments ? &*moments : nullptr))
             faults << Q(e->ErrorText());
-        for (const TBirthChartItem& c : one) AddOpenChart(c);
+        for (const TBirthChartItem& c : one) AddOpenChart(c, std::nullopt);
     }
     if (!faults.isEmpty()) fMessenger.Error(faults.join(QLatin1Char('\n')));
 }
 
+void TFormMain::AddReadCharts(const TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems) {
+    std::vector<const ChartFileError*> faultOf(static_cast<std::size_t>(charts.Count()), nullptr);
+    for (const auto& p : problems)
+        if (p.index >= 0 && p.index < charts.Count()) faultOf[static_cast<std::size_t>(p.index)] = &p.error;
+    QStringList said;
+    for (int i = 0; i < charts.Count(); ++i) {
+        const ChartFileError* fault = faultOf[static_cast<std::size_t>(i)];
+        AddOpenChart(charts.GetBirthChartItem(i), fault ? std::optional<ChartFileError>(*fault) : std::nullopt);
+        if (fault) said << Q(fault->ErrorText());
+    }
+    // Listed, marked, and said once for the whole file.
+    if (!said.isEmpty())
+        fMessenger.Error((said.size() == 1 ? QStringLiteral("1 chart cannot be drawn")
+                                           : QStringLiteral("%1 charts cannot be drawn").arg(said.size())) +
+                         QStringLiteral(" until mended in the entry form (Edit Chart):\n") + said.join(QLatin1Char('\n')));
+}
+
 bool TFormMain::OpenChartFile(const QString& path) {
     TBirthChartCollection charts;
-    auto e = ReadChartFile(path.toStdString(), DateOrder(), charts);
-    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    std::vector<ChartRecordProblem> problems;
+    const auto moments = CastableMoments();
+    auto e = ReadChartFile(path.toStdString(), DateOrder(), charts, &problems, moments ? &*moments : nullptr);
+    AddReadCharts(charts, problems);
     if (e) {
         fMessenger.Error(e->kind == ChartFileError::Kind::NotFound
                              ? QStringLiteral("Chart File not found: %1").arg(path)
@@ -339,6 +401,16 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
         if (index[static_cast<std::size_t>(i)] < 0 || index[static_cast<std::size_t>(i)] >= OpenCollection().Count())
             return;
         hub.SetSlotChartIndex(i + 1, index[static_cast<std::size_t>(i)]);
+    }
+    // A chart with a fault is not cast: it would be drawn at a moment or
+    // place other than the one it names.
+    for (int i = 0; i < count; ++i) {
+        if (!TellChartFault(index[static_cast<std::size_t>(i)])) continue;
+        fChartDrawn = false;
+        fWheelView->Refresh();
+        fSquareView->Invalidate();
+        UpdateActions();
+        return;
     }
     fDisplayIndex = index;
     const TBirthChartItem& first = OpenCollection().GetBirthChartItem(index[0]);
