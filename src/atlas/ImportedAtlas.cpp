@@ -116,7 +116,7 @@ public:
         auto starting = Query((std::string("SELECT ") + kColumns +
                                " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
                                " LIMIT ?3)").c_str(),
-                              key, key + "\xff", static_cast<long long>(std::max<size_t>(limit, 200)));
+                              key, key + "\xff", static_cast<long long>(std::min<size_t>(limit * 4, 200)));
         std::stable_sort(starting.begin(), starting.end(),
                          [](const AtlasPlace& a, const AtlasPlace& b) { return a.Population > b.Population; });
         add(std::move(starting), false);
