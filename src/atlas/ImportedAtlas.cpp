@@ -318,6 +318,9 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
         Statement any(db, alternates ? "SELECT 1 FROM alt_names LIMIT 1" : "SELECT 1 WHERE 0");
         alternates = alternates && any.S && sqlite3_step(any.S) == SQLITE_ROW;
     }
+    // Searches read pages all over the file: a page cache of up to 32 MiB
+    // (filled only as pages are read) spares most of the reads after the first.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
 }
