@@ -116,7 +116,7 @@ public:
         auto starting = Query((std::string("SELECT ") + kColumns +
                                " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
                                " LIMIT ?3)").c_str(),
-                              key, key + "\xff", static_cast<long long>(std::max<size_t>(limit, 200)));
+                              key, key + "\xff", static_cast<long long>(std::min<size_t>(limit * 4, 200)));
         std::stable_sort(starting.begin(), starting.end(),
                          [](const AtlasPlace& a, const AtlasPlace& b) { return a.Population > b.Population; });
         add(std::move(starting), false);
@@ -318,6 +318,9 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
         Statement any(db, alternates ? "SELECT 1 FROM alt_names LIMIT 1" : "SELECT 1 WHERE 0");
         alternates = alternates && any.S && sqlite3_step(any.S) == SQLITE_ROW;
     }
+    // Searches read pages all over the file: a page cache of up to 32 MiB
+    // (filled only as pages are read) spares most of the reads after the first.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
 }
