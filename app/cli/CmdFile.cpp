@@ -33,6 +33,8 @@ const char* const kFileHelp =
     "                                     [--type natal|event|horary] [--source TEXT] [--notes TEXT]\n"
     "                                     [--date-order ORDER]\n"
     "       quorvel-cli file import FILE.hcx OLD.cht... [--date-order ORDER]\n"
+    "       quorvel-cli file import FILE.hcx SOURCE --format aaf|csv|cht [--zone-sign east|west]\n"
+    "       quorvel-cli file export FILE.hcx --format aaf|csv|jsonl [--out F] [--zone-sign east|west]\n"
     "       quorvel-cli file backup FILE.hcx...\n"
     "       quorvel-cli file restore FILE.hcx...\n"
     "\n"

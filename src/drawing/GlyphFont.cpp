@@ -16,6 +16,9 @@
 #ifndef QUORVEL_FONT_INSTALL_DIR
 #define QUORVEL_FONT_INSTALL_DIR ""
 #endif
+#ifndef QUORVEL_BUILD_DIR
+#define QUORVEL_BUILD_DIR ""
+#endif
 
 namespace quorvel {
 
@@ -26,9 +29,15 @@ const QString kFileName = QStringLiteral("AstroKV.ttf");
 
 QString GlyphFontFile() {
     QStringList dirs;
-    if (QCoreApplication::instance())
-        dirs << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvel/fonts");
-    dirs << QStringLiteral(QUORVEL_FONT_INSTALL_DIR) << QStringLiteral(QUORVEL_FONT_SOURCE_DIR);
+    // The source tree only serves a program run from its build tree.
+    bool fromBuild = true;
+    if (QCoreApplication::instance()) {
+        const QString here = QCoreApplication::applicationDirPath();
+        dirs << here + QStringLiteral("/../share/quorvel/fonts");
+        fromBuild = here.startsWith(QStringLiteral(QUORVEL_BUILD_DIR));
+    }
+    dirs << QStringLiteral(QUORVEL_FONT_INSTALL_DIR);
+    if (fromBuild) dirs << QStringLiteral(QUORVEL_FONT_SOURCE_DIR);
     for (const QString& d : dirs) {
         if (d.isEmpty()) continue;
         QFileInfo f(d + QLatin1Char('/') + kFileName);
