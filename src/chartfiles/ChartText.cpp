@@ -122,12 +122,40 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string DecodeText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-        return std::string(bytes);
+namespace {
+
+// A leading byte-order mark goes when the first line is UTF-8.
+std::string_view WithoutBom(std::string_view bytes) {
+    if (bytes.substr(0, 3) != "\xEF\xBB\xBF") return bytes;
+    const size_t nl = bytes.find('\n');
+    return IsValidUtf8(bytes.substr(0, nl)) ? bytes.substr(3) : bytes;
+}
+
+// Line by line: one stray legacy byte must not turn the file's UTF-8 names
+// into mojibake when it is written back. No UTF-8 sequence holds a line feed,
+// so splitting at it keeps every sequence whole.
+std::string DecodeMixed(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t nl = bytes.find('\n', pos);
+        const size_t end = nl == std::string_view::npos ? bytes.size() : nl + 1;
+        const std::string_view line = bytes.substr(pos, end - pos);
+        if (IsValidUtf8(line))
+            out.append(line);
+        else
+            out += Windows1252ToUtf8(line);
+        pos = end;
     }
-    return Windows1252ToUtf8(bytes);
+    return out;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(WithoutBom(bytes));
+    return DecodeMixed(WithoutBom(bytes));
 }
 
 std::string DecodeOwnedText(std::string&& bytes) {
@@ -135,7 +163,7 @@ std::string DecodeOwnedText(std::string&& bytes) {
         if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") bytes.erase(0, 3);
         return std::move(bytes);
     }
-    return Windows1252ToUtf8(bytes);
+    return DecodeMixed(WithoutBom(bytes));
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text layer under the chart, retained-charts and alerts files:
-// decoding (UTF-8, else Windows-1252), line splitting (CR LF or LF), the
+// decoding (per line: UTF-8, else Windows-1252), line splitting (CR LF or LF), the
 // number and Boolean texts, the line-break escape of text values, the
 // atomic write (temporary file, fsync, rename) and the lock that keeps two
 // writers of one file apart.
@@ -39,8 +39,8 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined map to
 // the C1 controls of the same value, as Windows does.
 std::string Windows1252ToUtf8(std::string_view bytes);
-// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped),
-// else Windows-1252.
+// Line by line: a line that is valid UTF-8 is kept as it is, any other line
+// is read as Windows-1252 (a leading byte-order mark dropped).
 std::string DecodeText(std::string_view bytes);
 // The same, reusing the buffer when it is UTF-8.
 std::string DecodeOwnedText(std::string&& bytes);

@@ -37,4 +37,11 @@ check "damaged names the file" "damaged.hcx, line" "$(cat err.txt)"
 "$cli" file add charts.hcx --name "X" --date 2000/2/30 --time 12:00 --zone 0 >/dev/null 2>err.txt
 [ $? = 2 ] && echo "ok   impossible date refused" || { echo "FAIL impossible date"; fail=1; }
 cmp -s charts.hcx before.hcx && echo "ok   refused add leaves the file" || { echo "FAIL file changed"; fail=1; }
+
+# A name in a legacy code page is refused, not stored as bytes a reader has to guess at.
+"$cli" file add charts.hcx --name $'Ren\xe9' --date 2000/1/1 --time 12:00 --lat "0N0 0" --lon "0E0 0" --zone 0 \
+  >/dev/null 2>err.txt
+[ $? = 2 ] && echo "ok   non-UTF-8 name refused" || { echo "FAIL non-UTF-8 name"; fail=1; }
+check "non-UTF-8 message" 'Ren\xE9' "$(cat err.txt)"
+cmp -s charts.hcx before.hcx && echo "ok   refused name leaves the file" || { echo "FAIL file changed by name"; fail=1; }
 exit $fail
