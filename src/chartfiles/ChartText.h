@@ -66,10 +66,16 @@ std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string
 std::optional<ChartFileError> ReplaceProblem(const std::string& path);
 
 // Writes bytes to a temporary file in the same folder, flushes it to disk and
-// renames it over path, so the old file stays whole whatever happens. A new
-// file gets the usual permissions, a replaced one keeps its own; a read-only
-// file or one that is not a regular file is not replaced (ReplaceProblem).
-// The fault's message is the system's reason ("No space left on device").
+// renames it over path, so the old file stays whole whatever happens. The
+// one rule of every writer of the program: only a missing or regular file is
+// written (a link is followed); a device, a pipe, a socket, a folder or a
+// link to one, and a read-only file, are not replaced (ReplaceProblem). A
+// new file gets the usual permissions; a replaced one keeps its owner, group
+// and permissions, and is refused when its owner cannot be kept. The
+// temporary file is ".<file>.<pid>-<random>.tmp"; one a killed writer left
+// (its process gone, its owner this user) is removed by the next write of
+// the same file. The fault's message is the system's reason ("No space left
+// on device").
 // This is the last step of a write; callers hold the file's UserFileLock and
 // have read the old file completely (see UpdateChartFile in CMBirthCharts.h).
 std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::string_view bytes);
@@ -93,7 +99,8 @@ public:
     UserFileLock& operator=(const UserFileLock&) = delete;
 
     // Takes the lock of path, waiting up to `wait` for another writer. The
-    // fault (Kind::Write) says the file is busy, or why no lock could be made.
+    // fault (Kind::Write) says the file is busy, or why no lock could be made:
+    // a read-only folder, or a lock file another user left, named with its owner.
     std::optional<ChartFileError> Acquire(const std::string& path,
                                           std::chrono::milliseconds wait = kUserFileLockWait);
     void Release();
