@@ -47,7 +47,7 @@ int AsNobody(const std::function<int()>& body) {
 TEST(AtomicWrite, NothingButARegularFileIsReplaced) {
     TempFolder dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/null", dir / "null.png");
+    std::filesystem::create_symlink(test::DeviceToLinkTo(dir.Path()), dir / "null.png");
     std::filesystem::create_symlink(dir / "pipe.png", dir / "to-pipe.png");
     std::filesystem::create_directory(dir / "folder.png");
     std::vector<std::string> targets = {"pipe.png", "null.png", "to-pipe.png", "folder.png"};
@@ -68,7 +68,7 @@ TEST(AtomicWrite, NothingButARegularFileIsReplaced) {
         EXPECT_EQ(before.st_ino, after.st_ino) << name;
         EXPECT_EQ(before.st_mode, after.st_mode) << name;
     }
-    EXPECT_EQ(Names(dir.Path()).size(), targets.size());
+    EXPECT_EQ(Names(dir.Path()).size(), targets.size() + (::geteuid() == 0 ? 1 : 0));
 }
 
 TEST(AtomicWrite, ATemporaryOfAKilledWriterIsRemovedByTheNext) {
