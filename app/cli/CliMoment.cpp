@@ -304,8 +304,8 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
         out.place = *p;
         if (!latGiven && !lonGiven) {
             const TAtlas atlas = OpenAtlas(UserAtlasPath());
-            for (const auto& note : atlas.Notes()) std::cerr << "quorvel-cli: " << note << "\n";
             const AtlasLookup found = atlas.Resolve(*p);
+            for (const auto& note : atlas.Notes()) std::cerr << "quorvel-cli: " << note << "\n";
             if (found.Status != AtlasLookupStatus::Found) return Fail(found.Message);
             atlasPlace = found.Place;
             out.place = found.Place.Label();

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include <QList>
+#include <QString>
+
 #include "CliArgs.h"
 #include "Commands.h"
 #include "atlas/Atlas.h"
@@ -19,12 +22,37 @@ constexpr const char* kHelp =
     "       quorvel-cli atlas import DUMP [--admin1 FILE] [--atlas FILE]\n"
     "\n"
     "search   places whose name starts with TEXT, most populous first; \"Paris, Texas\"\n"
-    "         narrows by region or country. Case and accents do not count.\n"
+    "         narrows by region or country. Case and accents do not count. Other names\n"
+    "         (München, Wien, Bombay, Peking) find the place too, after places whose own\n"
+    "         name it is.\n"
     "import   reads a GeoNames dump (cities500.txt, cities1000.txt, allCountries.txt ...,\n"
     "         tab-separated, from download.geonames.org) into the imported atlas, which\n"
     "         searches then use first. Region names come from admin1CodesASCII.txt beside\n"
     "         the dump or from --admin1.\n"
     "--atlas  the imported atlas's file (default: the user's data folder, quorvel/atlas.sqlite)\n";
+
+// Columns a text takes in a terminal: a combining mark none, a wide East
+// Asian character two, every other character one.
+size_t DisplayWidth(const std::string& utf8) {
+    size_t width = 0;
+    for (const uint c : QString::fromStdString(utf8).toUcs4()) {
+        const auto category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+            continue;
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+                          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+                          (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+std::string PaddedTo(std::string text, size_t columns) {
+    const size_t width = DisplayWidth(text);
+    if (width < columns) text.append(columns - width, ' ');
+    return text;
+}
 
 std::string PlaceJson(const AtlasPlace& p) {
     return JsonObject()
@@ -59,20 +87,20 @@ int Search(CliArgs& a, const std::string& atlasPath) {
     std::string text;
     for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
     const TAtlas atlas = OpenAtlas(atlasPath);
-    for (const auto& n : atlas.Notes()) std::cerr << "quorvel-cli atlas: " << n << "\n";
     const auto places = atlas.Search(text, static_cast<size_t>(limit));
+    const auto unknown = places.empty() ? atlas.Resolve(text) : AtlasLookup{};
+    for (const auto& n : atlas.Notes()) std::cerr << "quorvel-cli atlas: " << n << "\n";
     if (json) {
         std::vector<std::string> items;
         for (const auto& p : places) items.push_back(PlaceJson(p));
         std::cout << JsonArray(items) << "\n";
     } else {
         for (const auto& p : places)
-            std::printf("%-50s %9s %10s  %-24s %lld\n", p.Label().c_str(), p.LatitudeText().c_str(),
+            std::printf("%s %9s %10s  %-24s %lld\n", PaddedTo(p.Label(), 50).c_str(), p.LatitudeText().c_str(),
                         p.LongitudeText().c_str(), p.Zone.c_str(), p.Population);
     }
     if (places.empty()) {
-        const auto r = atlas.Resolve(text);
-        std::cerr << "quorvel-cli atlas: " << r.Message << "\n";
+        std::cerr << "quorvel-cli atlas: " << unknown.Message << "\n";
         return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "CliArgs.h"
+#include "CliExchange.h"
 #include "CliMoment.h"
 #include "Commands.h"
 #include "chartfiles/CMBirthCharts.h"
@@ -42,6 +43,25 @@ const char* const kFileHelp =
     "as many as its first line says) and is not read-only; writers of one file wait for each other\n"
     "(a lock file FILE.hcx.lock exists while one writes). A chart whose values are impossible (latitude\n"
     "past 90, zone beyond 24 hours, no name, a date no calendar has) is kept and reported by line.\n"
+    "\n"
+    "Exchange formats ('import --format', 'export --format'; .cht import stays the default):\n"
+    "  aaf    #A93:name,first name,sex,d.m.yyyy[g|j],hh:mm[:ss],place,country and\n"
+    "         #B93:Julian day UT,48n51[:ss],2e21[:ss],1hE00 (zone, E east/W west),daylight saving;\n"
+    "         other lines are passed over. Years are astronomical (-43 is 44 BC); a date without g/j\n"
+    "         is in the program's calendar (Julian before 5 October 1582). A Julian day must agree\n"
+    "         with date, time and zone within a minute (with or without the daylight-saving hours).\n"
+    "         \"Surname, First\" is written as two fields; other commas in a field become ';'.\n"
+    "         AAF holds no chart type, source, notes or zone text (an imported chart is natal).\n"
+    "  csv    header row name,date,time,zone,latitude,longitude,place,type,source,notes,zone_text\n"
+    "         (RFC 4180 quoting, UTF-8); date year-month-day (astronomical year, same calendar),\n"
+    "         time hh:mm[:ss] on 24 hours, zone an offset east of Greenwich (+01:00, -05:30, 5.5, Z)\n"
+    "         or an IANA name (Europe/Paris, read at the chart's moment), latitude and longitude in\n"
+    "         decimal degrees north and east positive (or 48N51 24). --zone-sign west reads and\n"
+    "         writes offsets west positive, as the program shows them.\n"
+    "  jsonl  (export only) one JSON object per line with the CSV fields and julian_day (UT).\n"
+    "A record that does not read is reported by line and skipped whole; the others are added\n"
+    "(a name the file already holds is refused, as always). Export writes to stdout, or with --out\n"
+    "to F under F's lock, whole and atomically; a chart that cannot be written is reported.\n"
     "\n"
     "  --date DATE         local date in the date order: 2024/6/21, 2024-06-21, -500/3/1, 44/3/15 BC\n"
     "  --time TIME         local clock time: 12:00, 7:34:19 AM, 19.34\n"
@@ -323,13 +343,34 @@ int RunAdd(CliArgs& a) {
 int RunImport(CliArgs& a) {
     int order = kDateOrderScientific;
     if (!ReadDateOrder(a, order)) return kBadInput;
+    const std::string format = a.Value("--format").value_or("cht");
+    const std::string zoneSign = a.Value("--zone-sign").value_or("east");
     if (UnknownOption(a, "file import")) return kBadInput;
+    if (format != "cht" && format != "aaf" && format != "csv")
+        return Bad("quorvel-cli file import: --format takes aaf, csv or cht");
+    if (zoneSign != "east" && zoneSign != "west") return Bad("--zone-sign takes east or west");
     auto files = a.Positionals();
     if (files.size() < 2)
-        return Bad("quorvel-cli file import: name the chart file, then the .cht files (see --help)");
+        return Bad("quorvel-cli file import: name the chart file, then the files to import (see --help)");
 
     TBirthChartCollection pool;
     bool faults = false;
+    if (format != "cht") {
+        for (size_t i = 1; i < files.size(); ++i) {
+            ExchangeImport read;
+            if (auto e = ReadExchangeSource(files[i], format, order, zoneSign == "west", read)) {
+                ReportFileError(*e);
+                faults = true;
+                continue;
+            }
+            for (const auto& s : read.skipped)
+                std::cerr << files[i] << ", line " << s.line << ": " << s.reason << " (skipped)\n";
+            faults = faults || !read.skipped.empty();
+            for (const auto& c : read.charts) pool.Add(c);
+        }
+        const int status = pool.Empty() ? (std::cout << "0 Files were saved.\n", kOk) : SaveInto(files[0], pool, order);
+        return faults && status == kOk ? kFailed : status;
+    }
     for (size_t i = 1; i < files.size(); ++i) {
         if (auto e = ImportOldChartFile(files[i], order, pool)) {
             ReportFileError(*e);
@@ -392,6 +433,11 @@ int RunFileCommand(const std::vector<std::string>& args) {
     if (sub == "list") return RunList(a);
     if (sub == "add") return RunAdd(a);
     if (sub == "import") return RunImport(a);
+    if (sub == "export") {
+        int order = kDateOrderScientific;
+        if (!ReadDateOrder(a, order)) return kBadInput;
+        return RunExport(a, order);
+    }
     if (sub == "backup") return RunBackup(a);
     if (sub == "restore") return RunRestore(a);
     std::cerr << "quorvel-cli file: unknown subcommand '" << sub << "' (see --help)\n";

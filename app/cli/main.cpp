@@ -35,7 +35,7 @@ const Command kCommands[] = {
     {"graphic", quorvel::cli::RunGraphicCommand, "plot the transiting longitudes against time over a chart's natal lines"},
 #endif
 #ifdef QUORVEL_CLI_FILE
-    {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, back up and restore chart files"},
+    {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, export, back up and restore chart files"},
 #endif
 };
 

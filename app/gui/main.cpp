@@ -214,6 +214,10 @@ int main(int argc, char** argv) {
         if (chartWindow) chartWindow->ShowCurrentChart();
     };
 
+    // The export editor docks into the chart window like the other tool windows.
+    services.HostExportEditor = [&chartWindow](QWidget* editor) {
+        if (chartWindow) chartWindow->AddToolWindow(QStringLiteral("Export Editor"), editor);
+    };
     quorvel::TFormQuorvel monitor(services);
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,
                      [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageInfo); });
@@ -298,7 +302,8 @@ int main(int argc, char** argv) {
         if (reports.find('\\') == std::string::npos) s.ReportFolder = reports;
         s.Colors = quorvel::GraphicEphColorsFromWheel(designer->UniWheel());
         s.IsDocked = [&chartWindow] { return chartWindow->IsDockWindow(QStringLiteral("Graphic Ephemeris")); };
-        s.ShowOptions = [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageOptions); };
+        // The graphic ephemeris's own options: the "&Ephemeris" sub-page.
+        s.ShowOptions = [&monitor] { monitor.ShowOptionsPage(1); };
         s.ShowHelp = [&monitor](int context) { monitor.Help().ShowContext(context); };
         return new quorvel::TFormEphemeris(s);
     });

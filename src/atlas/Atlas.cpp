@@ -135,6 +135,25 @@ TAtlas::~TAtlas() = default;
 TAtlas::TAtlas(TAtlas&&) noexcept = default;
 TAtlas& TAtlas::operator=(TAtlas&&) noexcept = default;
 
+bool TAtlas::Trusted(const AtlasSource* source) const {
+    if (!source) return false;
+    if (source != fImported.get()) return true;
+    if (fImportedFailed) return false;
+    const std::string fault = source->Fault();
+    if (fault.empty()) return true;
+    fImportedFailed = true;
+    fNotes.push_back("the " + source->Description() + " is damaged (" + fault +
+                     "); the built-in atlas is used. Import the dump again to mend it.");
+    return false;
+}
+
+std::vector<const AtlasSource*> TAtlas::Sources() const {
+    std::vector<const AtlasSource*> out;
+    for (const AtlasSource* s : {fImported.get(), fEmbedded.get()})
+        if (Trusted(s)) out.push_back(s);
+    return out;
+}
+
 bool TAtlas::Empty() const {
     return (!fImported || fImported->Count() == 0) && (!fEmbedded || fEmbedded->Count() == 0);
 }
@@ -145,9 +164,9 @@ std::vector<AtlasPlace> TAtlas::Search(std::string_view text, size_t limit) cons
     // A qualifier filters after the prefix search: ask for a larger pool.
     const size_t pool = q.Qualifier.empty() ? limit : std::max<size_t>(limit * 50, 500);
     std::vector<AtlasPlace> found;
-    for (const AtlasSource* source : {fImported.get(), fEmbedded.get()}) {
-        if (!source) continue;
+    for (const AtlasSource* source : Sources()) {
         auto part = source->ByPrefix(q.Name, pool);
+        if (!Trusted(source)) continue;
         if (!q.Qualifier.empty())
             part.erase(std::remove_if(part.begin(), part.end(),
                                       [&](const AtlasPlace& p) { return !MatchesQualifier(p, q.Qualifier); }),
@@ -155,6 +174,39 @@ std::vector<AtlasPlace> TAtlas::Search(std::string_view text, size_t limit) cons
         AddUnique(found, std::move(part));
     }
     ByPopulation(found);
+    // Places found by another name: those whose other name is the query join
+    // the list by population, but after every place that bears the query as
+    // its own name; those whose other name only starts so come last.
+    std::vector<AtlasPlace> byOtherName, startingSo;
+    for (const AtlasSource* source : Sources()) {
+        auto part = source->ByAlternateName(q.Name, pool);
+        if (!Trusted(source)) continue;
+        for (auto& m : part) {
+            if (!MatchesQualifier(m.Place, q.Qualifier)) continue;
+            const bool known = std::any_of(found.begin(), found.end(), [&](const AtlasPlace& p) { return SamePlace(p, m.Place); });
+            if (!known) AddUnique(m.Exact ? byOtherName : startingSo, {std::move(m.Place)});
+        }
+    }
+    if (!byOtherName.empty() || !startingSo.empty()) {
+        ByPopulation(byOtherName);
+        ByPopulation(startingSo);
+        size_t exactLeft = static_cast<size_t>(std::count_if(
+            found.begin(), found.end(), [&](const AtlasPlace& p) { return FoldPlaceName(p.Name) == q.Name; }));
+        std::vector<AtlasPlace> merged;
+        size_t i = 0, j = 0;
+        while (i < found.size() || j < byOtherName.size()) {
+            const bool other = j < byOtherName.size() && exactLeft == 0 &&
+                               (i == found.size() || byOtherName[j].Population > found[i].Population);
+            if (other) {
+                merged.push_back(std::move(byOtherName[j++]));
+            } else {
+                if (FoldPlaceName(found[i].Name) == q.Name) --exactLeft;
+                merged.push_back(std::move(found[i++]));
+            }
+        }
+        AddUnique(merged, std::move(startingSo));
+        found = std::move(merged);
+    }
     if (found.size() > limit) found.resize(limit);
     return found;
 }
@@ -169,9 +221,9 @@ AtlasLookup TAtlas::Resolve(std::string_view text) const {
     }
     std::vector<AtlasPlace> exact;
     std::vector<AtlasPlace> prefixed;
-    for (const AtlasSource* source : {fImported.get(), fEmbedded.get()}) {
-        if (!source) continue;
+    for (const AtlasSource* source : Sources()) {
         auto part = source->ByPrefix(q.Name, 2000);
+        if (!Trusted(source)) continue;
         std::vector<AtlasPlace> same, longer;
         for (auto& p : part) {
             if (!MatchesQualifier(p, q.Qualifier)) continue;
@@ -181,6 +233,23 @@ AtlasLookup TAtlas::Resolve(std::string_view text) const {
         AddUnique(prefixed, std::move(longer));
     }
     ByPopulation(exact);
+    std::vector<AtlasPlace> byOtherName;
+    for (const AtlasSource* source : Sources()) {
+        auto part = source->ByAlternateName(q.Name, 50);
+        if (!Trusted(source)) continue;
+        for (auto& m : part) {
+            if (!m.Exact || !MatchesQualifier(m.Place, q.Qualifier)) continue;
+            const bool known = std::any_of(exact.begin(), exact.end(), [&](const AtlasPlace& p) { return SamePlace(p, m.Place); });
+            if (!known) AddUnique(byOtherName, {std::move(m.Place)});
+        }
+    }
+    if (!byOtherName.empty()) {
+        ByPopulation(byOtherName);
+        const bool outweighs =
+            exact.empty() || byOtherName[0].Population >= 10 * std::max<long long>(1, exact[0].Population);
+        if (outweighs) exact.insert(exact.begin(), byOtherName.begin(), byOtherName.end());
+        else exact.insert(exact.end(), byOtherName.begin(), byOtherName.end());
+    }
     if (exact.size() == 1 || (exact.size() > 1 && exact[0].Population >= 10 * std::max<long long>(1, exact[1].Population))) {
         result.Status = AtlasLookupStatus::Found;
         result.Place = exact[0];
@@ -200,9 +269,10 @@ AtlasLookup TAtlas::Resolve(std::string_view text) const {
     std::vector<AtlasPlace> near(prefixed.begin(), prefixed.begin() + std::min<size_t>(prefixed.size(), 3));
     const size_t limit = std::max<size_t>(1, q.Name.size() / 4 + 1);
     std::vector<std::pair<size_t, AtlasPlace>> spelled;
-    for (const AtlasSource* source : {fImported.get(), fEmbedded.get()}) {
-        if (!source) continue;
-        for (auto& p : source->Spellings(q.Name.substr(0, 1), q.Name.size(), limit)) {
+    for (const AtlasSource* source : Sources()) {
+        auto pool = source->Spellings(q.Name.substr(0, 1), q.Name.size(), limit);
+        if (!Trusted(source)) continue;
+        for (auto& p : pool) {
             if (!MatchesQualifier(p, q.Qualifier)) continue;
             const size_t d = BoundedEditDistance(FoldPlaceName(p.Name), q.Name, limit);
             if (d <= limit) spelled.emplace_back(d, std::move(p));
@@ -224,9 +294,10 @@ AtlasLookup TAtlas::Resolve(std::string_view text) const {
 std::optional<AtlasPlace> TAtlas::Nearest(double latitude, double longitude) const {
     std::optional<AtlasPlace> best;
     double bestDistance = 1e9;
-    for (const AtlasSource* source : {fImported.get(), fEmbedded.get()}) {
-        if (!source) continue;
-        if (auto p = source->Nearest(latitude, longitude)) {
+    for (const AtlasSource* source : Sources()) {
+        auto p = source->Nearest(latitude, longitude);
+        if (!Trusted(source)) continue;
+        if (p) {
             const double d = ArcDistance(latitude, longitude, p->Latitude, p->Longitude);
             if (d < bestDistance) {
                 bestDistance = d;

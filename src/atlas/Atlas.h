@@ -28,6 +28,12 @@ struct AtlasPlace {
     std::string LongitudeText() const;
 };
 
+// A place found by one of its other names ("Wien" for Vienna).
+struct AlternateMatch {
+    AtlasPlace Place;
+    bool Exact = false;  // the other name is the text sought, not only its start
+};
+
 // One source of places. Searches answer at most `limit` places, most
 // populous first.
 class AtlasSource {
@@ -38,10 +44,21 @@ public:
     // Places whose folded name starts with `first` and has a length within
     // `spread` of `length`: the pool that near spellings are chosen from.
     virtual std::vector<AtlasPlace> Spellings(std::string_view first, size_t length, size_t spread) const = 0;
+    // Places with another name (in the place's own language, an older name,
+    // an exonym) whose folded form starts with the folded prefix: exact
+    // matches first, then by population; each place once.
+    virtual std::vector<AlternateMatch> ByAlternateName(std::string_view foldedPrefix, size_t limit) const {
+        (void)foldedPrefix;
+        (void)limit;
+        return {};
+    }
     // The place closest to the coordinates, if the source has any.
     virtual std::optional<AtlasPlace> Nearest(double latitude, double longitude) const = 0;
     virtual size_t Count() const = 0;
     virtual std::string Description() const = 0;
+    // Why the source's answers cannot be trusted (a damaged file met by a
+    // search); empty while it answers soundly.
+    virtual std::string Fault() const { return {}; }
 };
 
 // A query split into the name and what follows its first comma: "Paris,
@@ -75,28 +92,39 @@ public:
     TAtlas& operator=(TAtlas&&) noexcept;
 
     // Completion: places whose name starts with the query's name and that
-    // answer its qualifier, most populous first; an exact name before a
-    // longer one of the same population rank is not preferred: population
-    // alone orders them, as users expect the large city first.
+    // answer its qualifier, most populous first (an exact name is not
+    // preferred to a longer one: users expect the large city first). A place
+    // whose other name is the query joins them by population, but never
+    // before a place that bears the query as its own name; places whose other
+    // names only start with the query come last.
     std::vector<AtlasPlace> Search(std::string_view text, size_t limit = 10) const;
     // The one place a text names, for the command line and the entry form:
     // Found when exactly one place bears the name (after the qualifier), or
     // when the most populous of them outweighs the next tenfold; otherwise
     // Ambiguous with the candidates, or Unknown with the nearest spellings.
+    // Places that bear the name as another name come after those whose own
+    // name it is, unless they outweigh them tenfold ("Bombay" is Mumbai).
     AtlasLookup Resolve(std::string_view text) const;
     std::optional<AtlasPlace> Nearest(double latitude, double longitude) const;
 
     bool Empty() const;
-    // Problems met while opening the sources (a corrupt imported atlas).
+    // Problems met while opening the sources or, for a damaged imported
+    // atlas, by a search (which then answered from the built-in atlas).
     const std::vector<std::string>& Notes() const { return fNotes; }
     void AddNote(std::string note) { fNotes.push_back(std::move(note)); }
     const AtlasSource* Imported() const { return fImported.get(); }
     const AtlasSource* Embedded() const { return fEmbedded.get(); }
 
 private:
+    // The sources to ask: the imported atlas drops out for good, with a note,
+    // once it has shown a fault.
+    std::vector<const AtlasSource*> Sources() const;
+    bool Trusted(const AtlasSource* source) const;
+
     std::unique_ptr<AtlasSource> fImported;
     std::unique_ptr<AtlasSource> fEmbedded;
-    std::vector<std::string> fNotes;
+    mutable std::vector<std::string> fNotes;
+    mutable bool fImportedFailed = false;
 };
 
 // Where the imported atlas lives: "quorvel/atlas.sqlite" in the user's data

@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "atlas/AtlasText.h"
+#include "atlas/ZoneCities.h"
 
 namespace quorvel {
+
+extern const char* const kBuiltInAlternateNames;  // data/atlas/alternate-names.txt, compiled in
 
 namespace {
 
@@ -46,14 +49,54 @@ double ChordSquared(double lat1, double lon1, double lat2, double lon2) {
 
 }  // namespace
 
-TPlaceIndex::TPlaceIndex(std::vector<AtlasPlace> places, std::string description)
+TPlaceIndex::TPlaceIndex(std::vector<AtlasPlace> places, std::string description,
+                         std::vector<std::vector<std::string>> alternateNames)
     : fDescription(std::move(description)) {
-    fEntries.reserve(places.size());
-    for (auto& p : places) {
-        std::string folded = FoldPlaceName(p.Name);
-        fEntries.push_back({std::move(folded), std::move(p)});
+    std::vector<size_t> order(places.size());
+    std::vector<std::string> folded(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        order[i] = i;
+        folded[i] = FoldPlaceName(places[i].Name);
     }
-    std::sort(fEntries.begin(), fEntries.end(), [](const Entry& a, const Entry& b) { return a.Folded < b.Folded; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return folded[a] < folded[b]; });
+    fEntries.reserve(places.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        fEntries.push_back({std::move(folded[i]), std::move(places[i])});
+        if (i >= alternateNames.size()) continue;
+        for (const auto& other : alternateNames[i]) {
+            std::string f = FoldPlaceName(other);
+            if (f.empty() || f == fEntries.back().Folded) continue;
+            const bool again = std::any_of(fAlternates.end() - std::min<std::ptrdiff_t>(fAlternates.size(), 16),
+                                           fAlternates.end(),
+                                           [&](const Alternate& a) { return a.Entry == k && a.Folded == f; });
+            if (!again) fAlternates.push_back({std::move(f), k});
+        }
+    }
+    std::sort(fAlternates.begin(), fAlternates.end(),
+              [](const Alternate& a, const Alternate& b) { return a.Folded < b.Folded; });
+}
+
+std::vector<AlternateMatch> TPlaceIndex::ByAlternateName(std::string_view prefix, size_t limit) const {
+    if (prefix.empty() || limit == 0) return {};
+    auto it = std::lower_bound(fAlternates.begin(), fAlternates.end(), prefix,
+                               [](const Alternate& a, std::string_view p) { return std::string_view(a.Folded) < p; });
+    std::vector<std::pair<size_t, bool>> hits;  // entry, exact
+    for (; it != fAlternates.end() && std::string_view(it->Folded).substr(0, prefix.size()) == prefix; ++it) {
+        const bool exact = it->Folded.size() == prefix.size();
+        auto known = std::find_if(hits.begin(), hits.end(), [&](const auto& h) { return h.first == it->Entry; });
+        if (known == hits.end()) hits.emplace_back(it->Entry, exact);
+        else known->second = known->second || exact;
+    }
+    std::stable_sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second;
+        return fEntries[a.first].Place.Population > fEntries[b.first].Place.Population;
+    });
+    if (hits.size() > limit) hits.resize(limit);
+    std::vector<AlternateMatch> out;
+    out.reserve(hits.size());
+    for (const auto& [entry, exact] : hits) out.push_back({fEntries[entry].Place, exact});
+    return out;
 }
 
 std::pair<size_t, size_t> TPlaceIndex::Range(std::string_view prefix) const {
@@ -103,7 +146,54 @@ std::optional<AtlasPlace> TPlaceIndex::Nearest(double latitude, double longitude
     return best->Place;
 }
 
-TEmbeddedAtlas::TEmbeddedAtlas() : TPlaceIndex(ReadGeonames(), "built-in atlas (GeoNames cities)") {}
+std::vector<AlternateNamesRow> BuiltInAlternateNames() {
+    std::vector<AlternateNamesRow> rows;
+    std::string_view text(kBuiltInAlternateNames);
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (line.empty() || line[0] == '#') continue;
+        const auto t1 = line.find('\t');
+        const auto t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string_view::npos) continue;
+        AlternateNamesRow row{std::string(line.substr(0, t1)), std::string(line.substr(t1 + 1, t2 - t1 - 1)), {}};
+        std::string_view others = line.substr(t2 + 1);
+        while (true) {
+            const auto bar = others.find('|');
+            if (!others.substr(0, bar).empty()) row.Others.emplace_back(others.substr(0, bar));
+            if (bar == std::string_view::npos) break;
+            others.remove_prefix(bar + 1);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+namespace {
+
+TPlaceIndex BuiltInIndex(const std::string& zoneInfoFolder) {
+    std::vector<AtlasPlace> places = ReadGeonames();
+    for (auto& p : MissingZoneCities(places, ReadZoneCities(zoneInfoFolder))) places.push_back(std::move(p));
+    // Each row names the most populous place of that name in that country.
+    std::map<std::pair<std::string, std::string>, size_t> byName;
+    for (size_t i = 0; i < places.size(); ++i) {
+        auto [it, added] = byName.emplace(std::make_pair(FoldPlaceName(places[i].Name), places[i].CountryCode), i);
+        if (!added && places[i].Population > places[it->second].Population) it->second = i;
+    }
+    std::vector<std::vector<std::string>> others(places.size());
+    for (auto& row : BuiltInAlternateNames()) {
+        auto it = byName.find({FoldPlaceName(row.Name), row.CountryCode});
+        if (it == byName.end()) continue;
+        auto& into = others[it->second];
+        for (auto& o : row.Others) into.push_back(std::move(o));
+    }
+    return TPlaceIndex(std::move(places), "built-in atlas (GeoNames cities)", std::move(others));
+}
+
+}  // namespace
+
+TEmbeddedAtlas::TEmbeddedAtlas(const std::string& zoneInfoFolder) : TPlaceIndex(BuiltInIndex(zoneInfoFolder)) {}
 
 std::map<std::string, std::string> EmbeddedCountryNames() {
     std::map<std::string, std::string> names;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "atlas/AtlasText.h"
+#include "atlas/GeoNamesLine.h"
 
 namespace quorvel {
 
@@ -25,6 +27,7 @@ namespace {
 
 constexpr const char* kFormat = "quorvel-atlas-1";
 constexpr long long kMaxDumpBytes = 8LL << 30;  // allCountries.txt is about 1.6 GB
+constexpr long long kMaxAdmin1Bytes = 64LL << 20;  // admin1CodesASCII.txt is about 150 kB
 
 // One prepared statement, finalised with its owner.
 struct Statement {
@@ -66,7 +69,8 @@ size_t CodePoints(std::string_view s) {
 
 class TImportedAtlas : public AtlasSource {
 public:
-    TImportedAtlas(sqlite3* db, std::string path, size_t count) : fDb(db), fPath(std::move(path)), fCount(count) {}
+    TImportedAtlas(sqlite3* db, std::string path, size_t count, bool alternates)
+        : fDb(db), fPath(std::move(path)), fCount(count), fHasAlternates(alternates) {}
     ~TImportedAtlas() override { sqlite3_close(fDb); }
 
     std::vector<AtlasPlace> ByPrefix(std::string_view prefix, size_t limit) const override {
@@ -87,6 +91,40 @@ public:
         return Query(sql.c_str(), std::string(prefix), std::string(prefix) + "\xff", static_cast<long long>(limit));
     }
 
+    std::vector<AlternateMatch> ByAlternateName(std::string_view prefix, size_t limit) const override {
+        // Atlases imported before other names were kept have none.
+        if (prefix.empty() || limit == 0 || !fHasAlternates) return {};
+        std::vector<AlternateMatch> out;
+        auto add = [&](std::vector<AtlasPlace> places, bool exact) {
+            for (auto& p : places) {
+                const bool known = std::any_of(out.begin(), out.end(), [&](const AlternateMatch& m) {
+                    return m.Place.Name == p.Name && m.Place.Latitude == p.Latitude && m.Place.Longitude == p.Longitude;
+                });
+                if (!known) out.push_back({std::move(p), exact});
+            }
+        };
+        const std::string key(prefix);
+        add(Query((std::string("SELECT ") + kColumns +
+                   " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded = ?1 AND ?2 = ?2)"
+                   " ORDER BY population DESC LIMIT ?3").c_str(),
+                  key, key, static_cast<long long>(limit)),
+            true);
+        // Names that only start so: the first few in name order, then by
+        // population (a short prefix may start a million other names). They
+        // come after every place's own name: one or two letters fill the
+        // list with those alone.
+        if (CodePoints(prefix) <= 2) return out;
+        auto starting = Query((std::string("SELECT ") + kColumns +
+                               " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
+                               " LIMIT ?3)").c_str(),
+                              key, key + "\xff", static_cast<long long>(std::max<size_t>(limit, 200)));
+        std::stable_sort(starting.begin(), starting.end(),
+                         [](const AtlasPlace& a, const AtlasPlace& b) { return a.Population > b.Population; });
+        add(std::move(starting), false);
+        if (out.size() > limit) out.resize(limit);
+        return out;
+    }
+
     std::vector<AtlasPlace> Spellings(std::string_view first, size_t length, size_t spread) const override {
         const std::string sql = std::string("SELECT ") + kColumns +
                                 " FROM places WHERE folded >= ?1 AND folded < ?2 AND length(folded) BETWEEN ?4 AND ?5 "
@@ -101,12 +139,14 @@ public:
         for (double band : {0.5, 2.0, 8.0, 180.0}) {
             Statement st(fDb, (std::string("SELECT ") + kColumns +
                                " FROM places WHERE lat BETWEEN ?1 AND ?2").c_str());
+            CheckPrepared(st);
             if (!st.S) return std::nullopt;
             sqlite3_bind_double(st.S, 1, latitude - band);
             sqlite3_bind_double(st.S, 2, latitude + band);
             std::optional<AtlasPlace> best;
             double bestD = 1e18;
-            while (sqlite3_step(st.S) == SQLITE_ROW) {
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st.S)) == SQLITE_ROW) {
                 AtlasPlace p = RowPlace(st.S);
                 double dl = std::fabs(p.Longitude - longitude);
                 if (dl > 180) dl = 360 - dl;
@@ -117,6 +157,8 @@ public:
                     best = std::move(p);
                 }
             }
+            Check(rc);
+            if (!fFault.empty()) return std::nullopt;
             if (best && std::sqrt(bestD) <= band) return best;
             if (best && band >= 180.0) return best;
         }
@@ -125,12 +167,14 @@ public:
 
     size_t Count() const override { return fCount; }
     std::string Description() const override { return "imported atlas " + fPath; }
+    std::string Fault() const override { return fFault; }
 
 private:
     std::vector<AtlasPlace> Query(const char* sql, const std::string& a, const std::string& b, long long limit,
                                   long long minLength = -1, long long maxLength = -1) const {
         std::vector<AtlasPlace> out;
         Statement st(fDb, sql);
+        CheckPrepared(st);
         if (!st.S) return out;
         sqlite3_bind_text(st.S, 1, a.c_str(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st.S, 2, b.c_str(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -139,52 +183,62 @@ private:
             sqlite3_bind_int64(st.S, 4, minLength);
             sqlite3_bind_int64(st.S, 5, maxLength);
         }
-        while (sqlite3_step(st.S) == SQLITE_ROW) out.push_back(RowPlace(st.S));
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st.S)) == SQLITE_ROW) out.push_back(RowPlace(st.S));
+        Check(rc);
         return out;
+    }
+
+    // A damaged page shows only when a query reaches it: the first such
+    // answer marks the whole atlas as not to be trusted.
+    void Check(int rc) const {
+        if (rc != SQLITE_DONE && fFault.empty()) fFault = sqlite3_errmsg(fDb);
+    }
+    void CheckPrepared(const Statement& st) const {
+        if (!st.S && fFault.empty()) fFault = sqlite3_errmsg(fDb);
     }
 
     sqlite3* fDb;
     std::string fPath;
     size_t fCount;
+    bool fHasAlternates;
+    mutable std::string fFault;
 };
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> f;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = line.find('\t', start);
-        f.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) break;
-        start = tab + 1;
+// The region names of admin1 codes. A file that is named but missing, not a
+// regular file (a pipe would hang the import, a device never ends) or larger
+// than any such file is an error, not an atlas without regions.
+std::optional<std::string> ReadAdmin1(const std::string& path, std::map<std::string, std::string>& names) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "cannot read the region names " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    std::optional<std::string> problem;
+    if (::fstat(fd, &st) != 0) problem = "cannot read the region names " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) problem = "the region names " + path + " are not in a regular file (a device or a pipe)";
+    else if (st.st_size > kMaxAdmin1Bytes) problem = "the region names " + path + " are larger than any admin1 code file (at most 64 MiB)";
+    std::string text;
+    if (!problem) {
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                problem = "cannot read the region names " + path + ": " + std::strerror(errno);
+                break;
+            }
+            if (got == 0) break;
+            if (static_cast<long long>(text.size()) + got > kMaxAdmin1Bytes) {
+                problem = "the region names " + path + " are larger than any admin1 code file (at most 64 MiB)";
+                break;
+            }
+            text.append(buf, static_cast<size_t>(got));
+        }
     }
-    return f;
-}
-
-bool ReadDouble(std::string_view s, double& v) {
-    if (s.empty()) return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
-}
-
-bool ReadCount(std::string_view s, long long& v) {
-    if (s.empty()) {
-        v = 0;
-        return true;
-    }
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
-}
-
-std::map<std::string, std::string> ReadAdmin1(const std::string& path) {
-    std::map<std::string, std::string> names;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = SplitTabs(line);
-        if (f.size() >= 2 && !f[0].empty() && !f[1].empty()) names[std::string(f[0])] = std::string(f[1]);
-    }
-    return names;
+    ::close(fd);
+    if (problem) return problem;
+    names = ReadAdmin1Text(text);
+    return std::nullopt;
 }
 
 // A lock file beside the atlas: two imports never interleave.
@@ -250,6 +304,16 @@ void SyncFolderOf(const std::string& path) {
 
 ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
     ImportedAtlasOpening result;
+    // A pipe or a device in its place would hang or never end the first read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.Error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.Error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file (a device or a pipe)";
+        return result;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         result.Error = db ? sqlite3_errmsg(db) : "cannot open";
@@ -270,7 +334,15 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
         sqlite3_close(db);
         return result;
     }
-    result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count));
+    bool alternates = false;
+    {
+        // An atlas imported before other names were kept has no such table.
+        Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'alt_names'");
+        alternates = st.S && sqlite3_step(st.S) == SQLITE_ROW;
+        Statement any(db, alternates ? "SELECT 1 FROM alt_names LIMIT 1" : "SELECT 1 WHERE 0");
+        alternates = alternates && any.S && sqlite3_step(any.S) == SQLITE_ROW;
+    }
+    result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
 }
 
@@ -301,7 +373,13 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         std::error_code ec;
         if (std::filesystem::exists(beside, ec)) admin1Path = beside.string();
     }
-    const auto admin1 = admin1Path.empty() ? std::map<std::string, std::string>() : ReadAdmin1(admin1Path);
+    std::map<std::string, std::string> admin1;
+    if (!admin1Path.empty()) {
+        if (auto problem = ReadAdmin1(admin1Path, admin1)) {
+            result.Error = *problem;
+            return result;
+        }
+    }
 
     // The writer rule of every file: only a missing or regular file is
     // replaced (a link is followed), never a device, a pipe or a folder.
@@ -336,6 +414,7 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
               "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
               "CREATE TABLE places(id INTEGER PRIMARY KEY, name TEXT NOT NULL, folded TEXT NOT NULL, region TEXT,"
               " country TEXT, cc TEXT, lat REAL NOT NULL, lon REAL NOT NULL, zone TEXT NOT NULL, population INTEGER);"
+              "CREATE TABLE alt_names(folded TEXT NOT NULL, id INTEGER NOT NULL);"
               "BEGIN;",
               error))
         return fail("cannot build the atlas: " + error);
@@ -343,44 +422,37 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         Statement insert(db,
                          "INSERT INTO places(id, name, folded, region, country, cc, lat, lon, zone, population) "
                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-        if (!insert.S) return fail(std::string("cannot build the atlas: ") + sqlite3_errmsg(db));
+        Statement insertOther(db, "INSERT INTO alt_names(folded, id) VALUES(?1, ?2)");
+        if (!insert.S || !insertOther.S) return fail(std::string("cannot build the atlas: ") + sqlite3_errmsg(db));
+        std::vector<std::string> others;
         std::string line;
         long long lineNo = 0, bytes = 0;
+        ZoneNameCheck zones;
         while (std::getline(in, line)) {
             ++lineNo;
             bytes += static_cast<long long>(line.size()) + 1;
             if (options.Progress && lineNo % 4096 == 0 && !options.Progress(bytes, st.st_size))
                 return fail("the import was cancelled");
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty() || line[0] == '#') continue;
-            const auto f = SplitTabs(line);
-            auto refuse = [&](const std::string& why) {
-                ++result.Refused;
-                if (result.Problems.size() < 20)
-                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": " + why);
-            };
-            if (f.size() < 18) {
-                refuse("expected 19 tab-separated fields, found " + std::to_string(f.size()));
-                continue;
-            }
-            if (f[6] != "P") {  // feature class: populated places only
+            const GeoNamesLine row = ReadGeoNamesLine(line, zones);
+            if (row.What == GeoNamesLine::Kind::Blank) continue;
+            if (row.What == GeoNamesLine::Kind::NotPopulated) {
                 ++result.Skipped;
                 continue;
             }
-            long long id = 0, population = 0;
-            double lat = 0, lon = 0;
-            if (!ReadCount(f[0], id) || id <= 0) { refuse("the id is not a number"); continue; }
-            if (f[1].empty()) { refuse("the name is empty"); continue; }
-            if (!ReadDouble(f[4], lat) || lat < -90 || lat > 90) { refuse("latitude out of range"); continue; }
-            if (!ReadDouble(f[5], lon) || lon < -180 || lon > 180) { refuse("longitude out of range"); continue; }
-            if (!ReadCount(f[14], population)) { refuse("the population is not a number"); continue; }
-            if (f[17].empty() || f[17].find("..") != std::string_view::npos) { refuse("no time zone"); continue; }
-            const std::string cc(f[8]);
-            std::string region(f[10]);
+            if (row.What == GeoNamesLine::Kind::Refused) {
+                ++result.Refused;
+                if (result.Problems.size() < 20)
+                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": " + row.Problem);
+                continue;
+            }
+            const long long id = row.Id, population = row.Population;
+            const double lat = row.Latitude, lon = row.Longitude;
+            const std::string& cc = row.CountryCode;
+            std::string region = row.Admin1Code;
             if (auto it = admin1.find(cc + "." + region); it != admin1.end()) region = it->second;
             std::string country;
             if (auto it = options.CountryNames.find(cc); it != options.CountryNames.end()) country = it->second;
-            const std::string name(f[1]), folded = FoldPlaceName(name), zone(f[17]);
+            const std::string &name = row.Name, folded = FoldPlaceName(name), &zone = row.Zone;
             sqlite3_reset(insert.S);
             sqlite3_bind_int64(insert.S, 1, id);
             sqlite3_bind_text(insert.S, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -393,9 +465,29 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
             sqlite3_bind_text(insert.S, 9, zone.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(insert.S, 10, population);
             const int rc = sqlite3_step(insert.S);
-            if (rc == SQLITE_CONSTRAINT) { refuse("the id " + std::to_string(id) + " appears twice"); continue; }
+            if (rc == SQLITE_CONSTRAINT) {
+                ++result.Refused;
+                if (result.Problems.size() < 20)
+                    result.Problems.push_back(dumpPath + ", line " + std::to_string(lineNo) + ": the id " +
+                                              std::to_string(id) + " appears twice");
+                continue;
+            }
             if (rc != SQLITE_DONE) return fail(std::string("cannot write the atlas: ") + sqlite3_errmsg(db));
             ++result.Imported;
+            // Other names, each folded form once per place.
+            others.clear();
+            for (const auto& a : row.AlternateNames) {
+                std::string f = FoldPlaceName(a);
+                if (f.empty() || f == folded || std::find(others.begin(), others.end(), f) != others.end()) continue;
+                others.push_back(std::move(f));
+            }
+            for (const auto& f : others) {
+                sqlite3_reset(insertOther.S);
+                sqlite3_bind_text(insertOther.S, 1, f.c_str(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(insertOther.S, 2, id);
+                if (sqlite3_step(insertOther.S) != SQLITE_DONE)
+                    return fail(std::string("cannot write the atlas: ") + sqlite3_errmsg(db));
+            }
         }
         if (in.bad()) return fail("cannot read " + dumpPath + ": " + std::strerror(errno));
     }
@@ -405,6 +497,7 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
               (meta +
                "CREATE INDEX places_folded ON places(folded, population);"
                "CREATE INDEX places_lat ON places(lat);"
+               "CREATE INDEX alt_names_folded ON alt_names(folded);"
                "CREATE TABLE prefix_top(prefix TEXT NOT NULL, id INTEGER NOT NULL);"
                "INSERT INTO prefix_top SELECT p, id FROM (SELECT substr(folded, 1, 1) AS p, id, row_number() OVER"
                " (PARTITION BY substr(folded, 1, 1) ORDER BY population DESC) AS r FROM places) WHERE r <= 50;"

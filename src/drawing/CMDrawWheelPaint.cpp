@@ -46,6 +46,19 @@ int BoundColorIndex(const std::string& lord) {
     return i < 0 ? 6 : i;  // an unknown lord takes Saturn's colour
 }
 
+// The hint of an aspect line: the pair and the aspect, its orb, applying or separating.
+std::string AspectHint(const std::string& a, const std::string& b, const std::string& aspect,
+                       const TAspectTestimony& t) {
+    const double orb = std::fabs(t.Orb);
+    const int minutes = static_cast<int>(std::lround(orb * 60.0));
+    std::string hint = a + " " + (t.AspectName.empty() ? aspect : t.AspectName) + " " + b;
+    // Plain letters: the status bar sets hints in the glyph font.
+    hint += "\rOrb: " + std::to_string(minutes / 60) + " deg " + std::to_string(minutes % 60) + "'";
+    hint += t.Converging ? "\rApplying" : "\rSeparating";
+    if (t.Perfects) hint += ", perfects";
+    return hint;
+}
+
 }  // namespace
 
 void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
@@ -294,9 +307,27 @@ void TCMDrawWheel::PaintNumberRing(QPainter& p) {
         Line(p, NumberWheel.GetOuterHouseX(i), NumberWheel.GetOuterHouseY(i), NumberWheel.GetInnerHouseX(i),
              NumberWheel.GetInnerHouseY(i));
     const TTextOffset& off = fFrame.Offset(TextKind::HouseNumber);
-    for (int i = 1; i <= 12; ++i)
-        w.Text(NumberWheel.GetCenterHouseNumberX(i), NumberWheel.GetCenterHouseNumberY(i), off.x,
-               HouseNumberText(i), NumberFontSize, ForegroundColor);
+    TCMChartData* chart = fCharts[0];
+    for (int i = 1; i <= 12; ++i) {
+        const std::string text = HouseNumberText(i);
+        const double x = NumberWheel.GetCenterHouseNumberX(i), y = NumberWheel.GetCenterHouseNumberY(i);
+        w.Text(x, y, off.x, text, NumberFontSize, ForegroundColor);
+        if (!chart || text.empty()) continue;
+        // Whole signs: the sector is the sign, whose houses the hint gives; else the house from its cusp.
+        std::string hint;
+        if (fFrame.WholeSign) {
+            hint = chart->SignMiddle(i).Hint();
+        } else {
+            const TPosition& from = chart->House(i);
+            const TPosition& to = chart->House(i % 12 + 1);
+            hint = "House " + std::to_string(i) + "\rFrom: " + from.ZodiacPosition() + "\rTo: " + to.ZodiacPosition();
+        }
+        const QRectF r = w.InkOf(x, y, off.x, text, NumberFontSize).adjusted(-2, -2, 2, 2);
+        fHints.AddHintItem(hint, "House " + std::to_string(i), 0, fFrame.WholeSign ? i : chart->House(i).Sign(), 0,
+                           0, 0, fFrame.WholeSign ? 0 : i, static_cast<int>(std::ceil(r.bottom())),
+                           static_cast<int>(std::ceil(r.right())), static_cast<int>(std::floor(r.top())),
+                           static_cast<int>(std::floor(r.left())), 0);
+    }
 }
 
 void TCMDrawWheel::PaintAspectRing(QPainter& p) {
@@ -350,6 +381,19 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
                 int th = TextHeight(InfoFontSize);
                 w.Text(mx - th / 2, my - th / 2, th / 2, t.AspectChar, InfoFontSize, ForegroundColor, true);
                 record.drawn = true;
+                // The line answers the pointer along its length: small squares along it, then its glyph.
+                const std::string hint = AspectHint(std::string(PointInfo(wa).displayName),
+                                                    std::string(PointInfo(wb).displayName), names.Aspect, t);
+                const std::string label = std::string(PointInfo(wa).displayName) + " " + names.Aspect + " " +
+                                          std::string(PointInfo(wb).displayName);
+                const double len = std::hypot(r.LineLeft - r.MoveLeft, r.LineTop - r.MoveTop);
+                const int steps = std::max(1, static_cast<int>(len / 5.0));
+                for (int k = 0; k <= steps; ++k) {
+                    const int x = static_cast<int>(std::lround(r.MoveLeft + (r.LineLeft - r.MoveLeft) * k / double(steps)));
+                    const int y = static_cast<int>(std::lround(r.MoveTop + (r.LineTop - r.MoveTop) * k / double(steps)));
+                    fHints.AddHintItem(hint, label, 1, 0, 0, 0, 0, 0, y + 3, x + 3, y - 3, x - 3, 0);
+                }
+                fHints.AddHintItem(hint, label, 1, 0, 0, 0, 0, 0, my + th / 2, mx + th / 2, my - th / 2, mx - th / 2, 0);
             }
             fLastAspects.push_back(std::move(record));
             Aspect.clear();
@@ -359,6 +403,7 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
     }
     if (style == TAspectStyle::asShowAscensions || style == TAspectStyle::asShowAll) PaintAscensionTable(p);
 }
+
 
 void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
     TCMChartData* chart = fCharts[0];

@@ -159,7 +159,6 @@ struct TFormNewChart::Controls {
     // round trip through days would not give back the stored hours exactly.
     double ZoneHours = 0;
     bool FDoCurrentChart = false;
-    bool PositionRestored = false;
 
     explicit Controls(std::function<double()> clock)
         : NewDateTime(clock ? std::move(clock) : std::function<double()>(SystemNowJulianDate)) {}
@@ -707,7 +706,8 @@ void TFormNewChart::AddCurrentChart(const CurrentChartPlace& place) {
 // ---- Showing and hiding ----------------------------------------------------
 
 void TFormNewChart::showEvent(QShowEvent* event) {
-    if (isWindow() && !fUi->PositionRestored && fServices.Store) {
+    // Each showing as a window of its own: where it was last left floating.
+    if (isWindow() && fServices.Store) {
         const SettingsStore& s = *fServices.Store;
         if (s.ValueExists(kProduct, kSection, "Width")) {
             const int left = s.ReadInteger(kProduct, kSection, "Left", 0);
@@ -717,7 +717,6 @@ void TFormNewChart::showEvent(QShowEvent* event) {
             resize(w, h);
             move(left, top);
         }
-        fUi->PositionRestored = true;
     }
     QDialog::showEvent(event);
     fUi->EditName->setFocus();
@@ -738,9 +737,10 @@ void TFormNewChart::changeEvent(QEvent* event) {
 void TFormNewChart::StorePosition() {
     if (!isWindow() || !fServices.Store) return;
     SettingsStore& s = *fServices.Store;
+    // The place as move() takes it back (the frame's corner), so it does not creep by the frame.
     const QRect g = geometry();
-    s.WriteInteger(kProduct, kSection, "Top", g.top());
-    s.WriteInteger(kProduct, kSection, "Left", g.left());
+    s.WriteInteger(kProduct, kSection, "Top", y());
+    s.WriteInteger(kProduct, kSection, "Left", x());
     s.WriteInteger(kProduct, kSection, "Width", g.width());
     s.WriteInteger(kProduct, kSection, "Height", g.height());
 }

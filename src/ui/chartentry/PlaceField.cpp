@@ -3,7 +3,11 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringListModel>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -23,10 +27,22 @@ TPlaceField::TPlaceField(QLineEdit* edit, std::function<const TAtlas*()> atlas, 
     connect(fEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         fChosen.reset();
         fModel->setStringList(Completions(text));
-        if (!fModel->stringList().isEmpty()) fCompleter->complete();
+        if (!fModel->stringList().isEmpty()) fCompleter->complete(PopupRect());
     });
     connect(fCompleter, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) { Choose(text); });
+}
+
+QRect TPlaceField::PopupRect() const {
+    // As wide as the longest place offered, so that every name shows whole
+    // (the popup would otherwise take the field's width and cut the names).
+    QAbstractItemView* popup = fCompleter->popup();
+    int widest = 0;
+    for (const QString& label : fModel->stringList())
+        widest = std::max(widest, popup->fontMetrics().horizontalAdvance(label));
+    int width = widest + popup->verticalScrollBar()->sizeHint().width() + 4 * popup->frameWidth() + 16;
+    if (const QScreen* screen = fEdit->screen()) width = std::min(width, screen->availableGeometry().width());
+    return QRect(0, 0, std::max(width, fEdit->width()), fEdit->height());
 }
 
 const TAtlas* TPlaceField::Atlas() { return fAtlasSource ? fAtlasSource() : nullptr; }

@@ -3,6 +3,7 @@
 // town offers the places that start so, most populous first; choosing one
 // gives its coordinates and the zone in force at the entered date and time.
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     const std::optional<AtlasPlace>& Chosen() const { return fChosen; }
     void Forget() { fChosen.reset(); }
     QCompleter* Completer() const { return fCompleter; }
+    // Where the popup of completions goes, in the field's coordinates.
+    QRect PopupRect() const;
 
 signals:
     void PlaceChosen(const quorvel::AtlasPlace& place);

@@ -31,6 +31,8 @@
 #include "ui/chartwindow/TLTransitsF.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
+#include "ui/designer/ChartDesignF.h"
+#include "ui/graphic/EphemerisF.h"
 
 namespace quorvel {
 
@@ -113,6 +115,10 @@ void TFormMain::BuildActions() {
         {"actOpenChart", "&Open...", "Open charts from the chart database", QStyle::SP_DialogOpenButton},
         {"actSaveAs", "&Save As...", "Save the selected charts to a chart file", QStyle::SP_DialogSaveButton},
         {"actImport", "&Import...", "Import old chart files (.cht)", QStyle::SP_ArrowDown},
+        {"actImportCharts", "Import C&harts...", "Import charts from AAF or CSV files, with a preview",
+         QStyle::SP_ArrowDown},
+        {"actExportCharts", "E&xport Charts...", "Write the selected charts (all when none is) as AAF, CSV or JSON lines",
+         QStyle::SP_ArrowUp},
         {"actBackup", "&Backup", "Back up a chart file", QStyle::SP_DriveHDIcon},
         {"actRestore", "&Restore", "Restore a chart file from its backup", QStyle::SP_BrowserReload},
         {"actRemove", "&Remove", "Remove the selected charts from the list", QStyle::SP_TrashIcon},
@@ -165,13 +171,11 @@ void TFormMain::BuildActions() {
     auto on = [this](const char* name, auto fn) { connect(Action(name), &QAction::triggered, this, fn); };
     on("actNewChart", [this] { NewChart(); });
     on("actEditChart", [this] { EditChart(); });
-    on("actOpenChart", [this] {
-        if (!ShowToolWindow(QStringLiteral("Chart Database"))) OpenChartFileDialog();
-    });
-    on("actSaveAs", [this] {
-        if (!ShowToolWindow(QStringLiteral("Chart File Manager"))) SaveChartsDialog();
-    });
+    on("actOpenChart", [this] { ShowToolWindow(QStringLiteral("Chart Database")); });
+    on("actSaveAs", [this] { ShowToolWindow(QStringLiteral("Chart File Manager")); });
     on("actImport", [this] { ImportCharts({}); });
+    on("actImportCharts", [this] { ImportExchangeCharts(); });
+    on("actExportCharts", [this] { ExportOpenCharts({}); });
     on("actBackup", [this] { BackupOrRestore(false); });
     on("actRestore", [this] { BackupOrRestore(true); });
     on("actRemove", [this] { RemoveCharts(); });
@@ -200,9 +204,14 @@ void TFormMain::BuildActions() {
     auto route = [this, &on](const char* action, MonitorRoute r) {
         on(action, [this, r] {
             if (!fServices.ShowMonitorPage) return;
+            // The hours are those of the chart on screen; with none drawn, of the selected one.
             const auto rows = SelectedRows();
-            const TBirthChartItem* chart =
-                rows.empty() ? nullptr : &OpenCollection().GetBirthChartItem(rows.back());
+            const int shown = FirstShownIndex();
+            const TBirthChartItem* chart = nullptr;
+            if (fChartDrawn && shown >= 0 && shown < OpenCollection().Count())
+                chart = &OpenCollection().GetBirthChartItem(shown);
+            else if (!rows.empty())
+                chart = &OpenCollection().GetBirthChartItem(rows.back());
             fServices.ShowMonitorPage(r, chart);
         });
     };
@@ -235,7 +244,8 @@ void TFormMain::BuildMenus() {
     chart->addAction(Action("actEditChart"));
     QMenu* db = chart->addMenu(QStringLiteral("&Database"));
     db->setObjectName(QStringLiteral("MenuDatabase"));
-    for (const char* n : {"actOpenChart", "actImport", "actBackup", "actRestore"}) db->addAction(Action(n));
+    for (const char* n : {"actOpenChart", "actImport", "actImportCharts", "actExportCharts", "actBackup", "actRestore"})
+        db->addAction(Action(n));
     chart->addAction(Action("actSaveAs"));
     chart->addSeparator();
     chart->addAction(Action("actRemove"));
@@ -324,8 +334,10 @@ void TFormMain::BuildWindow() {
         UpdateActions();
         ListClicked();
     });
-    connect(LBChartData, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { ShowChartAlone(LBChartData->row(item)); });
+    // A double click or Enter on a line draws that chart alone.
+    connect(LBChartData, &QListWidget::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid()) ShowChartAlone(index.row());
+    });
     // Command hints go to the status bar too, a space before each.
     for (auto& [name, action] : fActions)
         connect(action, &QAction::hovered, this, [this, a = action] { ShowStatusHint(a->statusTip()); });
@@ -545,6 +557,15 @@ bool TFormMain::ShowToolWindow(const QString& name) {
 void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
     if (!window) return;
     fTools[name] = window;
+    // A click on a date of the graphic ephemeris: the transit bar casts for that moment.
+    if (auto* eph = qobject_cast<TFormEphemeris*>(window))
+        connect(eph, &TFormEphemeris::AutoChartsRequested, this, &TFormMain::CastTransitsFor, Qt::UniqueConnection);
+    // The designer draws its previews with the monitor's confines, at the size of the wheel page.
+    if (auto* designer = qobject_cast<TFormChartDesign*>(window)) {
+        const int bound = Settings().BoundType;
+        if (bound >= 0 && bound <= 2) designer->SetMonitorBoundType(static_cast<TBoundType>(bound));
+        designer->SetWheelPageHeight([this] { return fWheelView ? fWheelView->Side() : 0; });
+    }
     if (name == QLatin1String("Rectify") || name == QLatin1String("Transit Toolbar")) {
         // Each stepping bar is a tool bar of its own in the top area, side by
         // side on one line below the command bar; closing hides its tool bar.

@@ -29,6 +29,8 @@ class QPainter;
 
 namespace quorvel {
 
+class TFormChartImport;
+
 class TChartImageView;
 class TFormNewChart;
 class TFormSENotes;
@@ -75,6 +77,14 @@ public:
     void ClearRetained();
     void ShowWheelSetup();
     void ImportCharts(const QStringList& files);
+    // "Import Charts...": an AAF or CSV file (chosen, or `source`) shown in a
+    // preview whose Import adds its charts to the open charts. The preview
+    // deletes itself when closed; nothing when none opens.
+    TFormChartImport* ImportExchangeCharts(const QString& source = {});
+    // "Export Charts...": the selected charts (all when none is selected)
+    // written as AAF, CSV or JSON lines by the file's extension (chosen, or
+    // `target`). False, with the reason in `message`, when nothing was written.
+    bool ExportOpenCharts(const QString& target, QString* message = nullptr);
     // Restores "Charts.ret" (once, at the first showing).
     void RestoreRetainedCharts();
     // The present moment at the monitor's place as a new chart, drawn at once.
@@ -115,6 +125,12 @@ public:
     // (0: as many as shown now); the last-chart-type follows.
     void ShowCastWheel(int count);
     int ShownCount() const { return fShownCount; }
+    // The open chart in the first wheel slot (list row).
+    int FirstShownIndex() const { return fDisplayIndex[0]; }
+    // The open chart at `row` takes a new date and time and is marked not saved.
+    void SetChartMoment(int row, const std::string& date, const std::string& time);
+    // The transit bar shown, set to `julianDate`, and the generated charts cast for it.
+    void CastTransitsFor(double julianDate);
     // Docked windows already up gathered as tabs of the dock area.
     void CheckFormVisibility();
     // The file manager's and database's windows, stepping bars (built on first use).
@@ -155,9 +171,7 @@ private:
     void SelectRow(int row);
     void ExportImageDialog();
     void PrintDialog();
-    void OpenChartFileDialog();
     void BackupOrRestore(bool restore);
-    void SaveChartsDialog();
     void ShowWindow(const QString& name, QWidget* window, bool dock);
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);
@@ -174,6 +188,7 @@ private:
     bool fChartDrawn = false;
     bool fFirstShowing = true;
     bool fRetainedRestored = false;
+    bool fAddingCurrentSky = false;
     GroupBarStyle fGroupBarStyle = GroupBarStyle::Category;
     std::array<int, 4> fDisplayIndex{{0, 0, 0, 0}};
     int fShownCount = 1;

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QLockFile>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -94,6 +93,7 @@ void TFormMain::UpdateActions() {
     Action("actEditChart")->setEnabled(selected == 1);
     for (const char* n : {"actSaveAs", "actRemove", "actClearList", "actRetain"}) Action(n)->setEnabled(selected > 0);
     Action("actClearRetained")->setEnabled(FChartsRetained);
+    Action("actExportCharts")->setEnabled(open);
     for (const char* n : {"actWheelSetup", "actGraphicEph", "actRectify", "actTransit"}) Action(n)->setEnabled(open);
     // Export and print need a picture to give.
     Action("actExportImage")->setEnabled(fChartDrawn);
@@ -112,8 +112,11 @@ TFormNewChart* TFormMain::NewChartForm() {
         s.Atlas = fServices.Atlas;
         fNewChart = new TFormNewChart(s, this);
         fNewChart->setObjectName(QStringLiteral("FormNewChart"));
-        connect(fNewChart, &TFormNewChart::ChartEntered, this,
-                [this](const TBirthChartItem& chart) { AddOpenChart(chart); });
+        // A chart just entered is drawn at once (the present sky draws itself).
+        connect(fNewChart, &TFormNewChart::ChartEntered, this, [this](const TBirthChartItem& chart) {
+            const int row = AddOpenChart(chart);
+            if (!fAddingCurrentSky) ShowChartAlone(row);
+        });
         // A docked form that closes takes its dock with it.
         connect(fNewChart, &QDialog::finished, this, [this] {
             if (QDockWidget* d = DockOf(QStringLiteral("New and Edit Chart"))) d->hide();
@@ -237,67 +240,10 @@ bool TFormMain::OpenChartFile(const QString& path) {
     return true;
 }
 
-void TFormMain::OpenChartFileDialog() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Open Chart File"), Q(fServices.Folders.Files),
-        QStringLiteral("Chart files (*.hcx);;All files (*)"));
-    for (const QString& f : files) OpenChartFile(f);
-}
-
 void TFormMain::BackupOrRestore(bool restore) {
-    if (ShowToolWindow(QStringLiteral("Chart File Manager"))) {
-        if (auto* m = qobject_cast<TFormSaveChart*>(ToolWindow(QStringLiteral("Chart File Manager"))))
-            restore ? m->Restore() : m->Backup();
-        return;
-    }
-    const QString file = QFileDialog::getOpenFileName(
-        this, restore ? QStringLiteral("Restore Chart File") : QStringLiteral("Back Up Chart File"),
-        Q(fServices.Folders.Files), QStringLiteral("Chart files (*.hcx)"));
-    if (file.isEmpty()) return;
-    const auto e = restore ? RestoreChartFile(file.toStdString()) : BackupChartFile(file.toStdString());
-    if (e)
-        fMessenger.Error(Q(e->ErrorText()));
-    else
-        fMessenger.Information(restore ? QStringLiteral("%1 has been restored from its backup.").arg(file)
-                                       : QStringLiteral("%1 has been backed up.").arg(file));
-}
-
-void TFormMain::SaveChartsDialog() {
-    const auto rows = SelectedRows();
-    if (rows.empty()) return;
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save Charts To"),
-                                                      Q(fServices.Folders.Files),
-                                                      QStringLiteral("Chart files (*.hcx)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (file.isEmpty()) return;
-    // The file's own charts first, read whole; the chosen ones are added to them.
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000)) {
-        fMessenger.Error(QStringLiteral("Chart File not written to! %1 is in use.").arg(file));
-        return;
-    }
-    TBirthChartCollection all;
-    if (QFileInfo::exists(file)) {
-        if (auto e = ReadChartFile(file.toStdString(), DateOrder(), all)) {
-            fMessenger.Error(QStringLiteral("Chart File not written to! ") + Q(e->ErrorText()));
-            return;
-        }
-    }
-    for (int r : rows) {
-        TBirthChartItem c = OpenCollection().GetBirthChartItem(r);
-        c.SetDataBaseName(file.toStdString());
-        c.SetSaved(true);
-        all.Add(c);
-    }
-    if (auto e = NotWritten(WriteChartFile(file.toStdString(), all, DateOrder()))) {
-        fMessenger.Error(Q(e->ErrorText()));
-        return;
-    }
-    for (int r : rows) {
-        OpenCollection().GetBirthChartItem(r).SetSaved(true);
-        OpenCollection().GetBirthChartItem(r).SetDataBaseName(file.toStdString());
-    }
-    ListClicked();
+    if (!ShowToolWindow(QStringLiteral("Chart File Manager"))) return;
+    if (auto* m = qobject_cast<TFormSaveChart*>(ToolWindow(QStringLiteral("Chart File Manager"))))
+        restore ? m->Restore() : m->Backup();
 }
 
 void TFormMain::ShowWheelSetup() {
@@ -327,13 +273,31 @@ void TFormMain::ShowCurrentChart() {
         const MonitorSettings s = Settings();
         place = {s.Place, s.Latitude, s.Longitude, s.TimeZone, s.ZoneInfo};
     }
+    // The form is not prepared anew: a chart half-typed in it stays as it is.
     TFormNewChart* form = NewChartForm();
-    form->PrepareNew();
     const int before = OpenCollection().Count();
+    fAddingCurrentSky = true;
     form->AddCurrentChart(place);
+    fAddingCurrentSky = false;
     if (OpenCollection().Count() == before) return;  // nothing entered: nothing to draw
-    const auto rows = SelectedRows();
-    ShowChartAlone(rows.empty() ? OpenCollection().Count() - 1 : rows.back());
+    int row = OpenCollection().Count() - 1;
+    // One present sky in the list, brought up to date, rather than a new frozen one each time.
+    const TBirthChartItem sky = OpenCollection().GetBirthChartItem(row);
+    for (int r = 0; r < row; ++r) {
+        const TBirthChartItem& c = OpenCollection().GetBirthChartItem(r);
+        if (c.Saved() || c.ChartName() != sky.ChartName() || c.PlaceName() != sky.PlaceName() ||
+            c.Notes() != sky.Notes())
+            continue;
+        OpenCollection().GetBirthChartItem(r) = sky;
+        delete LBChartData->takeItem(row);
+        OpenCollection().Delete(row);
+        row = r;
+        SelectRow(row);
+        UpdateActions();
+        emit ChartsChanged();
+        break;
+    }
+    ShowChartAlone(row);
     ListClicked();
 }
 

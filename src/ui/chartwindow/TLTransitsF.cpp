@@ -17,6 +17,7 @@
 #include "chartfiles/ChartTextDate.h"
 #include "time/CMDateTime.h"
 #include "ui/chartwindow/MainF.h"
+#include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/RectifyF.h"
 #include "ui/common/WidgetNaming.h"
 
@@ -114,9 +115,16 @@ double TFormTLTransits::Increment() const {
     return kStepDays[static_cast<size_t>(std::clamp(CBIncrement->currentIndex(), 0, 4))];
 }
 
+double TFormTLTransits::MonitorZoneAt(double jd) const {
+    if (!fWindow.Services().Settings) return 0.0;
+    const MonitorSettings s = fWindow.Services().Settings();
+    // An IANA or system zone follows daylight saving; a fixed offset stays as it is.
+    return ZoneHoursAt(Q(s.ZoneInfo), s.TimeZone, jd);
+}
+
 void TFormTLTransits::ShowMoment(double jd) {
     TCMDateTime tr(fWindow.Services().Clock);
-    tr.SetTimeZone(fWindow.Services().Settings ? fWindow.Services().Settings().TimeZone : 0.0);
+    tr.SetTimeZone(MonitorZoneAt(jd));
     tr.SetJulianDate(jd);
     EditDate->setText(Q(tr.LocalDate()));
     EditTime->setText(Q(tr.TimeLMT()));
@@ -145,20 +153,46 @@ bool TFormTLTransits::CalculateAutoCharts(double jd) {
         const MonitorSettings settings = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
         const auto& selected = settings.Generated.Selected();
         const int n = std::min<int>(static_cast<int>(selected.size()), GeneratedChartLists::kMaxSelected);
+        // Transits are cast at the monitor's place, progressions and
+        // directions at the natal place; each in the zone in force at its
+        // own moment. The hub's place is given back afterwards.
+        const THubPlace monitorPlace = hub->MonitorPlace();
+        struct PlaceBack {
+            TFormSwissEph* hub;
+            THubPlace place;
+            ~PlaceBack() { hub->SetMonitorPlace(place); }
+        } placeBack{hub, monitorPlace};
+        const int natalRow = fWindow.FirstShownIndex();
+        const bool haveNatal = natalRow >= 0 && natalRow < fWindow.OpenCollection().Count();
+        auto at = [&](const THubPlace& base, double moment) {
+            THubPlace p = base;
+            p.TimeZone = ZoneHoursAt(Q(p.ZoneText), p.TimeZone, moment);
+            return p;
+        };
+        THubPlace natalPlace = monitorPlace;
+        if (haveNatal) {
+            const TBirthChartItem& natal = fWindow.OpenCollection().GetBirthChartItem(natalRow);
+            natalPlace = THubPlace{natal.Latitude(), natal.Longitude(), natal.TimeZone(), natal.PlaceName(),
+                                   natal.ZoneInfo()};
+        }
+        const double base = hub->DateTime1().JulianDate();
         for (int i = 0; i < n; ++i) {
             const int slot = i + 2;
             const std::string& kind = selected[static_cast<size_t>(i)];
             auto& dt = hub->DateTime(slot);
             auto& se = hub->SEIChart(slot);
             auto& bc = hub->BirthChart(slot);
-            if (kind == "Transits")
+            const char* progression = kind == "Secondary Progressions" ? "Secondary"
+                                      : kind == "Tertiary Progressions" ? "Tertiary"
+                                      : kind == "Solar Arc Directions"  ? "Solar Arc"
+                                                                        : nullptr;
+            if (kind == "Transits") {
+                hub->SetMonitorPlace(at(monitorPlace, jd));
                 hub->GetPlanetTransits(dt, se, bc, jd, slot);
-            else if (kind == "Secondary Progressions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Secondary", slot);
-            else if (kind == "Tertiary Progressions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Tertiary", slot);
-            else if (kind == "Solar Arc Directions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Solar Arc", slot);
+            } else if (progression) {
+                hub->SetMonitorPlace(at(natalPlace, ProgressedMoment(base, jd, progression)));
+                hub->GetPlanetProgressed(dt, se, bc, jd, progression, slot);
+            }
         }
         if (n == 0) return false;
         fWindow.ShowCastWheel(n + 1);
@@ -171,22 +205,32 @@ bool TFormTLTransits::CalculateAutoCharts(double jd) {
 }
 
 std::optional<double> TFormTLTransits::TypedMoment() {
-    TCMDateTime tr(fWindow.Services().Clock);
-    tr.SetTimeZone(fWindow.Services().Settings ? fWindow.Services().Settings().TimeZone : 0.0);
-    tr.SetJulianDate(FJulianDate);
-    tr.SetLocalDate(EditDate->text().toStdString());
-    if (tr.DateException()) {
-        fWindow.Messenger().Error(Q(kDateFormatMessage));
-        LoadCurrentDateTime();
-        return std::nullopt;
+    // Read in the zone of the stepped moment, then again in the zone in
+    // force at the moment read, should a change of offset lie between them.
+    double zone = MonitorZoneAt(FJulianDate);
+    double jd = FJulianDate;
+    for (int pass = 0; pass < 2; ++pass) {
+        TCMDateTime tr(fWindow.Services().Clock);
+        tr.SetTimeZone(zone);
+        tr.SetJulianDate(FJulianDate);
+        tr.SetLocalDate(EditDate->text().toStdString());
+        if (tr.DateException()) {
+            fWindow.Messenger().Error(Q(kDateFormatMessage));
+            LoadCurrentDateTime();
+            return std::nullopt;
+        }
+        tr.SetTimeLMT(EditTime->text().toStdString());
+        if (tr.TimeException()) {
+            fWindow.Messenger().Error(Q(kTimeFormatMessage));
+            LoadCurrentDateTime();
+            return std::nullopt;
+        }
+        jd = tr.JulianDate();
+        const double there = MonitorZoneAt(jd);
+        if (there == zone) break;
+        zone = there;
     }
-    tr.SetTimeLMT(EditTime->text().toStdString());
-    if (tr.TimeException()) {
-        fWindow.Messenger().Error(Q(kTimeFormatMessage));
-        LoadCurrentDateTime();
-        return std::nullopt;
-    }
-    return tr.JulianDate();
+    return jd;
 }
 
 void TFormTLTransits::ShowCurrentTransits() {

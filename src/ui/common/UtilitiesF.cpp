@@ -83,6 +83,8 @@ QString THelpViewer::PageOfContext(int context) {
     case 2870: return QStringLiteral("graphic.html");
     case 10: return QStringLiteral("chartwindow.html");
     case 2110: return QStringLiteral("wheelsetup.html");
+    case 2150: return QStringLiteral("savechart.html");
+    case 2160: return QStringLiteral("database.html");
     default: return QStringLiteral("index.html");
     }
 }

@@ -21,6 +21,7 @@
 #include "settings/SettingsStore.h"
 #include "time/CMDateTime.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/database/ChartExchangeF.h"
 
 namespace quorvel {
 
@@ -75,6 +76,12 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     btnRestore = Named(new QPushButton(QStringLiteral("&Restore"), this), "btnRestore",
                        QStringLiteral("Copy every backup over its file (Ctrl+Alt+R)"));
     btnCancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel", QStringLiteral("Close"));
+    btnImport = Named(new QPushButton(QStringLiteral("&Import..."), this), "btnImport",
+                      QStringLiteral("Add the charts of an AAF or CSV file to the selected file"));
+    btnExport = Named(new QPushButton(QStringLiteral("E&xport..."), this), "btnExport",
+                      QStringLiteral("Write the selected file's charts as AAF, CSV or JSON lines"));
+    btnHelp = Named(new QPushButton(QStringLiteral("&Help"), this), "btnHelp",
+                    QStringLiteral("The guide's page on the chart file manager"));
     fStatus = Named(new QLabel(this), "LblStatus");
 
     auto* grid = new QGridLayout;
@@ -85,7 +92,8 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     grid->addWidget(EditFileName, 1, 1);
     grid->addWidget(btnNewFile, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnCancel}) buttons->addWidget(b);
+    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnImport, btnExport, btnCancel, btnHelp})
+        buttons->addWidget(b);
     buttons->addStretch();
     auto* mid = new QHBoxLayout;
     mid->addWidget(LBFiles, 1);
@@ -108,6 +116,11 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     connect(btnBackup, &QPushButton::clicked, this, [this] { Backup(); });
     connect(btnRestore, &QPushButton::clicked, this, [this] { Restore(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnImport, &QPushButton::clicked, this, [this] { ImportIntoChosenFile(); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { ExportChosenFile(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(); });
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(EditFileName, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChooseFile(LBFiles->row(it)); });
@@ -154,6 +167,8 @@ void TFormSaveChart::UpdateButtons() {
     const int selected = static_cast<int>(LBFiles->selectedItems().size());
     btnSelect->setEnabled(selected == 1);
     btnDelete->setEnabled(selected == 1);
+    btnImport->setEnabled(selected == 1);
+    btnExport->setEnabled(selected == 1);
     btnNewFile->setEnabled(!EditFileName->text().isEmpty());
 }
 
@@ -188,6 +203,7 @@ void TFormSaveChart::NewFile() {
     }
     if (fServices.Store) RegisterChartFile(*fServices.Store, path);
     LoadFileList();
+    emit ChartFilesChanged();
     fMessenger.Information(path + QStringLiteral(" chart file has been created."));
 }
 
@@ -210,6 +226,7 @@ void TFormSaveChart::DeleteFile() {
         fFile.BirthChartSet().Clear();
     }
     LoadFileList();
+    emit ChartFilesChanged();
 }
 
 void TFormSaveChart::SaveSelectedCharts() {
@@ -245,6 +262,7 @@ void TFormSaveChart::SaveSelectedCharts() {
     }
     fFile.BirthChartSet().Clear();
     ReadChartFile(path, DateOrder(), fFile.BirthChartSet());
+    emit ChartFilesChanged();
     fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
 }
 
@@ -279,6 +297,11 @@ void TFormSaveChart::Restore() {
         ReadChartFile(FDataBaseN.toStdString(), DateOrder(), fFile.BirthChartSet());
     }
     LoadFileList();
+    emit ChartFilesChanged();
+}
+
+void TFormSaveChart::ShowHelp() {
+    if (fServices.Help) fServices.Help(kHelpContext);
 }
 
 void TFormSaveChart::ChooseFolder() {
@@ -286,6 +309,102 @@ void TFormSaveChart::ChooseFolder() {
     const QString dir = fServices.ChooseFolder ? fServices.ChooseFolder(fServices.Documents)
                                                : QFileDialog::getExistingDirectory(this, title, fServices.Documents);
     if (!dir.isEmpty()) EditFileDir->setText(QDir::toNativeSeparators(dir));
+}
+
+QString TFormSaveChart::SelectedPath() const {
+    const auto items = LBFiles->selectedItems();
+    return items.size() == 1 ? items.first()->data(Qt::UserRole).toString() : QString();
+}
+
+TFormChartImport* TFormSaveChart::ImportIntoChosenFile(const QString& given) {
+    const QString path = SelectedPath();
+    if (path.isEmpty()) {
+        fMessenger.Information(QStringLiteral("Select the chart file to import into first."));
+        return nullptr;
+    }
+    QString source = given;
+    if (source.isEmpty())
+        source = fServices.ChooseImportFile
+                     ? fServices.ChooseImportFile()
+                     : QFileDialog::getOpenFileName(this, QStringLiteral("Import Charts"), fServices.Documents,
+                                                    ExchangeImportFilters());
+    if (source.isEmpty()) return nullptr;
+    QString format = ExchangeFormatOfPath(source);
+    if (format.isEmpty() || format == QLatin1String("jsonl")) format = QStringLiteral("aaf");
+    auto* preview = new TFormChartImport(source, format, DateOrder(), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::accepted, this, [this, preview, path] {
+        AddImportedCharts(preview->Charts(), path, static_cast<int>(preview->Read().skipped.size()));
+    });
+    preview->open();
+    return preview;
+}
+
+void TFormSaveChart::AddImportedCharts(const TBirthChartCollection& imported, const QString& path, int skipped) {
+    const std::string file = path.toStdString();
+    int saved = 0;
+    QStringList refused;
+    auto e = UpdateChartFile(file, DateOrder(), [&](TBirthChartCollection& charts, const auto&) {
+        for (TBirthChartItem c : imported) {
+            if (charts.IndexOfName(c.ChartName()) >= 0) {
+                refused << Q(c.ChartName());
+                continue;
+            }
+            c.SetSaved(true);
+            c.SetDataBaseName(file);
+            charts.Add(std::move(c));
+            ++saved;
+        }
+        return saved > 0;
+    });
+    if (e) {
+        fMessenger.Error(e->kind == ChartFileError::Kind::NotFound ? Q(kChartFileNotWritten) : Q(e->ErrorText()));
+        return;
+    }
+    if (path == FDataBaseN) {
+        fFile.BirthChartSet().Clear();
+        ReadChartFile(file, DateOrder(), fFile.BirthChartSet());
+    }
+    QString text = QStringLiteral("%1 chart(s) were imported into %2.").arg(saved).arg(path);
+    if (skipped > 0) text += QStringLiteral("\n%1 record(s) of the source did not read and were skipped.").arg(skipped);
+    if (!refused.isEmpty())
+        text += QStringLiteral("\n%1 chart(s) not added: the file already holds a chart of that name (%2).")
+                    .arg(refused.size())
+                    .arg(refused.join(QStringLiteral(", ")));
+    fMessenger.Information(text);
+}
+
+void TFormSaveChart::ExportChosenFile(const QString& given) {
+    const QString path = SelectedPath();
+    if (path.isEmpty()) {
+        fMessenger.Information(QStringLiteral("Select the chart file to export first."));
+        return;
+    }
+    QString target = given;
+    QString format;
+    if (target.isEmpty()) {
+        if (fServices.ChooseExportFile) {
+            target = fServices.ChooseExportFile();
+        } else {
+            QString filter;
+            target = QFileDialog::getSaveFileName(this, QStringLiteral("Export Charts"), fServices.Documents,
+                                                  ExchangeExportFilters(), &filter);
+            format = ExchangeFormatOfFilter(filter);
+        }
+    }
+    if (target.isEmpty()) return;
+    if (const QString byName = ExchangeFormatOfPath(target); !byName.isEmpty()) format = byName;
+    if (format.isEmpty()) format = QStringLiteral("aaf");
+    TBirthChartCollection charts;
+    if (auto e = ReadChartFile(path.toStdString(), DateOrder(), charts)) {
+        fMessenger.Error(QStringLiteral("Nothing was exported: %1").arg(Q(e->ErrorText())));
+        return;
+    }
+    QString message;
+    if (quorvel::ExportCharts(charts, DateOrder(), format, target, message))
+        fMessenger.Information(message);
+    else
+        fMessenger.Error(message);
 }
 
 void TFormSaveChart::StoreSettings() {
@@ -304,6 +423,14 @@ void TFormSaveChart::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
+        const int w = fServices.Store->ReadInteger("", kFormSection, "Width", 0);
+        const int h = fServices.Store->ReadInteger("", kFormSection, "Height", 0);
+        // The size as it was left, within the screen.
+        if (w > 200 && h > 150) {
+            const QScreen* screen = QGuiApplication::screenAt(at + QPoint(20, 20));
+            const QSize room = screen ? screen->availableGeometry().size() : QSize(w, h);
+            resize(std::min(w, room.width()), std::min(h, room.height()));
+        }
         if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
     }
     LoadFileList();

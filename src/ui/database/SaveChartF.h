@@ -21,6 +21,8 @@ class QLabel;
 
 namespace quorvel {
 
+class TFormChartImport;
+
 class SettingsStore;
 
 // ---- Registered chart files ------------------------------------------------
@@ -38,11 +40,15 @@ struct SaveChartServices {
     bool RecordMessages = false;  // tests: message boxes recorded, not shown
     // Tests: replaces the folder chooser.
     std::function<QString(const QString& start)> ChooseFolder;
+    // Tests: replace the file choosers of "Import..." and "Export...".
+    std::function<QString()> ChooseImportFile;
+    std::function<QString()> ChooseExportFile;
 };
 
 class TFormSaveChart : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 2150;
     explicit TFormSaveChart(SaveChartServices services, QWidget* parent = nullptr);
     ~TFormSaveChart() override;
 
@@ -56,6 +62,9 @@ public:
     QPushButton* btnBackup = nullptr;
     QPushButton* btnRestore = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnImport = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnHelp = nullptr;
 
     // The registered files again (each showing; a missing file is marked).
     void LoadFileList();
@@ -68,10 +77,23 @@ public:
     void Backup();
     void Restore();
     void ChooseFolder();
+    // "Import...": charts of an AAF or CSV file (chosen, or `source`) shown in
+    // a preview; its Import adds them to the selected file. The preview is
+    // returned (it deletes itself when closed); nothing when none opens.
+    TFormChartImport* ImportIntoChosenFile(const QString& source = {});
+    // "Export...": the selected file's charts written to an AAF, CSV or JSON
+    // lines file (chosen, or `target`; the format by its extension).
+    void ExportChosenFile(const QString& target = {});
+    // "&Help" and F1: the guide's page on this window.
+    void ShowHelp();
 
     const TBirthChartCollection& FileCollection() const { return fFile.BirthChartSet(); }
     const QString& DataBaseN() const { return FDataBaseN; }
     TMessenger& Messenger() { return fMessenger; }
+
+signals:
+    // Chart files were written, restored or deleted: lists of them are stale.
+    void ChartFilesChanged();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -82,6 +104,8 @@ private:
     void UpdateButtons();
     void StoreSettings();
     QString PathOfRow(int row) const;
+    QString SelectedPath() const;
+    void AddImportedCharts(const TBirthChartCollection& charts, const QString& path, int skipped);
 
     SaveChartServices fServices;
     TMessenger fMessenger;

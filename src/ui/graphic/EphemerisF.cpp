@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "calculation/ChartBatch.h"
 #include "chartfiles/ChartTextDate.h"
@@ -250,8 +251,9 @@ void TFormEphemeris::BuildBars() {
 }
 
 void TFormEphemeris::UpdateActions() {
-    actDrawCanvas->setEnabled(!FGraphExists);
-    actDrawHeliacal->setEnabled(!FGraphExists);
+    // Drawing again replaces the plot on screen.
+    actDrawCanvas->setEnabled(true);
+    actDrawHeliacal->setEnabled(true);
     actClearCanvas->setEnabled(FGraphExists);
     actSaveGifImageAs->setEnabled(FGraphExists);
     actExportGif->setEnabled(FGraphExists);
@@ -299,15 +301,16 @@ QImage TFormEphemeris::GraphImage() const { return GraphImg->Image(); }
 // ---- Commands ------------------------------------------------------------------
 
 void TFormEphemeris::actDrawCanvasExecute() {
-    if (FGraphExists) return;
     if (CBInterval->currentIndex() == 0 &&
         AskSlowInterval(QString::fromLatin1(kSlowIntervalQuestion)) != QMessageBox::Yes)
         return;
+    actClearCanvasExecute();
     DrawEphemeris();
 }
 
 void TFormEphemeris::actDrawHeliacalExecute() {
-    if (FGraphExists || !fServices.Hub) return;
+    if (!fServices.Hub) return;
+    actClearCanvasExecute();
     fStartDate.SetJulianDate(fServices.Hub->DateTime1().JulianDate() - 30);
     EditDate->setText(Q(fStartDate.LocalDate()));
     SETimeSpan->setValue(2);
@@ -317,6 +320,12 @@ void TFormEphemeris::actDrawHeliacalExecute() {
     for (int i = 0; i < kGraphTransitBodies; ++i) fOptions->TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
     fOptions->ShowHeliacal = true;
     DrawEphemeris();
+    // The preset changed the user's fields and options: say what it set.
+    statusBar()->showMessage(QStringLiteral("Heliacal Phenomena: from %1 (a month before birth), 2 months, "
+                                            "1/4 day steps; Sun to Saturn plotted, natal lines hidden, "
+                                            "heliacal marks on.")
+                                 .arg(EditDate->text()),
+                             20000);
 }
 
 void TFormEphemeris::actNowExecute() { EditDate->setText(TodayText()); }
@@ -326,6 +335,7 @@ void TFormEphemeris::actClearCanvasExecute() {
     CancelDrawing();
     StopWorker();
     fPlot.Clear();
+    fSamples.clear();
     fPainted = 0;
     GraphImg->SetImage(QImage());
     QPalette pal = GraphImg->palette();
@@ -357,8 +367,12 @@ void TFormEphemeris::EditDateExit() {
 
 void TFormEphemeris::CBDialChange() {
     const int i = std::clamp(CBDial->currentIndex(), 0, 3);
-    // The mapper follows at once; a plot on screen keeps its own dial until it is cleared.
-    if (!FGraphExists) fPlot.Graph1().SetHighDegree(kDials[i]);
+    fPlot.Graph1().SetHighDegree(kDials[i]);
+    // A plot on screen is drawn again on the new dial.
+    if (FGraphExists) {
+        actClearCanvasExecute();
+        DrawEphemeris();
+    }
 }
 
 void TFormEphemeris::InitGraph() {
@@ -379,6 +393,7 @@ void TFormEphemeris::InitGraph() {
 void TFormEphemeris::DrawEphemeris() {
     if (FGraphExists || !fServices.Hub) return;
     StopWorker();
+    fSamples.clear();
     FGraphExists = true;
     UpdateActions();
     setWindowTitle(QStringLiteral("Graphic Ephemeris - ") + BirthChartName());
@@ -455,7 +470,10 @@ void TFormEphemeris::StartSteps(std::vector<double> dates) {
 void TFormEphemeris::TakeChunk(unsigned generation, std::size_t first, const TEphemerisSeries& series) {
     if (generation != fGeneration || !fDrawing || first != fPlot.StepsDone()) return;
     const bool meanNode = fServices.Hub->Options().MeanNode;
-    for (std::size_t k = 0; k < series.Steps(); ++k) fPlot.AddStep(GraphSampleAt(series, k, meanNode));
+    for (std::size_t k = 0; k < series.Steps(); ++k) {
+        fSamples.push_back(GraphSampleAt(series, k, meanNode));
+        fPlot.AddStep(fSamples.back());
+    }
     {
         QPainter p(&GraphImg->Image());
         PaintGraphPrims(p, fPlot.Prims(), fPainted, fPlot.Prims().size());
@@ -502,8 +520,11 @@ void TFormEphemeris::GraphImgMouseMove(QPoint at) {
     fNowDate.SetJulianDate(jd);
     SetStatus(0, Q(fPlot.DateReadout(at.x())));
     SetStatus(1, Q(fPlot.DegreeReadout(at.y())));
-    if (const THintItem* h = fPlot.HintAt(at.x(), at.y())) {
-        QString text = Q(h->Hint);
+    QString lineHint;
+    const THintItem* h = fPlot.HintAt(at.x(), at.y());
+    if (!h) lineHint = TransitLineHint(at);
+    if (h || !lineHint.isEmpty()) {
+        QString text = h ? Q(h->Hint) : lineHint;
         SetStatus(2, QStringLiteral(" ") + QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         GraphImg->setToolTip(text);
@@ -513,6 +534,48 @@ void TFormEphemeris::GraphImgMouseMove(QPoint at) {
         GraphImg->setToolTip(QString());
         QToolTip::hideText();
     }
+}
+
+QString TFormEphemeris::TransitLineHint(QPoint at) const {
+    const std::vector<double>& steps = fPlot.StepDates();
+    const std::size_t n = std::min(steps.size(), fSamples.size());
+    if (n == 0) return {};
+    const TCMGraphicEph& g = fPlot.Graph1();
+    // The step drawn nearest the pointer (the steps run left to right).
+    std::size_t lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (g.GetXCoord(steps[mid]) < at.x()) lo = mid + 1; else hi = mid;
+    }
+    std::size_t k = lo;
+    if (k > 0 && std::abs(g.GetXCoord(steps[k - 1]) - at.x()) <= std::abs(g.GetXCoord(steps[k]) - at.x())) --k;
+    if (std::abs(g.GetXCoord(steps[k]) - at.x()) > 6) return {};
+    static constexpr const char* kSigns[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra",
+                                             "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+    const TGraphicEphRequest& req = fPlot.Request();
+    int best = -1, bestDistance = 5;  // within a few pixels of the line
+    for (int b = 0; b < kGraphTransitBodies; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (!req.TransitVisible[i]) continue;
+        const int d = std::abs(g.GetYCoord(ReduceToDial(fSamples[k].Longitude[i], req.Dial)) - at.y());
+        if (d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    if (best < 0) return {};
+    const auto i = static_cast<std::size_t>(best);
+    double lon = std::fmod(fSamples[k].Longitude[i], 360.0);
+    if (lon < 0) lon += 360.0;
+    const int sign = std::clamp(static_cast<int>(lon / 30.0), 0, 11);
+    const int minutes = static_cast<int>(std::floor((lon - 30.0 * sign) * 60.0 + 1e-9));
+    const QString degree = QStringLiteral("%1%2%3' %4")
+                               .arg(minutes / 60)
+                               .arg(QChar(0x00B0))
+                               .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                               .arg(QLatin1String(kSigns[sign]));
+    return QString::fromLatin1(GraphPointInfo(best).Name) + QLatin1Char('\r') + Q(fPlot.LocalDateText(steps[k])) +
+           QLatin1Char('\r') + degree + (fSamples[k].Retrograde[i] ? QStringLiteral(" R") : QString());
 }
 
 void TFormEphemeris::GraphImgMouseUp(QPoint at) {

@@ -110,6 +110,8 @@ public:
     void CBDialChange();
     void GraphImgMouseMove(QPoint at);
     void GraphImgMouseUp(QPoint at);
+    // The hint of the transit line under the pointer (body, date, longitude); empty when none is.
+    QString TransitLineHint(QPoint at) const;
     // Runs the event loop until the drawing ends (false after `ms` milliseconds).
     bool WaitForDrawing(int ms = 60000);
 
@@ -171,6 +173,7 @@ private:
     bool fDrawing = false;
     bool fReportingDate = false;
     std::size_t fPainted = 0;
+    std::vector<TGraphSample> fSamples;  // the positions plotted, one per step drawn
     int FBaseChart = 0;
 
     std::thread fWorker;

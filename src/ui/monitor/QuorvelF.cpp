@@ -1,5 +1,7 @@
 #include "ui/monitor/QuorvelF.h"
 
+#include <QGuiApplication>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -421,6 +423,11 @@ void TFormQuorvel::ShowPage(int page) {
     }
 }
 
+void TFormQuorvel::ShowOptionsPage(int subPage) {
+    ShowPage(PageOptions);
+    if (subPage >= 0 && subPage < fOptionsPage->count()) fOptionsPage->setCurrentIndex(subPage);
+}
+
 void TFormQuorvel::DefaultAction() {
     if (fSettings.DefaultTab == 0 && fServices.ShowCurrentChart) {
         fServices.ShowCurrentChart();
@@ -686,8 +693,33 @@ void TFormQuorvel::ExportSchedule(const QString& heading, const QStringList& lin
             ini.WriteString("DoEditorF", "FontColor", l.fontColor.name().toStdString());
             fStore.Sync();
         });
+        // Floating, it comes back where it was last closed (kept on a screen).
+        if (ini.ReadInteger("DoEditorF", "Width", 0) > 0) {
+            const QRect was(ini.ReadInteger("DoEditorF", "Left", 0), ini.ReadInteger("DoEditorF", "Top", 0),
+                            std::max(300, ini.ReadInteger("DoEditorF", "Width", 640)),
+                            std::max(200, ini.ReadInteger("DoEditorF", "Height", 480)));
+            if (QGuiApplication::screenAt(was.topLeft() + QPoint(20, 20))) {
+                fExportEditor->resize(was.size());
+                fExportEditor->move(was.topLeft());
+            }
+        }
+        connect(fExportEditor, &TFormExportEdit::Closed, this, [this] {
+            if (!fExportEditor || !fExportEditor->isWindow()) return;
+            SettingsIniFile ini(fStore, "");
+            // The frame's corner, as move() takes it back.
+            const QRect g = fExportEditor->geometry();
+            ini.WriteInteger("DoEditorF", "Top", fExportEditor->y());
+            ini.WriteInteger("DoEditorF", "Left", fExportEditor->x());
+            ini.WriteInteger("DoEditorF", "Width", g.width());
+            ini.WriteInteger("DoEditorF", "Height", g.height());
+            fStore.Sync();
+        });
     }
     fExportEditor->ListPlanetaryHours(heading, lines);
+    if (fServices.HostExportEditor) {
+        fServices.HostExportEditor(fExportEditor);
+        return;
+    }
     fExportEditor->show();
     fExportEditor->raise();
 }

@@ -72,6 +72,9 @@ struct MonitorServices {
     bool SilentSounds = false;
     // "Current Sky": the present moment as a new chart in the chart window (none: not built).
     std::function<void()> ShowCurrentChart;
+    // Shows the export editor as the chart window hosts its tool windows,
+    // docked or floating as the "Docked" list says (none: a window of its own).
+    std::function<void(QWidget* editor)> HostExportEditor;
 };
 
 class TFormQuorvel : public QMainWindow {
@@ -94,6 +97,8 @@ public:
     // ---- Window and pages -----------------------------------------------------
     // The tray menu's page commands: show, bring to the front, select the page.
     void ShowPage(int page);
+    // The "&Options" page opened at one of its sub-pages ("&Ephemeris" is 1).
+    void ShowOptionsPage(int subPage);
     // The double-click rule of both icons ("On Double Click, Show...").
     void DefaultAction();
     // Runs the page-change action of the page now in front.

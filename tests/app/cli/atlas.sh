@@ -24,6 +24,16 @@ out=$("$cli" atlas search "Paris, Texas" --json)
 check "search: qualified by region" '"region":"Texas"' "$out"
 out=$("$cli" atlas search Porbandr 2>&1)
 check "search: near spellings of an unknown place" "did you mean: Porbandar" "$out"
+# Columns line up whatever the names' letters: the zone column starts at one
+# character position on every line.
+out=$("$cli" atlas search Singap --limit 5)
+columns=$(printf '%s\n' "$out" | perl -CSD -ne 'print index($_, "Asia/"), "\n"' | sort -u | wc -l)
+check "search: columns aligned for accented names" "1" "$columns"
+check "search: a zone's principal city is in the built-in atlas" "Singapore, Singapore" "$out"
+for pair in "München:Munich" "Köln:Cologne" "Wien:Vienna" "Bombay:Mumbai" "Peking:Beijing" "Kiev:Kyiv"; do
+  out=$("$cli" atlas search "${pair%%:*}" --limit 1)
+  check "search: ${pair%%:*} finds ${pair##*:}" "${pair##*:}," "$out"
+done
 status "search: unknown place" 1 "$cli" atlas search Qqqqxz
 status "search: bad limit" 2 "$cli" atlas search Paris --limit 0
 
@@ -56,4 +66,28 @@ printf 'garbage' > "$scratch/bad.sqlite"
 out=$("$cli" atlas search Porbandar --atlas "$scratch/bad.sqlite" 2>&1)
 check "corrupt atlas: reported" "cannot be read" "$out"
 check "corrupt atlas: the built-in atlas still answers" "Porbandar, Gujarat" "$out"
+
+# Hostile files: a pipe or a device is refused, never waited for or read without end.
+mkfifo "$scratch/fifo.sqlite"
+out=$(timeout 60 "$cli" atlas search Porbandar --atlas "$scratch/fifo.sqlite" 2>&1)
+check "atlas that is a pipe: refused" "not a regular file" "$out"
+check "atlas that is a pipe: the built-in atlas answers" "Porbandar, Gujarat" "$out"
+mkdir -p "$scratch/fifo-home/quorvel" && mkfifo "$scratch/fifo-home/quorvel/atlas.sqlite"
+out=$(XDG_DATA_HOME="$scratch/fifo-home" timeout 60 "$cli" now --place "Porbandar, India" --date 2000/1/1 --time 12:00 2>&1)
+check "now --place with an atlas that is a pipe" "21N38 32" "$out"
+mkfifo "$scratch/admin1.fifo"
+for admin1 in /dev/zero "$scratch/admin1.fifo"; do
+  out=$(timeout 60 "$cli" atlas import "$data/cities-fixture.txt" --admin1 "$admin1" --atlas "$scratch/h.sqlite" 2>&1)
+  check "import --admin1 $admin1: refused" "not in a regular file" "$out"
+done
+out=$("$cli" atlas import "$data/cities-fixture.txt" --admin1 "$scratch/none.txt" --atlas "$scratch/h.sqlite" 2>&1)
+check "import --admin1 missing: refused" "No such file" "$out"
+status "import --admin1 missing: exit status" 1 "$cli" atlas import "$data/cities-fixture.txt" --admin1 "$scratch/none.txt" --atlas "$scratch/h.sqlite"
+
+# An atlas written by an older program with a name that is not UTF-8: the
+# JSON stays valid.
+cp "$XDG_DATA_HOME/quorvel/atlas.sqlite" "$scratch/latin1.sqlite"
+perl -pi -e 's/Porbandar/Porb\xe9ndar/g' "$scratch/latin1.sqlite"
+out=$("$cli" atlas search porbandar --json --atlas "$scratch/latin1.sqlite")
+check "json: a byte that is not UTF-8 is replaced" 'Porb\uFFFDndar' "$out"
 exit $fail

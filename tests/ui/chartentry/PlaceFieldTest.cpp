@@ -1,6 +1,8 @@
 // The "&Place:" field: completion from the atlas, the coordinates and the
 // zone in force at the entered date, kept in step when the date changes, and
 // a skipped local time asked about instead of guessed.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,6 +61,25 @@ TEST(PlaceField, CompletionListsPlacesMostPopulousFirst) {
     EXPECT_EQ(offered[0], QStringLiteral("Paris, Île-de-France Region, France"));
     EXPECT_EQ(offered[1], QStringLiteral("Paris, Texas, United States of America"));
     EXPECT_TRUE(rig.form->PlaceField()->Completions(QStringLiteral("p")).isEmpty());  // one letter: too many
+}
+
+TEST(PlaceField, ThePopupShowsWholePlaceNamesInANarrowField) {
+    std::vector<AtlasPlace> places = {
+        {"Singāpur", "Telangana", "India", "IN", 17.47, 78.13, "Asia/Kolkata", 24457},
+        {"Singaparna", "West Java", "Indonesia", "ID", -7.35, 108.11, "Asia/Jakarta", 48882},
+    };
+    const TAtlas atlas(nullptr, std::make_unique<TPlaceIndex>(places));
+    test::App();
+    QLineEdit edit;
+    edit.resize(90, edit.sizeHint().height());
+    TPlaceField field(&edit, [&] { return &atlas; });
+    edit.show();
+    emit edit.textEdited(QStringLiteral("Singap"));
+    QAbstractItemView* popup = field.Completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    const QString longest = QStringLiteral("Singāpur, Telangana, India");
+    EXPECT_GE(popup->viewport()->width(), popup->fontMetrics().horizontalAdvance(longest));
+    popup->hide();
 }
 
 TEST(PlaceField, ChoosingAPlaceFillsCoordinatesAndTheZoneOfTheDate) {

@@ -569,3 +569,37 @@ TEST(MonitorWindow, WithNotificationAreaItHidesIntoTwoIcons) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, DoubleClickChoiceOffersCurrentSkyItsDefault) {
+    test::MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    QComboBox* choice = f.OptionsPage()->CBDefaultTab;
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i) items << choice->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Current Sky"), QStringLiteral("Astro Info"), QStringLiteral("Hours")}));
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Current Sky"));
+    choice->setCurrentIndex(2);
+    f.ApplyClicked();
+    EXPECT_EQ(rig.store->ReadString("QuorvelF", "Options", "fDefaultTab", ""), "2");
+    choice->setCurrentIndex(0);
+    f.ApplyClicked();
+    EXPECT_EQ(rig.store->ReadString("QuorvelF", "Options", "fDefaultTab", ""), "0");
+}
+
+TEST(MonitorWindow, TheGraphicEphemerisOptionsOpenAtTheEphemerisPage) {
+    test::MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.ShowOptionsPage(1);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&Ephemeris"));
+    // The plain "&Options" command still opens the first page.
+    f.ShowPage(TFormQuorvel::PageOptions);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&General"));
+}
+
+}  // namespace
+}  // namespace quorvel

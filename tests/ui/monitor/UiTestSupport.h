@@ -65,6 +65,8 @@ struct MonitorRig {
     std::unique_ptr<TFormSwissEph> hub;
     double now = 0.0;
     bool trayPresent = true;  // the notification area, while tray is asked for
+    // Where the export editor is shown (none: a window of its own).
+    std::function<void(QWidget*)> hostEditor;
     std::unique_ptr<TFormQuorvel> form;
 
     // zoneText/zoneHours: the monitor's stored zone (empty: the computer's).
@@ -92,6 +94,12 @@ struct MonitorRig {
         if (tray) s.TrayAvailable = [this] { return trayPresent; };
         s.RecordMessages = true;
         s.SilentSounds = true;
+        s.HostExportEditor = [this](QWidget* editor) {
+            if (hostEditor)
+                hostEditor(editor);
+            else
+                editor->show();
+        };
         form = std::make_unique<TFormQuorvel>(s);
     }
     ~MonitorRig() {
