@@ -241,6 +241,18 @@ TEST(ChartFileSafety, FilesThatAreNoChartFileAreRefusedUnread) {
     EXPECT_EQ(charts.Count(), 0);
 }
 
+TEST(ChartFileSafety, OneLegacyLineLeavesTheUtf8NamesAlone) {
+    TempFolder dir;
+    const std::string path = dir / "mixed.hcx";
+    Rec a, b;
+    a.name = "Z\xC3\xBCrich";
+    b.name = "Ren\xE9";  // a legacy line among UTF-8 ones
+    Spit(path, "2\r\n" + a.Text() + b.Text());
+    ASSERT_FALSE(UpdateChartFile(path, kScientific, [](auto&, const auto&) { return true; }));
+    b.name = "Ren\xC3\xA9";
+    EXPECT_EQ(Slurp(path), "2\r\n" + a.Text() + b.Text());
+}
+
 TEST(ChartFileSafety, AReadOnlyFileIsNotRewritten) {
     TempFolder dir;
     const std::string path = dir / "ro.hcx";

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolTip>
+#include <chrono>
+
+#include "chartfiles/ChartText.h"
 
 namespace quorvel {
 
@@ -171,8 +173,6 @@ bool TAutostartEntry::Exists() const { return QFileInfo(FilePath()).isFile(); }
 
 bool TAutostartEntry::Write() const {
     if (!QDir().mkpath(fFolder)) return false;
-    QSaveFile f(FilePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     const QByteArray text = QByteArrayLiteral(
                                 "[Desktop Entry]\n"
                                 "Type=Application\n"
@@ -185,8 +185,11 @@ bool TAutostartEntry::Write() const {
                                 "Icon=quorvel\n"
                                 "Terminal=false\n"
                                 "X-GNOME-Autostart-enabled=true\n");
-    f.write(text);
-    return f.commit();
+    // The writer rule of every file: its lock, a missing or regular file only.
+    const std::string path = FilePath().toStdString();
+    UserFileLock lock;
+    if (lock.Acquire(path, std::chrono::seconds(2))) return false;
+    return !WriteFileAtomically(path, std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
 
 bool TAutostartEntry::Remove() const {

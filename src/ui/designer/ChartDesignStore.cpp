@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
+#include <chrono>
 
 #include "chartfiles/ChartText.h"
 #include "drawing/WheelDesign.h"
@@ -418,12 +417,12 @@ bool TFormChartDesign::ExportTheme(ThemeKind kind, const QString& file) {
     text += "\r\n[Values]\r\n";
     for (const std::string& ident : fServices.Store->ReadSection(key, name))
         text += ident + "=" + fServices.Store->ReadString(key, name, ident, "") + "\r\n";
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000)) {
-        fMessenger.Error(QStringLiteral("%1 is being written by another program.").arg(file));
-        return false;
-    }
-    if (auto err = WriteFileAtomically(S(file), text)) {
+    // The writer rule of every file: its lock, a missing or regular file
+    // only, replaced whole; the message is the system's reason.
+    UserFileLock lock;
+    auto err = lock.Acquire(S(file), std::chrono::seconds(2));
+    if (!err) err = WriteFileAtomically(S(file), text);
+    if (err) {
         fMessenger.Error(QStringLiteral("Cannot write %1: %2").arg(file, Q(err->message)));
         return false;
     }
@@ -449,8 +448,15 @@ bool TFormChartDesign::ImportTheme(ThemeKind kind, const QString& file) {
         for (int i = 0; i < 4; ++i)
             if (type == QLatin1String(kWheelKeyNames[i])) fThemeWheelType->setCurrentIndex(i);
     }
-    QString name = in.value(QStringLiteral("Theme/Name")).toString();
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ]")));
+    // Letters and digits of any script and spaces, as a typed name in any
+    // language; anything else is left out, and said so.
+    const QString given = in.value(QStringLiteral("Theme/Name")).toString();
+    QString name;
+    for (char32_t c : given.toUcs4())
+        if (QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U' ') name += QString::fromUcs4(&c, 1);
+    if (name != given)
+        Notify(QStringLiteral("Imported theme \"%1\": its name \"%2\" holds characters a theme name cannot hold; "
+                              "they were left out").arg(name, given));
     QLineEdit* edit = ThemeNameEdit(kind);
     const QString typed = edit->text();
     edit->setText(name);

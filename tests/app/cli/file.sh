@@ -60,5 +60,11 @@ printf '%s' "Good"$'\r\n0\r\n7:30 PM\r\n4\r\n7\r\n1976\r\n22\r\n0'"$tail16" > go
 "$cli" file import imported.hcx bad.cht long.cht good.cht >out.txt 2>err.txt
 check "import names the bad zone's line" "bad.cht, line 7:" "$(cat err.txt)"
 check "import names the long year's line" "long.cht, line 6:" "$(cat err.txt)"
-check "import saves the rest" "1 Files were saved." "$(cat out.txt)"
+check "import saves the rest" "1 chart was saved." "$(cat out.txt)"
+# A name in a legacy code page is refused, not stored as bytes a reader has to guess at.
+"$cli" file add charts.hcx --name $'Ren\xe9' --date 2000/1/1 --time 12:00 --lat "0N0 0" --lon "0E0 0" --zone 0 \
+  >/dev/null 2>err.txt
+[ $? = 2 ] && echo "ok   non-UTF-8 name refused" || { echo "FAIL non-UTF-8 name"; fail=1; }
+check "non-UTF-8 message" 'Ren\xE9' "$(cat err.txt)"
+cmp -s charts.hcx before.hcx && echo "ok   refused name leaves the file" || { echo "FAIL file changed by name"; fail=1; }
 exit $fail

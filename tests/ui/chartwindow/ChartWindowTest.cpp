@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "chartfiles/ChartTextRetained.h"
 #include "settings/MonitorSettingsValue.h"
 #include "ui/chartwindow/ChartImageView.h"
@@ -303,6 +305,17 @@ TEST(ChartWindow, ExportWritesEachFormatAndAFailureChangesNothing) {
     EXPECT_FALSE(rig.window->ExportImage(rig.dir.filePath(QStringLiteral("no/such/folder/w.png")), &error, 400));
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be written")));
     EXPECT_EQ(QFileInfo(png).size(), before);
+    // A pipe, or a link to one, in the file's place is left as it is.
+    const QString pipe = rig.dir.filePath(QStringLiteral("pipe.png"));
+    const QString link = rig.dir.filePath(QStringLiteral("to-pipe.svg"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& target : {pipe, link}) {
+        EXPECT_FALSE(rig.window->ExportImage(target, &error, 400)) << target.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(pipe).isFile() == false && QFileInfo(pipe).exists());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     rig.window->close();
 }
 

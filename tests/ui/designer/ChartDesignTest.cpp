@@ -4,13 +4,21 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "drawing/WheelDesign.h"
 #include "settings/SettingsStore.h"
@@ -417,6 +425,66 @@ TEST(ChartDesigner, PreviewOnEveryDesignPageAndPagesScrollInANarrowDock) {
     EXPECT_LE(r.form->minimumSizeHint().width(), 480);
     for (int i = 0; i < r.form->Pages()->count(); ++i)
         EXPECT_NE(qobject_cast<QScrollArea*>(r.form->Pages()->widget(i)), nullptr) << i;
+}
+
+TEST(ChartDesigner, ThemeFilesThatCannotBeWrittenSayWhy) {
+    Rig r;
+    r.Add(Kind::Glyphs, QStringLiteral("Shared"));
+    r.form->ThemeList(Kind::Glyphs)->setCurrentRow(0);
+    auto lastError = [&] { return r.form->Messenger().Log.back().text.toStdString(); };
+    // A read-only folder, as a user without root's rights sees it (this thread only).
+    const QString ro = r.dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkdir(ro));
+    ASSERT_EQ(::chmod(QFile::encodeName(r.dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ro).constData(), 0555), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    const bool written = r.form->ExportTheme(Kind::Glyphs, ro + QStringLiteral("/t.ini"));
+    if (root) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(lastError().find("read-only"), std::string::npos) << lastError();
+    EXPECT_EQ(lastError().find("another program"), std::string::npos) << lastError();
+    // A full disk (a file-size limit stands in): the system's reason.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool full = r.form->ExportTheme(Kind::Glyphs, r.dir.filePath(QStringLiteral("full.ini")));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(full);
+    EXPECT_NE(lastError().find("File too large"), std::string::npos) << lastError();
+    EXPECT_FALSE(QFileInfo::exists(r.dir.filePath(QStringLiteral("full.ini"))));
+}
+
+TEST(ChartDesigner, ImportedThemeNamesKeepTheirLetters) {
+    Rig r;
+    const QString file = r.dir.filePath(QStringLiteral("named.ini"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Theme]\r\nKind=Glyphs\r\nName=Z\xC3\xBCrich \xCE\xA9 2\r\n\r\n[Values]\r\nglAries=66\r\n");
+    f.close();
+    ASSERT_TRUE(r.form->ImportTheme(Kind::Glyphs, file));
+    const QString name = QString::fromUtf8("Z\xC3\xBCrich \xCE\xA9 2");
+    ASSERT_EQ(r.form->ThemeList(Kind::Glyphs)->count(), 1);
+    EXPECT_EQ(r.form->ThemeList(Kind::Glyphs)->item(0)->text(), name);
+    EXPECT_EQ(r.store->ReadString("ChartDesignF\\Themes\\Glyphs", name.toStdString(), "glAries", ""), "66");
+    EXPECT_TRUE(r.form->Notifications().isEmpty()) << r.form->Notifications().join(' ').toStdString();
+    // What a name cannot hold is left out, and said so.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Theme]\r\nKind=Glyphs\r\nName=a/b\r\n\r\n[Values]\r\nglAries=66\r\n");
+    f.close();
+    ASSERT_TRUE(r.form->ImportTheme(Kind::Glyphs, file));
+    EXPECT_EQ(r.form->ThemeList(Kind::Glyphs)->item(1)->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(r.form->Notifications().join(' ').contains(QStringLiteral("\"a/b\""))) << r.form->Notifications().join(' ').toStdString();
 }
 
 TEST(ChartDesigner, HelpContextsAndScreenshots) {
