@@ -20,7 +20,9 @@ bool ReadChoice(CliArgs& a, const char* option, std::initializer_list<const char
     if (!v) return true;
     int i = 0;
     for (const char* n : names) {
-        if (Squeezed(*v) == n) {
+        // Numbers are compared whole: "-90", "9.0" and "4.5" are none of 90 and 45.
+        const bool numeric = std::isdigit(static_cast<unsigned char>(n[0]));
+        if (numeric ? *v == n : Squeezed(*v) == n) {
             value = i;
             return true;
         }

@@ -62,15 +62,10 @@ bool IsZoneName(const std::string& name) {
 }
 
 bool ReadZoneHours(const std::string& text, double& hours) {
-    try {
-        size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v) || v < -14.0 || v > 14.0) return false;
-        hours = v;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const auto v = ReadDecimal(text, -14.0, 14.0);
+    if (!v) return false;
+    hours = *v;
+    return true;
 }
 
 std::string Lower(std::string s) {

@@ -73,13 +73,9 @@ int Search(CliArgs& a, const std::string& atlasPath) {
     const bool json = a.Flag("--json");
     int limit = 10;
     if (auto l = a.Value("--limit")) {
-        try {
-            size_t used = 0;
-            limit = std::stoi(*l, &used);
-            if (used != l->size() || limit < 1 || limit > 1000) throw std::out_of_range("limit");
-        } catch (const std::exception&) {
-            return Bad("--limit must be a whole number from 1 to 1000, not \"" + *l + "\"");
-        }
+        const auto n = ReadInteger(*l, 1, 1000);
+        if (!n) return Bad("--limit must be a whole number from 1 to 1000, not \"" + *l + "\"");
+        limit = static_cast<int>(*n);
     }
     if (auto u = a.FirstUnknownOption(); !u.empty()) return Bad("unknown option " + u);
     const auto words = a.Positionals();

@@ -379,16 +379,9 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         const unsigned cores = BatchThreadCount(0);
         const std::string range = "--threads takes a whole number from 1 to " + std::to_string(cores) +
                                   " (the cores of this machine)";
-        long n = 0;
-        try {
-            std::size_t used = 0;
-            n = std::stol(*t, &used);
-            if (used != t->size()) return Bad(range);
-        } catch (const std::exception&) {
-            return Bad(range);
-        }
-        if (n < 1 || n > static_cast<long>(cores)) return Bad(range);
-        threads = static_cast<unsigned>(n);
+        const auto n = ReadInteger(*t, 1, static_cast<long long>(cores));
+        if (!n) return Bad(range);
+        threads = static_cast<unsigned>(*n);
     }
     if (file) {
         if (!ReadDateOrderOption(a)) return Bad("--date-order takes european, american or scientific");
@@ -407,13 +400,9 @@ int RunChartCommand(const std::vector<std::string>& argv) {
             index = charts.IndexOfName(*name);
             if (index < 0) return Bad("No chart named '" + *name + "' in " + *file);
         } else if (idx) {
-            try {
-                std::size_t used = 0;
-                index = std::stoi(*idx, &used);
-                if (used != idx->size()) throw std::invalid_argument("index");
-            } catch (const std::exception&) {
-                return Bad("--index takes a whole number");
-            }
+            const auto n = ReadInteger(*idx, 0, 1000000000);
+            if (!n) return Bad("--index takes a whole number");
+            index = static_cast<int>(*n);
             if (index < 0 || index >= charts.Count())
                 return Bad("--index must lie between 0 and " + std::to_string(charts.Count() - 1));
         }

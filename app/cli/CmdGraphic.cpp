@@ -103,13 +103,10 @@ bool ReadPointList(const std::string& option, const std::string& text, std::arra
 }
 
 bool ReadWholeNumber(const std::string& text, long lo, long hi, long& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stol(text, &used);
-        return used == text.size() && value >= lo && value <= hi;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const auto n = ReadInteger(text, lo, hi);
+    if (!n) return false;
+    value = static_cast<long>(*n);
+    return true;
 }
 
 std::string PhasesJson(const TGraphicEphPlot& plot) {

@@ -132,14 +132,14 @@ int RunNowCommand(const std::vector<std::string>& argv) {
     double interval = 60;
     long count = -1;
     if (auto v = a.Value("--interval")) {
-        try { interval = std::stod(*v); } catch (...) { interval = -1; }
+        interval = ReadDecimal(*v, 1, 86400).value_or(-1);
         if (!(interval >= 1 && interval <= 86400)) {
             std::cerr << "--interval takes a number of seconds from 1 to 86400\n";
             return 2;
         }
     }
     if (auto v = a.Value("--count")) {
-        try { count = std::stol(*v); } catch (...) { count = 0; }
+        count = static_cast<long>(ReadInteger(*v, 1, 1000000000).value_or(0));
         if (count < 1) {
             std::cerr << "--count takes a positive number\n";
             return 2;

@@ -37,11 +37,7 @@ constexpr const char* kUsage =
     "  --json           one JSON object whose keys are the property names\n";
 
 std::optional<double> ReadNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return ReadDecimal(text, -1.0e9, 1.0e9);
 }
 
 std::string Fixed(double v) {

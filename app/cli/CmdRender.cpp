@@ -137,14 +137,9 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
     if (!out) return Bad("--out FILE is required");
     int size = 1000;
     if (auto s = a.Value("--size")) {
-        try {
-            std::size_t used = 0;
-            size = std::stoi(*s, &used);
-            if (used != s->size()) size = 0;
-        } catch (const std::exception&) {
-            size = 0;
-        }
-        if (size < 100 || size > 20000) return Bad("--size takes a number of pixels from 100 to 20000");
+        const auto n = ReadInteger(*s, 100, 20000);
+        size = n ? static_cast<int>(*n) : 0;
+        if (!n) return Bad("--size takes a number of pixels from 100 to 20000");
     }
     std::string error;
     int orientation = 0, numbers = 0, aspects = -1, progressed = -1;
@@ -188,11 +183,8 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
             return nullptr;
         };
         if (idx) {
-            int i = -1;
-            try {
-                i = std::stoi(*idx);
-            } catch (const std::exception&) {
-            }
+            const auto n = ReadInteger(*idx, 0, 1000000000);
+            const int i = n ? static_cast<int>(*n) : -1;
             if (i < 0 || i >= charts.Count())
                 return Bad("--index must lie between 0 and " + std::to_string(charts.Count() - 1));
             if (const auto* p = refused(i)) return Bad(p->error.ErrorText());

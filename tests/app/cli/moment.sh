@@ -122,6 +122,18 @@ refused "zone without value" "option --zone needs a value" now --zone
 refused "tz followed by an option" "option --tz needs a value" hours --tz --json
 refused "chart date without value" "option --date needs a value" chart --date
 
+# Numbers are read whole and in range, or refused: never as a number near them.
+for z in 0x5 1e1 " 5" 5h inf nan 14.5 -15; do
+  refused "zone '$z'" "cannot read the zone '$z'" now --zone "$z" --date 2024/6/1 "${place[@]}"
+done
+for d in -90 9.0 4.5 +90 090; do
+  refused "dial '$d'" "--dial takes 360, 180, 90, 45" graphic --dial "$d" --start 2024/1/1 --zone 0 "${place[@]}" --out "$dir/d.png"
+done
+refused "atlas limit 1e2" "--limit must be a whole number" atlas search Paris --limit 1e2
+refused "now count 0x10" "--count takes a positive number" now --watch --count 0x10 --zone 0 "${place[@]}"
+out=$("$cli" now --zone -5.5 --date 2024/6/1 --time 12:00 "${place[@]}")
+has "zone -5.5 reads" "zone -5.5" "$out"
+
 # The monitor's stored place and zone when no place is given.
 ini="$dir/monitor.ini"
 k='Brennlatch%20Technologies\Quorvel%208%20Lite\QuorvelF\Settings'
