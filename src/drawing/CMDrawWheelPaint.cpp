@@ -305,7 +305,7 @@ void TCMDrawWheel::PaintNumberRing(QPainter& p) {
         Line(p, NumberWheel.GetOuterHouseX(i), NumberWheel.GetOuterHouseY(i), NumberWheel.GetInnerHouseX(i),
              NumberWheel.GetInnerHouseY(i));
     const TTextOffset& off = fFrame.Offset(TextKind::HouseNumber);
-    TCMChartData* chart = fCharts[0];
+    const TCMChartData* chart = fCharts[0];
     for (int i = 1; i <= 12; ++i) {
         const std::string text = HouseNumberText(i);
         const double x = NumberWheel.GetCenterHouseNumberX(i), y = NumberWheel.GetCenterHouseNumberY(i);

@@ -737,10 +737,10 @@ void TFormNewChart::changeEvent(QEvent* event) {
 void TFormNewChart::StorePosition() {
     if (!isWindow() || !fServices.Store) return;
     SettingsStore& s = *fServices.Store;
-    // The place as move() takes it back (the frame's corner), so it does not creep by the frame.
+    // The client area, as the placement takes it back, so it does not creep by the frame.
     const QRect g = geometry();
-    s.WriteInteger(kProduct, kSection, "Top", y());
-    s.WriteInteger(kProduct, kSection, "Left", x());
+    s.WriteInteger(kProduct, kSection, "Top", geometry().y());
+    s.WriteInteger(kProduct, kSection, "Left", geometry().x());
     s.WriteInteger(kProduct, kSection, "Width", g.width());
     s.WriteInteger(kProduct, kSection, "Height", g.height());
 }

@@ -405,8 +405,8 @@ void TFormDataBase::StoreSettings() {
     s.WriteBool("", kSection, "CaseSensitive", CBCaseSensitive->isChecked());
     if (!SplitMain->sizes().isEmpty()) s.WriteInteger("", kSection, "SplitMainPosition", SplitMain->sizes().first());
     if (isWindow()) {
-        s.WriteInteger("", kSection, "Top", y());
-        s.WriteInteger("", kSection, "Left", x());
+        s.WriteInteger("", kSection, "Top", geometry().y());
+        s.WriteInteger("", kSection, "Left", geometry().x());
         s.WriteInteger("", kSection, "Width", width());
         s.WriteInteger("", kSection, "Height", height());
     }

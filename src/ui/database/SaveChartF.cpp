@@ -413,8 +413,8 @@ void TFormSaveChart::StoreSettings() {
     if (!fServices.Store) return;
     fServices.Store->WriteString("", kFormSection, "fFileDir", EditFileDir->text().toStdString());
     if (isWindow()) {
-        fServices.Store->WriteInteger("", kFormSection, "Top", y());
-        fServices.Store->WriteInteger("", kFormSection, "Left", x());
+        fServices.Store->WriteInteger("", kFormSection, "Top", geometry().y());
+        fServices.Store->WriteInteger("", kFormSection, "Left", geometry().x());
         fServices.Store->WriteInteger("", kFormSection, "Width", width());
         fServices.Store->WriteInteger("", kFormSection, "Height", height());
     }

@@ -519,8 +519,8 @@ bool TFormChartDesign::ImportTheme(ThemeKind kind, const QString& file) {
 void TFormChartDesign::StorePosition() {
     if (!fServices.Store) return;
     SettingsStore& s = *fServices.Store;
-    s.WriteInteger("", kKey, "Top", y());
-    s.WriteInteger("", kKey, "Left", x());
+    s.WriteInteger("", kKey, "Top", geometry().y());
+    s.WriteInteger("", kKey, "Left", geometry().x());
     s.WriteInteger("", kKey, "Width", width());
     s.WriteInteger("", kKey, "Height", height());
     s.Sync();

@@ -330,6 +330,12 @@ void TFormEphemeris::actDrawHeliacalExecute() {
     for (int i = 0; i < kGraphTransitBodies; ++i) preset.TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
     preset.ShowHeliacal = true;
     DrawEphemeris(&preset);
+    // The preset changed the date, period and interval fields: say what it set.
+    statusBar()->showMessage(QStringLiteral("Heliacal Phenomena: from %1 (a month before birth), 2 months, "
+                                            "1/4 day steps; Sun to Saturn plotted, natal lines hidden for this "
+                                            "drawing, heliacal marks on.")
+                                 .arg(EditDate->text()),
+                             20000);
 }
 
 void TFormEphemeris::FollowOptions(const GraphicEphemerisOptions& options) {
@@ -338,12 +344,6 @@ void TFormEphemeris::FollowOptions(const GraphicEphemerisOptions& options) {
     if (!FGraphExists) return;
     actClearCanvasExecute();
     DrawEphemeris();
-    // The preset changed the user's fields and options: say what it set.
-    statusBar()->showMessage(QStringLiteral("Heliacal Phenomena: from %1 (a month before birth), 2 months, "
-                                            "1/4 day steps; Sun to Saturn plotted, natal lines hidden, "
-                                            "heliacal marks on.")
-                                 .arg(EditDate->text()),
-                             20000);
 }
 
 void TFormEphemeris::actNowExecute() { EditDate->setText(TodayText()); }
@@ -695,8 +695,8 @@ void TFormEphemeris::WriteLayout(bool closing) {
     SettingsStore* s = fServices.Store;
     if (!s) return;
     if (!Docked()) {
-        s->WriteInteger("", kSection, "Top", y());
-        s->WriteInteger("", kSection, "Left", x());
+        s->WriteInteger("", kSection, "Top", geometry().y());
+        s->WriteInteger("", kSection, "Left", geometry().x());
         s->WriteInteger("", kSection, "Width", width());
         s->WriteInteger("", kSection, "Height", height());
     }

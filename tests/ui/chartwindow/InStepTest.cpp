@@ -291,7 +291,7 @@ TEST(InStep, TheFloatingEntryFormComesBackWhereItWasLeftEachTime) {
     TFormNewChart* form = rig.window->NewChartForm();
     ASSERT_TRUE(form->isWindow());
     form->resize(520, 470);
-    form->move(310, 240);
+    form->move(110, 60);
     form->hide();
     setDocked(true);
     rig.window->NewChart();
@@ -300,8 +300,14 @@ TEST(InStep, TheFloatingEntryFormComesBackWhereItWasLeftEachTime) {
     setDocked(false);
     rig.window->NewChart();
     ASSERT_TRUE(form->isWindow());
-    EXPECT_EQ(form->pos(), QPoint(310, 240));
+    // Where it was left, give or take the window frame the placement allows for.
+    const QPoint back = form->pos();
+    EXPECT_LE((back - QPoint(110, 60)).manhattanLength(), 4) << back.x() << "," << back.y();
     EXPECT_EQ(form->size(), QSize(520, 470));
+    // And it does not creep by the frame on each showing.
+    form->hide();
+    rig.window->NewChart();
+    EXPECT_EQ(form->pos(), back);
     rig.window->close();
 }
 
