@@ -28,9 +28,11 @@ const fs::path& Folder() {
     return folder;
 }
 
-// Names built from syllables, so prefixes spread as in a real atlas.
-std::string DumpPath() {
-    const fs::path path = Folder() / "cities-synthetic.txt";
+// Names built from syllables, so prefixes spread as in a real atlas. With
+// `others`, each place gets three other names, as a GeoNames dump's
+// alternate-names column gives them.
+std::string DumpPath(bool others = false) {
+    const fs::path path = Folder() / (others ? "cities-synthetic-others.txt" : "cities-synthetic.txt");
     if (fs::exists(path)) return path.string();
     std::ofstream out(path);
     std::mt19937 rng(7);
@@ -42,9 +44,15 @@ std::string DumpPath() {
         const int n = 2 + static_cast<int>(rng() % 3);
         for (int k = 0; k < n; ++k) name += syllables[rng() % 24];
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        std::string alternates;
+        for (int k = 0; others && k < 3; ++k) {
+            if (k) alternates += ',';
+            const int m = 2 + static_cast<int>(rng() % 3);
+            for (int j = 0; j < m; ++j) alternates += syllables[rng() % 24];
+        }
         const double lat = static_cast<double>(rng() % 1600000) / 10000.0 - 80.0;
         const double lon = static_cast<double>(rng() % 3600000) / 10000.0 - 180.0;
-        out << (i + 1) << '\t' << name << '\t' << name << "\t\t" << lat << '\t' << lon << "\tP\tPPL\tXX\t\t01\t\t\t\t"
+        out << (i + 1) << '\t' << name << '\t' << name << '\t' << alternates << '\t' << lat << '\t' << lon << "\tP\tPPL\tXX\t\t01\t\t\t\t"
             << (rng() % 2000000) << "\t\t0\t" << zones[rng() % 5] << "\t2024-01-01\n";
     }
     return path.string();
@@ -89,6 +97,25 @@ void BM_SearchImported150k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchImported150k)->Unit(benchmark::kMicrosecond);
+
+// The same searches when every place has three other names.
+void BM_SearchImported150kOtherNames(benchmark::State& state) {
+    const std::string db = (Folder() / "atlas-others.sqlite").string();
+    if (!fs::exists(db)) ImportGeoNamesDump(DumpPath(true), db);
+    auto opened = OpenImportedAtlas(db);
+    if (!opened.Atlas) {
+        state.SkipWithError(opened.Error.c_str());
+        return;
+    }
+    const TAtlas atlas(std::move(opened.Atlas), nullptr);
+    const char* prefixes[] = {"s", "pa", "ber", "saber", "zur", "kovi", "moraton", "x"};
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += atlas.Search(prefixes[i++ % 8], 10).size();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SearchImported150kOtherNames)->Unit(benchmark::kMicrosecond);
 
 // The worst single prefix: one letter over the whole imported atlas.
 void BM_SearchImported150kOneLetter(benchmark::State& state) {

@@ -81,7 +81,6 @@ void ViewToScreen(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) b.View(count);
     state.counters["side_px"] = b.window->WheelView()->Side();
-    state.counters["perfection_ms"] = b.renderers.Wheel(count).LastPerfectionMs();
 }
 BENCHMARK(ViewToScreen)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 

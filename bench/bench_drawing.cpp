@@ -1,7 +1,8 @@
 // The cost of a wheel redraw: coordinates (fonts, separation, ring points)
 // and painting into a QImage, for a uni-wheel at 1000 pixels and a
-// quad-wheel; the share of the aspect perfection search (ephemeris stepping)
-// is reported as a counter.
+// quad-wheel. The aspect perfection search (ephemeris stepping) runs when a
+// chart is cast, not when it is painted: its cost is measured on its own and
+// as part of casting a chart value.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,11 +10,12 @@
 #include <QPainter>
 #include <memory>
 
+#include "calculation/ChartValue.h"
 #include "calculation/SwEphF.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
-#include "drawing/WheelConfigurations.h"
+#include "calculation/AspectPerfection.h"
 #include "drawing/WheelDesign.h"
 
 using namespace quorvel;
@@ -25,6 +27,7 @@ struct Charts {
     TBirthChartCollection collection;
     TFormSwissEph hub;
     TCMSwephInt aspects;
+    std::array<TChartValuePtr, 4> values;
     Charts() {
         // Month/day/year, the date order of a fresh profile: a year-first text
         // would not read, and every slot would keep the same moment.
@@ -37,6 +40,7 @@ struct Charts {
             hub.GetBirthChartPositions(hub.DateTime(k), hub.SEIChart(k), hub.BirthChart(k), k - 1, k, false);
         aspects.SetLatitude(hub.SEIChart1().Latitude());
         aspects.SetLongitude(hub.SEIChart1().Longitude());
+        for (int k = 1; k <= 4; ++k) values[static_cast<std::size_t>(k - 1)] = CastStoredChart(hub, k - 1, k);
     }
 };
 
@@ -49,8 +53,7 @@ void Setup(TCMDrawWheel& w, int count, int width) {
     Charts& c = TheCharts();
     ApplyDefaultColorsAndGlyphs(w);
     ApplyBuiltInDesign(w, count);
-    for (int k = 1; k <= count; ++k) w.SetBirthChart(k, &c.hub.BirthChart(k));
-    w.SetSEIAspects(&c.aspects);
+    for (int k = 1; k <= count; ++k) w.SetChartValue(k, c.values[static_cast<std::size_t>(k - 1)]);
     w.SetPixelsPerInch(96);
     w.SetCanvasWidth(width);
     w.SetAscendantPos(c.hub.BirthChart1().Ascendant().EcLongitude());
@@ -62,16 +65,13 @@ void Redraw(benchmark::State& state, int count) {
     TCMDrawWheel w;
     Setup(w, count, 1000);
     QImage img(999, 999, QImage::Format_ARGB32_Premultiplied);
-    double perfection = 0;
     for (auto _ : state) {
         w.CalculateWheelCoordinates();
         QPainter p(&img);
         w.DrawImage(p, 999, 999);
         p.end();
-        perfection += w.LastPerfectionMs();
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.counters["perfection_ms"] = benchmark::Counter(perfection, benchmark::Counter::kAvgIterations);
 }
 
 void BM_UniWheelRedraw(benchmark::State& state) { Redraw(state, 1); }
@@ -86,7 +86,7 @@ void BM_UniWheelCoordinates(benchmark::State& state) {
 void BM_UniWheelPaintWithoutAspectSearch(benchmark::State& state) {
     TCMDrawWheel w;
     Setup(w, 1, 1000);
-    w.SetAspectEphemeris(nullptr);
+    w.SetBirthChart(1, &TheCharts().values[0]->Chart());
     w.CalculateWheelCoordinates();
     QImage img(999, 999, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -138,6 +138,13 @@ void AspectSearch(benchmark::State& state, bool warm) {
         benchmark::Counter(static_cast<double>(moments), benchmark::Counter::kAvgIterations);
 }
 
+// Casting a stored chart into a value of its own: positions, doctrine, hints
+// and the aspect ring's perfection search.
+void BM_CastChartValue(benchmark::State& state) {
+    Charts& c = TheCharts();
+    for (auto _ : state) benchmark::DoNotOptimize(CastStoredChart(c.hub, 0, 1));
+}
+
 void BM_AspectSearchCold(benchmark::State& state) { AspectSearch(state, false); }
 void BM_AspectSearchWarm(benchmark::State& state) { AspectSearch(state, true); }
 
@@ -145,6 +152,7 @@ void BM_AspectSearchWarm(benchmark::State& state) { AspectSearch(state, true); }
 
 BENCHMARK(BM_AspectSearchCold)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AspectSearchWarm)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CastChartValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadWheelRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniWheelCoordinates)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@
 
 #include "chartfiles/AlertFile.h"
 #include "chartfiles/CMBirthCharts.h"
+#include "chartfiles/ChartCheck.h"
 #include "chartfiles/ChartTextDate.h"
 #include "chartfiles/ChartTextImport.h"
 #include "chartfiles/ChartTextPlace.h"
@@ -185,20 +186,36 @@ inline Problem ChartFile(std::string_view input) {
     return SavesAndReadsBack(charts, order, "the chart file reader");
 }
 
+// A refused .cht file adds nothing and names itself and a line of it; an
+// imported chart has no fault and saves into a chart file that reads back,
+// so an import batch never fails at the save for one of its files.
 inline Problem ChtImport(std::string_view input) {
     const int order = OrderOf(input);
     TBirthChartCollection charts;
     auto e = ParseOldChartText(input, "fuzz.cht", order, charts);
     if (e && charts.Count() != 0) return "a refused .cht file added a chart: " + e->ErrorText();
+    if (e && e->file != "fuzz.cht") return "a refused .cht file is not named: " + e->ErrorText();
+    if (e && e->line < 1) return "a refused .cht file names no line: " + e->ErrorText();
     if (e) return FaultLineInFile(e, input);
     if (charts.Count() != 1) return "an imported .cht file gave " + std::to_string(charts.Count()) + " charts";
+    if (auto fault = ChartValueFault(charts.GetBirthChartItem(0), order, "fuzz.cht", {}))
+        return "an imported chart has a fault: " + fault->ErrorText();
     return SavesAndReadsBack(charts, order, "the .cht import");
 }
 
 inline Problem RetainedCharts(std::string_view input) {
     const int order = OrderOf(input);
     TBirthChartCollection charts;
-    if (auto e = ParseRetainedChartsText(input, "Charts.ret", order, charts)) return FaultLineInFile(e, input);
+    std::vector<ChartRecordProblem> problems;
+    if (auto e = ParseRetainedChartsText(input, "Charts.ret", order, charts, &problems))
+        return FaultLineInFile(e, input);
+    // A chart with an impossible value is kept and reported; the others must
+    // be written and read back.
+    for (auto it = problems.rbegin(); it != problems.rend(); ++it) {
+        if (auto p = FaultLineInFile(it->error, input)) return p;
+        if (it->index < 0 || it->index >= charts.Count()) return "a reported chart has no index in the file";
+        charts.Delete(it->index);
+    }
     std::string bytes;
     if (auto e = FormatRetainedChartsText(charts, order, "Charts.ret", bytes))
         return "retained charts that read cannot be written: " + e->ErrorText();

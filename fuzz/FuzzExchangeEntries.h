@@ -16,9 +16,10 @@
 namespace quorvel::fuzz {
 
 inline Problem SkipsNameLines(const ExchangeImport& r, std::string_view input) {
-    // A quoted CSV field may hold lone CRs that end no line, so count LFs.
+    // Lines end with LF, CR LF or (in CSV) a lone CR; count every ending.
     int lines = 1;
-    for (char c : input) lines += c == '\n';
+    for (size_t i = 0; i < input.size(); ++i)
+        lines += input[i] == '\n' || (input[i] == '\r' && (i + 1 == input.size() || input[i + 1] != '\n'));
     for (const auto& s : r.skipped)
         if (s.line < 1 || s.line > lines + 1)
             return "a skipped record names line " + std::to_string(s.line) + " of " + std::to_string(lines);

@@ -15,6 +15,7 @@
 #include "atlas/Atlas.h"
 #include "atlas/PlaceZone.h"
 #include "chartfiles/ChartTextPlace.h"
+#include "calculation/EphemerisMoments.h"
 #include "ephemeris/CMSwephInt.h"
 #include "time/TimeText.h"
 #ifdef QUORVEL_CLI_SETTINGS
@@ -274,6 +275,12 @@ bool MomentInEphemeris(double jdUT, const std::string& what) {
     return Fail(sei.OutOfRangeMessage(what));
 }
 
+ChartMomentRange CastableMoments() {
+    TCMSwephInt sei;
+    sei.SetEphemerisPath();
+    return EphemerisMoments(sei);
+}
+
 bool ReadTypedDate(const std::string& text, int dateOrder, int& y, int& m, int& d) {
     CalendarDate date;
     if (auto problem = TypedDateProblem(text, dateOrder, date)) return Fail(*problem);
@@ -315,6 +322,7 @@ bool ReadMomentOptions(CliArgs& args, TCMDateTime& dt, MomentOptions& out, const
             return Fail("cannot read the settings file " + file + (info.exists() ? "" : ": no such file"));
         if (!latGiven && !lonGiven && info.isFile()) {
             const SettingsStore store(file);
+            if (!store.LoadNote().empty()) std::cerr << store.LoadNote() << "\n";
             const MonitorSettings s = LoadMonitorSettings(store);
             out.placeFromSettings = true;
             out.settingsFile = file;

@@ -10,6 +10,7 @@
 #include "CliArgs.h"
 #include "atlas/PlaceZone.h"
 #include "chartfiles/ChartTextDate.h"
+#include "chartfiles/ChartCheck.h"
 #include "time/CMDateTime.h"
 
 namespace quorvel::cli {
@@ -101,6 +102,9 @@ std::string UnknownZoneMessage(const std::string& name);
 // Whether the ephemeris answers for the moment; prints the refusal naming the
 // supported dates when not. `what` names the moment ("2024/6/21 12:00:00 PM").
 bool MomentInEphemeris(double jdUT, const std::string& what);
+// The moments the ephemeris covers, for the check of charts read from files
+// (ChartValueFault), so the tool refuses what the program refuses.
+ChartMomentRange CastableMoments();
 
 // A date typed on the command line (--target, --transits): read whole and
 // checked as --date is; prints the fault and returns false.

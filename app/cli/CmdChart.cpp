@@ -398,7 +398,8 @@ int RunChartCommand(const std::vector<std::string>& argv) {
             return Bad("with --file give one of --chart NAME, --index N or --all");
         if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "chart")) return 2;
-        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems)) {
+        const ChartMomentRange moments = CastableMoments();
+        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems, &moments)) {
             // The charts read before a fault can still be cast.
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
@@ -448,23 +449,23 @@ int RunChartCommand(const std::vector<std::string>& argv) {
         castable.Reserve(charts.Count() - static_cast<int>(problems.size()));
         for (int i = 0; i < charts.Count(); ++i)
             if (!skip[static_cast<std::size_t>(i)]) castable.Add(charts.GetBirthChartItem(i));
-        std::vector<std::string> errors;
-        auto lines = CastCollection<std::string>(
+        // Each chart's line (or JSON object) is written as soon as it and the
+        // charts before it are cast: the batch is never held whole.
+        int failed = 0;
+        CastCollectionInOrder<std::string>(
             castable, settings,
             [&](TFormSwissEph& hub, int) {
                 return po.json ? ChartJson(hub, hub.BirthChart1(), hub.DateTime1(), po)
                                : ChartLine(hub, hub.BirthChart1());
             },
-            &errors);
-        int failed = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!errors[i].empty()) {
-                std::cerr << castable.GetBirthChartItem(static_cast<int>(i)).ChartName() << ": " << errors[i] << "\n";
-                ++failed;
-                continue;
-            }
-            std::cout << lines[i] << "\n";
-        }
+            [&](int i, std::string& line, const std::string& error) {
+                if (!error.empty()) {
+                    std::cerr << castable.GetBirthChartItem(i).ChartName() << ": " << error << "\n";
+                    ++failed;
+                    return;
+                }
+                std::cout << line << "\n";
+            });
         return failed || !problems.empty() ? 1 : 0;
     }
 

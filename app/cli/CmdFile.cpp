@@ -34,6 +34,8 @@ const char* const kFileHelp =
     "                                     [--type natal|event|horary] [--source TEXT] [--notes TEXT]\n"
     "                                     [--date-order ORDER]\n"
     "       quorvel-cli file import FILE.hcx OLD.cht... [--date-order ORDER]\n"
+    "       quorvel-cli file import FILE.hcx SOURCE --format aaf|csv|cht [--zone-sign east|west]\n"
+    "       quorvel-cli file export FILE.hcx --format aaf|csv|jsonl [--out F] [--zone-sign east|west]\n"
     "       quorvel-cli file backup FILE.hcx...\n"
     "       quorvel-cli file restore FILE.hcx...\n"
     "\n"
@@ -188,7 +190,8 @@ int RunList(CliArgs& a) {
 
     TBirthChartCollection charts;
     std::vector<ChartRecordProblem> problems;
-    auto error = ReadChartFile(files[0], order, charts, &problems);
+    const ChartMomentRange moments = CastableMoments();
+    auto error = ReadChartFile(files[0], order, charts, &problems, &moments);
     if (error && error->kind != ChartFileError::Kind::Format) return ReportFileError(*error);
 
     // Whatever was read before a fault is shown; the fault follows on stderr.
@@ -242,7 +245,7 @@ int SaveInto(const std::string& path, const TBirthChartCollection& pool, int ord
         return saved > 0;
     });
     if (e) return ReportFileError(*e);
-    std::cout << saved << " Files were saved.\n";
+    std::cout << saved << (saved == 1 ? " chart was saved.\n" : " charts were saved.\n");
     return refused ? kFailed : kOk;
 }
 
@@ -333,6 +336,9 @@ int RunAdd(CliArgs& a) {
                            dt.Latitude(), shownZone, zone, FormatLongTime(*dayFraction),
                            FormatDateText(*date, order), place.value_or(""), 0, "", "",
                            source.value_or(""), 0);
+    // The check of every chart read: here the moment the ephemeris must cover.
+    const ChartMomentRange moments = CastableMoments();
+    if (auto fault = ChartValueFault(pool.GetBirthChartItem(0), order, "", {}, &moments)) return Bad(fault->ErrorText());
     return SaveInto(files[0], pool, order);
 }
 
@@ -351,6 +357,7 @@ int RunImport(CliArgs& a) {
 
     TBirthChartCollection pool;
     bool faults = false;
+    const ChartMomentRange moments = CastableMoments();
     if (format != "cht") {
         for (size_t i = 1; i < files.size(); ++i) {
             ExchangeImport read;
@@ -362,13 +369,22 @@ int RunImport(CliArgs& a) {
             for (const auto& s : read.skipped)
                 std::cerr << files[i] << ", line " << s.line << ": " << s.reason << " (skipped)\n";
             faults = faults || !read.skipped.empty();
-            for (const auto& c : read.charts) pool.Add(c);
+            for (const auto& c : read.charts) {
+                // The same check as every other chart read.
+                if (auto fault = ChartValueFault(c, order, "", {}, &moments)) {
+                    std::cerr << files[i] << ": " << fault->ErrorText() << " (skipped)\n";
+                    faults = true;
+                    continue;
+                }
+                pool.Add(c);
+            }
         }
-        const int status = pool.Empty() ? (std::cout << "0 Files were saved.\n", kOk) : SaveInto(files[0], pool, order);
+        const int status = pool.Empty() ? (std::cout << "0 charts were saved.\n", kOk) : SaveInto(files[0], pool, order);
         return faults && status == kOk ? kFailed : status;
     }
     for (size_t i = 1; i < files.size(); ++i) {
-        if (auto e = ImportOldChartFile(files[i], order, pool)) {
+        // A refused file is named with its line; the others are imported.
+        if (auto e = ImportOldChartFile(files[i], order, pool, &moments)) {
             ReportFileError(*e);
             faults = true;
         }

@@ -1,15 +1,9 @@
 // quorvel-cli render: draw a chart as a wheel of one to four charts, or as the
 // square chart, into a PNG, JPEG, SVG or PDF file; optionally list every hint
 // region as JSON.
-#include <QBuffer>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QSvgGenerator>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,6 +17,7 @@
 #include "doctrine/GlyphTable.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
+#include "drawing/PictureWriter.h"
 #include "drawing/SquareF.h"
 #include "drawing/WheelDesign.h"
 #include "drawing/WheelTextWriter.h"
@@ -60,11 +55,6 @@ const char* const kUsage =
     "  --name N --date D --time T --lat L --lon L --place P --zone H | --tz NAME   as for 'chart'\n"
     "  --house LETTER --zodiac NAME --bounds egyptian|ptolemy|valens --topocentric --mean-node ...\n";
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A GUI application for fonts and painting; offscreen unless a platform was chosen.
 struct GuiApp {
     int argc = 1;
@@ -100,95 +90,39 @@ std::string HintsJson(const TCMHints& hints) {
     return JsonArray(items);
 }
 
-// Writes bytes to `path` by a temporary file beside it, renamed when complete,
-// so a failure (a full disk) leaves no partial file and an old file as it
-// was. Unbuffered, so that a short write shows at once and the next one names
-// the fault: "cannot write x.png: No space left on device".
-bool WriteFileBytes(const std::string& path, const QByteArray& bytes, std::string& error) {
-    const QFileInfo target(QString::fromStdString(path));
-    if (target.exists() && !QFileInfo(target.canonicalFilePath()).isFile()) {
-        error = "cannot write " + path + ": not a regular file";
-        return false;
-    }
-    QSaveFile file(target.filePath());
-    auto fail = [&]() {
-        QString why = file.errorString();
-        if (why.isEmpty() || why == QStringLiteral("Unknown error")) why = QStringLiteral("the write failed");
-        error = "cannot write " + path + ": " + why.toStdString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail();
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return fail();
-        done += n;
-    }
-    if (!file.commit()) return fail();
-    return true;
+// Writes a text file by the program's one writer rule: under its lock, by a
+// temporary file renamed when complete, only over a missing or regular file.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+    UserFileLock lock;
+    auto e = lock.Acquire(path, std::chrono::seconds(5));
+    if (!e) e = WriteFileAtomically(path, text);
+    if (!e) return true;
+    error = "cannot write " + path + ": " + e->message;
+    return false;
 }
 
 // Paints with `paint(painter)` a drawing of `inner` logical pixels, centred
 // in a square of `side`, into the file (PNG, JPEG, SVG or PDF by its name).
 template <class Paint>
 bool WriteDrawing(const std::string& path, int side, int inner, QColor background, Paint paint, std::string& error) {
-    const std::string ext = Lower(path.substr(path.find_last_of('.') + 1));
-    if (ext != "svg" && ext != "pdf" && ext != "png" && ext != "jpg" && ext != "jpeg") {
+    const QString file = QString::fromStdString(path);
+    if (PictureFormatOf(file) == PictureFormat::Unknown) {
         error = "--out must end in .png, .jpg, .svg or .pdf";
         return false;
     }
     const double offset = (side - inner) / 2.0;
-    auto paintAll = [&](QPainter& p) {
+    PictureRequest request;
+    request.Size = QSize(side, side);
+    request.Title = QStringLiteral("Quorvel chart");
+    request.Paint = [&](QPainter& p) {
         p.fillRect(QRectF(0, 0, side, side), background);
         p.translate(offset, offset);
         paint(p);
     };
-    // The drawing is made in memory first: the painters do not report write errors.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool made = false;
-    if (ext == "svg") {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(side, side));
-        svg.setViewBox(QRect(0, 0, side, side));
-        svg.setTitle(QStringLiteral("Quorvel chart"));
-        QPainter p;
-        if (p.begin(&svg)) {
-            paintAll(p);
-            made = p.end();
-        }
-    } else if (ext == "pdf") {
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(300);
-        double inches = side / 96.0;
-        pdf.setPageSize(QPageSize(QSizeF(inches * 72, inches * 72), QPageSize::Point, QString(),
-                                  QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p;
-        if (p.begin(&pdf)) {
-            double scale = p.viewport().width() / double(side);
-            p.scale(scale, scale);
-            paintAll(p);
-            made = p.end();
-        }
-    } else {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        if (!image.isNull()) {
-            {
-                QPainter p(&image);
-                paintAll(p);
-            }
-            if (ext != "png") image = image.convertToFormat(QImage::Format_RGB32);
-            QImageWriter writer(&buffer, ext == "png" ? QByteArray("png") : QByteArray("jpeg"));
-            if (ext != "png") writer.setQuality(92);
-            made = writer.write(image);
-        }
-    }
-    if (!made) {
-        error = "cannot write " + path + ": the " + ext + " drawing could not be made (too large?)";
-        return false;
-    }
-    return WriteFileBytes(path, buffer.data(), error);
+    std::string reason;
+    if (WritePicture(file, request, reason)) return true;
+    error = "cannot write " + path + ": " + reason;
+    return false;
 }
 
 }  // namespace
@@ -244,7 +178,8 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "render")) return 2;
         std::vector<ChartRecordProblem> problems;
-        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems)) {
+        const ChartMomentRange moments = CastableMoments();
+        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems, &moments)) {
             std::cerr << e->ErrorText() << "\n";
             if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
         }
@@ -351,13 +286,16 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         return Bad("cannot read the design file " + *design);
     for (const DesignValueProblem& p : designProblems)
         std::cerr << "design file " << *design << ": " << DescribeProblem(p) << "\n";
-    for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &hub.BirthChart(k));
-    TCMSwephInt aspectEph;  // the renderer's own, so the search leaves the charts alone
-    aspectEph.SetZodiacMode(hub.SEIChart1().ZodiacMode());
-    aspectEph.SetTopocentric(hub.SEIChart1().Topocentric());
-    aspectEph.SetLatitude(hub.SEIChart1().Latitude());
-    aspectEph.SetLongitude(hub.SEIChart1().Longitude());
-    wheel.SetSEIAspects(&aspectEph);
+    // The perfections of chart 1 are found here, with an ephemeris of their
+    // own so the search leaves the charts alone; the renderer only paints them.
+    TCMSwephInt aspectSky;
+    aspectSky.SetZodiacMode(hub.SEIChart1().ZodiacMode());
+    aspectSky.SetTopocentric(hub.SEIChart1().Topocentric());
+    aspectSky.SetLatitude(hub.SEIChart1().Latitude());
+    aspectSky.SetLongitude(hub.SEIChart1().Longitude());
+    TSwephAspectEphemeris aspectEph(aspectSky);
+    for (int k = 1; k <= count; ++k)
+        wheel.SetBirthChart(k, &hub.BirthChart(k), k == 1 ? CastAspects(hub.BirthChart1(), &aspectEph) : TAspectResults{});
     wheel.SetPixelsPerInch(96);
     wheel.SetCanvasWidth(size);
     wheel.SetHouseSystem(static_cast<int>(opt.HouseSystem));
@@ -397,7 +335,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         std::cerr << (error.empty() ? "cannot write " + *out : error) << "\n";
         return 1;
     }
-    if (hintsOut && !WriteFileBytes(*hintsOut, QByteArray::fromStdString(HintsJson(*hints) + "\n"), error)) {
+    if (hintsOut && !WriteTextFile(*hintsOut, HintsJson(*hints) + "\n", error)) {
         std::cerr << error << "\n";
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "chartfiles/ChartText.h"
 
 namespace {
 
@@ -43,7 +44,23 @@ void Usage(std::FILE* to) {
     for (const auto& c : kCommands)
         std::fprintf(to, "  %-10.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.summary.size()),
                      c.summary.data());
-    std::fprintf(to, "\n'quorvel-cli COMMAND --help' describes a command's options.\n");
+    std::fprintf(to, "\n'quorvel-cli COMMAND --help' describes a command's options.\n"
+                     "Every argument is UTF-8 text; files are written in UTF-8.\n");
+}
+
+// The argument with its bytes outside ASCII written as \xNN, for a message.
+std::string Escaped(std::string_view arg) {
+    std::string out;
+    for (unsigned char c : arg) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -59,6 +76,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
+    // A name in a legacy code page would be stored as bytes no reader can
+    // tell from UTF-8 reliably; refuse it rather than guess.
+    for (const auto& arg : args)
+        if (!quorvel::IsValidUtf8(arg)) {
+            std::cerr << "quorvel-cli " << name << ": '" << Escaped(arg)
+                      << "' is not UTF-8 text; give every argument in UTF-8\n";
+            return 2;
+        }
     for (const auto& c : kCommands) {
         if (c.name != name) continue;
         try {

@@ -31,6 +31,7 @@
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "time/CMDateTime.h"
@@ -40,6 +41,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include "ui/common/SingleInstance.h"
@@ -193,7 +195,10 @@ int main(int argc, char** argv) {
                                          : std::make_unique<quorvel::SettingsStore>();
     quorvel::TFormSwissEph hub;
 
+    // The monitor's settings as applied, followed by the windows that draw with them.
+    quorvel::TMonitorSettingsValue monitorSettings;
     quorvel::MonitorServices services;
+    services.SettingsValue = &monitorSettings;
     services.Clock = quorvel::SystemNowJulianDate;
     services.Store = store.get();
     services.Hub = &hub;
@@ -213,7 +218,12 @@ int main(int argc, char** argv) {
     services.ShowCurrentChart = [&chartWindow] {
         if (chartWindow) chartWindow->ShowCurrentChart();
     };
+    services.ConfirmQuit = [&chartWindow] { return !chartWindow || chartWindow->ConfirmQuit(); };
 
+    // The export editor docks into the chart window like the other tool windows.
+    services.HostExportEditor = [&chartWindow](QWidget* editor) {
+        if (chartWindow) chartWindow->AddToolWindow(QStringLiteral("Export Editor"), editor);
+    };
     quorvel::TFormQuorvel monitor(services);
     QObject::connect(&instance, &quorvel::TSingleInstance::ActivationRequested, &monitor,
                      [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageInfo); });
@@ -241,6 +251,7 @@ int main(int argc, char** argv) {
     chartServices.Folders = services.Folders;
     chartServices.Version = services.Version;
     chartServices.Settings = [&monitor] { return monitor.Settings(); };
+    chartServices.SettingsValue = &monitorSettings;
     chartServices.MonitorPlace = [&monitor] {
         const quorvel::MonitorSettings& s = monitor.Settings();
         // The zone in force now, daylight saving included, once the monitor has reckoned it.
@@ -299,7 +310,9 @@ int main(int argc, char** argv) {
         if (reports.find('\\') == std::string::npos) s.ReportFolder = reports;
         s.Colors = quorvel::GraphicEphColorsFromWheel(designer->UniWheel());
         s.IsDocked = [&chartWindow] { return chartWindow->IsDockWindow(QStringLiteral("Graphic Ephemeris")); };
-        s.ShowOptions = [&monitor] { monitor.ShowPage(quorvel::TFormQuorvel::PageOptions); };
+        s.MonitorSettings = &monitorSettings;
+        // The graphic ephemeris's own options: the "&Ephemeris" sub-page.
+        s.ShowOptions = [&monitor] { monitor.ShowOptionsPage(1); };
         s.ShowHelp = [&monitor](int context) { monitor.Help().ShowContext(context); };
         return new quorvel::TFormEphemeris(s);
     });
@@ -312,6 +325,12 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &quorvel::TSingleInstance::FilesRequested, chartWindow.get(), openFiles);
     if (!chartFiles.isEmpty() && !shooting && !measuring)
         QTimer::singleShot(0, chartWindow.get(), [openFiles, chartFiles] { openFiles(chartFiles); });
+
+    // A settings file too large to be one was set aside: say so once the monitor is up.
+    if (!store->LoadNote().empty() && !shooting && !measuring)
+        QTimer::singleShot(0, &monitor, [&monitor, note = QString::fromStdString(store->LoadNote())] {
+            QMessageBox::warning(&monitor, QStringLiteral("Quorvel"), note);
+        });
 
     if (measuring) {
         QTextStream(stdout) << "main entered: " << QString::number(atMain, 'f', 1) << " ms; monitor built: "

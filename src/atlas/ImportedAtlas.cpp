@@ -1,6 +1,7 @@
 #include "atlas/ImportedAtlas.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,10 +11,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -116,7 +117,7 @@ public:
         auto starting = Query((std::string("SELECT ") + kColumns +
                                " FROM places WHERE id IN (SELECT id FROM alt_names WHERE folded > ?1 AND folded < ?2"
                                " LIMIT ?3)").c_str(),
-                              key, key + "\xff", static_cast<long long>(std::max<size_t>(limit, 200)));
+                              key, key + "\xff", static_cast<long long>(std::min<size_t>(limit * 4, 200)));
         std::stable_sort(starting.begin(), starting.end(),
                          [](const AtlasPlace& a, const AtlasPlace& b) { return a.Population > b.Population; });
         add(std::move(starting), false);
@@ -267,6 +268,29 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+// The import's temporary database is "<atlas>.tmp-<pid>". One that a killed
+// import left (its process gone, its owner this user) is removed by the next
+// import, which holds the atlas's lock; nobody else's file is touched.
+void RemoveStaleImports(const std::string& databasePath) {
+    const std::filesystem::path db(databasePath);
+    const std::string head = db.filename().string() + ".tmp-";
+    const std::string folder = db.parent_path().empty() ? std::string(".") : db.parent_path().string();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
+        long pid = 0;
+        const char* first = name.data() + head.size();
+        const char* last = name.data() + name.size();
+        auto [ptr, err] = std::from_chars(first, last, pid);
+        if (err != std::errc() || ptr != last || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        if (pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlink(entry.path().c_str());
+    }
+}
+
 void SyncFolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -318,6 +342,9 @@ ImportedAtlasOpening OpenImportedAtlas(const std::string& path) {
         Statement any(db, alternates ? "SELECT 1 FROM alt_names LIMIT 1" : "SELECT 1 WHERE 0");
         alternates = alternates && any.S && sqlite3_step(any.S) == SQLITE_ROW;
     }
+    // Searches read pages all over the file: a page cache of up to 32 MiB
+    // (filled only as pages are read) spares most of the reads after the first.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     result.Atlas = std::make_unique<TImportedAtlas>(db, path, static_cast<size_t>(count), alternates);
     return result;
 }
@@ -357,6 +384,13 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         }
     }
 
+    // The writer rule of every file: only a missing or regular file is
+    // replaced (a link is followed), never a device, a pipe or a folder.
+    struct stat old {};
+    if (::stat(databasePath.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+        result.Error = "cannot replace " + databasePath + ": not a regular file";
+        return result;
+    }
     std::error_code ec;
     const auto folder = std::filesystem::path(databasePath).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -365,8 +399,8 @@ GeoNamesImportResult ImportGeoNamesDump(const std::string& dumpPath, const std::
         result.Error = "cannot lock " + databasePath + ".lock: " + std::strerror(errno);
         return result;
     }
-    std::mt19937_64 rng(std::random_device{}());
-    const std::string temp = databasePath + ".tmp-" + std::to_string(rng() % 1000000000ULL);
+    RemoveStaleImports(databasePath);
+    const std::string temp = databasePath + ".tmp-" + std::to_string(::getpid());
     std::filesystem::remove(temp, ec);
     sqlite3* db = nullptr;
     auto fail = [&](std::string why) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where a planet stands in its synodic cycle with the Sun, in the vocabulary
 // of Hellenistic phasis, from the two ecliptic longitudes alone.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     const THeliacalPhaseItem& GetHeliacalPhaseItem(int Index) const;
     int Count() const { return static_cast<int>(fItems.size()); }
     void Clear() { fItems.clear(); }
+    void Reserve(std::size_t n) { fItems.reserve(n); }
 
 private:
     std::vector<THeliacalPhaseItem> fItems;

@@ -8,6 +8,8 @@
 // equal what one thread would compute.
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,31 @@ std::vector<R> CastCollection(const TBirthChartCollection& charts, const TBatchC
         out[k] = read(hub, i);
     });
     return out;
+}
+
+// Casts every chart and hands read(hub, i) of each to emit(i, result, error)
+// in input order, as soon as every chart before it has been handed on; error
+// is empty when the cast succeeded (result is R{} when not). Only results
+// waiting for an earlier chart are held, so a long batch is never held whole
+// in memory. emit runs on the worker threads, one call at a time.
+template <class R>
+void CastCollectionInOrder(const TBirthChartCollection& charts, const TBatchCastSettings& settings,
+                           const std::function<R(TFormSwissEph&, int)>& read,
+                           const std::function<void(int index, R& result, const std::string& error)>& emit) {
+    std::mutex lock;
+    std::map<int, std::pair<R, std::string>> waiting;
+    int next = 0;
+    ForEachCastChart(charts, settings, [&](TFormSwissEph& hub, int i, const std::string& error) {
+        R result{};
+        if (error.empty()) result = read(hub, i);
+        std::lock_guard<std::mutex> hold(lock);
+        waiting.emplace(i, std::pair<R, std::string>(std::move(result), error));
+        for (auto it = waiting.find(next); it != waiting.end(); it = waiting.find(next)) {
+            emit(next, it->second.first, it->second.second);
+            waiting.erase(it);
+            ++next;
+        }
+    });
 }
 
 // ---- Position series ----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "chartfiles/ChartTextDate.h"
+#include "chartfiles/ChartCheck.h"
 #include "chartfiles/ChartTextPlace.h"
 #include "time/TimeText.h"
 
@@ -69,31 +70,6 @@ std::optional<ChartFileError> NotWritten(std::optional<ChartFileError> e) {
 
 // ---- Dates --------------------------------------------------------------
 
-bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText) {
-    const int yearLine = reader.NextLineNumber();
-    CalendarDate d;
-    if (!reader.TakeInt(d.year, "the year") || !reader.TakeInt(d.month, "the month") ||
-        !reader.TakeInt(d.day, "the day"))
-        return false;
-    if (auto problem = DateRangeProblem(d)) {
-        int line = yearLine + 2;  // the day
-        if (d.month < 1 || d.month > 12)
-            line = yearLine + 1;
-        else if (d.year < -4712)
-            line = yearLine;
-        reader.SetError(reader.Fault(line, *problem));
-        return false;
-    }
-    dateText = FormatDateText(d, dateOrder);
-    // A year too long for the date text (which is read to 13 characters)
-    // could never be written back: refuse it here rather than on saving.
-    if (auto back = ParseDateText(dateText, dateOrder); !back || !(*back == d)) {
-        reader.SetError(reader.Fault(yearLine, "This year does not exist in any calendar"));
-        return false;
-    }
-    return true;
-}
-
 int ChartDateOrder(const TBirthChartItem& chart, int fallback) {
     return DateOrderFromStyleName(chart.DateStyle()).value_or(fallback);
 }
@@ -121,25 +97,14 @@ constexpr int kLinesPerChart = 18;
 
 std::string ChartLabel(int index) { return "chart " + std::to_string(index + 1); }
 
-// The first value of a chart that chart entry would refuse, and its line.
-struct ValueProblem {
-    int line = 0;
-    std::string message;
-};
-
-void Note(std::optional<ValueProblem>& first, int line, std::string message) {
-    if (!first) first = ValueProblem{line, std::move(message)};
-}
-
-// `bad` is null when nobody asks about the values: then they are not checked.
-bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optional<ValueProblem>* bad) {
+// Reads one record; `lines` gets the line of each value that is checked.
+bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, ChartValueLines& lines) {
     std::string s;
     int i = 0;
     double x = 0;
     std::string_view ignored;
-    int line = r.NextLineNumber();
+    lines.name = r.NextLineNumber();
     if (!r.TakeText(s, "the chart name")) return false;
-    if (bad && s.find_first_not_of(" \t") == std::string::npos) Note(*bad, line, "the chart has no name");
     c.SetChartName(std::move(s));
     if (!r.TakeInt(i, "the chart type")) return false;
     c.SetChartType(i);
@@ -154,35 +119,25 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
     if (!r.TakeText(s, "the place")) return false;
     c.SetPlaceName(std::move(s));
     // A date no calendar has is kept as written; the chart is not cast.
-    const int yearLine = r.NextLineNumber();
+    lines.year = r.NextLineNumber();
+    lines.month = lines.year + 1;
+    lines.day = lines.year + 2;
     CalendarDate d;
     if (!r.TakeInt(d.year, "the year") || !r.TakeInt(d.month, "the month") || !r.TakeInt(d.day, "the day"))
         return false;
-    if (auto problem = bad ? DateRangeProblem(d) : std::nullopt) {
-        int at = yearLine + 2;  // the day
-        if (d.month < 1 || d.month > 12)
-            at = yearLine + 1;
-        else if (d.year < -4712)
-            at = yearLine;
-        Note(*bad, at, *problem);
-    }
-    line = r.NextLineNumber();
+    lines.time = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
-    if (bad && !ParseTimeText(s)) Note(*bad, line, "'" + s + "': " + std::string(kTimeFormatMessage));
     c.SetTime(std::move(s));
-    line = r.NextLineNumber();
+    lines.zone = r.NextLineNumber();
     if (!r.TakeReal(x, "the time zone")) return false;
-    if (auto problem = bad ? ChartZoneProblem(x) : std::nullopt) Note(*bad, line, *problem);
     c.SetTimeZone(x);
     if (!r.TakeText(s, "the zone text")) return false;
     c.SetZoneInfo(std::move(s));
-    line = r.NextLineNumber();
+    lines.latitude = r.NextLineNumber();
     if (!r.TakeText(s, "the latitude")) return false;
-    if (auto problem = bad ? LatitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLatitude(std::move(s));
-    line = r.NextLineNumber();
+    lines.longitude = r.NextLineNumber();
     if (!r.TakeText(s, "the longitude")) return false;
-    if (auto problem = bad ? LongitudeTextProblem(s) : std::nullopt) Note(*bad, line, "'" + s + "': " + *problem);
     c.SetLongitude(std::move(s));
     if (!r.TakeRaw(ignored, "the saved mark")) return false;  // always "True"; charts read here are saved
     c.SetSaved(true);
@@ -191,21 +146,15 @@ bool TakeChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, std::optio
     if (!r.TakeText(s, "the date style")) return false;
     c.SetDateStyle(std::move(s));
     // The Date text in the chart's own style (dateOrder when it names none).
-    const int order = ChartDateOrder(c, dateOrder);
-    c.SetDate(FormatDateText(d, order));
-    // A year too long for the date text (read to 13 characters) could never
-    // be cast or written back.
-    if (bad) {
-        const auto back = ParseDateText(c.Date(), order);
-        if (!back || !(*back == d)) Note(*bad, yearLine, "This year does not exist in any calendar");
-    }
+    c.SetDate(FormatDateText(d, ChartDateOrder(c, dateOrder)));
     c.SetChartIndex(0);
     return true;
 }
 
 std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std::string& fileLabel, int dateOrder,
                                                     TBirthChartCollection& into,
-                                                    std::vector<ChartRecordProblem>* problems) {
+                                                    std::vector<ChartRecordProblem>* problems,
+                                                    const ChartMomentRange* moments) {
     ChartLineReader r(fileLabel, std::move(text));
     if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the number of charts");
     long long n = 0;
@@ -221,10 +170,17 @@ std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std:
                                   std::to_string(k));
         r.SetRecordLabel(ChartLabel(static_cast<int>(k)));
         TBirthChartItem c;
-        std::optional<ValueProblem> bad;
-        if (!TakeChart(r, dateOrder, c, problems ? &bad : nullptr)) return r.Error();
-        if (bad)
-            problems->push_back({into.Count(), r.Fault(bad->line, std::move(bad->message))});
+        ChartValueLines lines;
+        if (!TakeChart(r, dateOrder, c, lines)) return r.Error();
+        // A file cut inside its last value (the date style) still reads;
+        // the missing line end and a style no chart has show the cut. Old
+        // files without the last line end but with a whole style still read.
+        if (k == n - 1 && r.AtEnd() && !r.EndsWithLineEnd() && !DateOrderFromStyleName(c.DateStyle()))
+            return r.Fault(r.NextLineNumber() - 1, "the file ends inside " + ChartLabel(static_cast<int>(k)) +
+                                                       " without a line end: its last value may be cut short");
+        if (problems)
+            if (auto fault = ChartValueFault(c, dateOrder, fileLabel, lines, moments))
+                problems->push_back({into.Count(), std::move(*fault)});
         into.Add(std::move(c));
     }
     return CheckNothingFollows(r, n, "chart");
@@ -234,15 +190,17 @@ std::optional<ChartFileError> ParseDecodedChartFile(std::string text, const std:
 
 std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
                                                  int dateOrder, TBirthChartCollection& into,
-                                                 std::vector<ChartRecordProblem>* problems) {
-    return ParseDecodedChartFile(DecodeText(bytes), fileLabel, dateOrder, into, problems);
+                                                 std::vector<ChartRecordProblem>* problems,
+                                                 const ChartMomentRange* moments) {
+    return ParseDecodedChartFile(DecodeText(bytes), fileLabel, dateOrder, into, problems, moments);
 }
 
 std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder, TBirthChartCollection& into,
-                                            std::vector<ChartRecordProblem>* problems) {
+                                            std::vector<ChartRecordProblem>* problems,
+                                            const ChartMomentRange* moments) {
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes)) return e;
-    return ParseDecodedChartFile(DecodeOwnedText(std::move(bytes)), path, dateOrder, into, problems);
+    return ParseDecodedChartFile(DecodeOwnedText(std::move(bytes)), path, dateOrder, into, problems, moments);
 }
 
 std::optional<ChartFileError> FormatChartFileText(const TBirthChartCollection& charts, int dateOrder,

@@ -23,6 +23,7 @@
 namespace quorvel {
 
 class TCMBirthCharts;
+struct ChartMomentRange;
 
 // Chart types as stored.
 inline constexpr int kChartTypeEvent = 0;
@@ -157,11 +158,10 @@ private:
 // own DateStyle, and dateOrder (0 month/day/year, 1 day/month/year, 2
 // year/month/day) is the order of those whose style names none.
 
-// A chart of a file whose values chart entry would refuse: a latitude or
-// longitude that does not read or lies past 90 or 180 degrees, a zone beyond
-// 24 hours either way, an empty name, a date no calendar has, a time that
-// does not read. The chart is kept (rewriting the file keeps it as it was),
-// but it must not be cast: batches skip it and report `error`.
+// A chart of a file with a fault ChartValueFault (ChartCheck.h) finds: a
+// value chart entry would refuse, or a moment outside the ephemeris. The
+// chart is kept (rewriting the file keeps it as it was), but it must not be
+// cast: batches skip it and report `error`.
 struct ChartRecordProblem {
     int index = 0;         // the chart's index in the collection read into
     ChartFileError error;  // file, line of the value, and what is wrong
@@ -176,15 +176,18 @@ std::optional<std::string> ChartZoneProblem(double hoursWest);
 // before the faulty one stay appended. Any fault means the file was not read
 // completely: a record cut short or holding text where a number belongs,
 // fewer or more records than line 1 announces, not a regular file, larger
-// than kMaxUserFileBytes. Charts with impossible values are no fault: they
-// are appended, and listed in `problems` when it is given (the values are
-// only checked then).
+// than kMaxUserFileBytes, a last record without its final line end (a file
+// cut short). Charts with impossible values are no fault: they are appended,
+// and listed in `problems` when it is given (the values are only checked
+// then; the moment too when `moments` is given).
 std::optional<ChartFileError> ReadChartFile(const std::string& path, int dateOrder, TBirthChartCollection& into,
-                                            std::vector<ChartRecordProblem>* problems = nullptr);
+                                            std::vector<ChartRecordProblem>* problems = nullptr,
+                                            const ChartMomentRange* moments = nullptr);
 // The same over text already in memory; `fileLabel` names it in faults.
 std::optional<ChartFileError> ParseChartFileText(std::string_view bytes, const std::string& fileLabel,
                                                  int dateOrder, TBirthChartCollection& into,
-                                                 std::vector<ChartRecordProblem>* problems = nullptr);
+                                                 std::vector<ChartRecordProblem>* problems = nullptr,
+                                                 const ChartMomentRange* moments = nullptr);
 
 // Changes a chart file; the tool and every window that saves, edits or
 // deletes charts of a file go through it:
@@ -235,9 +238,6 @@ std::optional<ChartFileError> RestoreChartFile(const std::string& path);
 // to! " and the reason.
 std::optional<ChartFileError> NotWritten(std::optional<ChartFileError> e);
 
-// Shared by the chart, retained-charts and import readers: the year, month
-// and day lines of a record, checked and turned into a date text.
-bool TakeChartDate(ChartLineReader& reader, int dateOrder, std::string& dateText);
 // The order of a chart's Date text: its own DateStyle, or `fallback` when
 // the style names none ("American", "European", "Scientific").
 int ChartDateOrder(const TBirthChartItem& chart, int fallback);

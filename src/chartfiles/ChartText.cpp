@@ -12,7 +12,11 @@
 #include <random>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,12 +126,40 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string DecodeText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-        return std::string(bytes);
+namespace {
+
+// A leading byte-order mark goes when the first line is UTF-8.
+std::string_view WithoutBom(std::string_view bytes) {
+    if (bytes.substr(0, 3) != "\xEF\xBB\xBF") return bytes;
+    const size_t nl = bytes.find('\n');
+    return IsValidUtf8(bytes.substr(0, nl)) ? bytes.substr(3) : bytes;
+}
+
+// Line by line: one stray legacy byte must not turn the file's UTF-8 names
+// into mojibake when it is written back. No UTF-8 sequence holds a line feed,
+// so splitting at it keeps every sequence whole.
+std::string DecodeMixed(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t nl = bytes.find('\n', pos);
+        const size_t end = nl == std::string_view::npos ? bytes.size() : nl + 1;
+        const std::string_view line = bytes.substr(pos, end - pos);
+        if (IsValidUtf8(line))
+            out.append(line);
+        else
+            out += Windows1252ToUtf8(line);
+        pos = end;
     }
-    return Windows1252ToUtf8(bytes);
+    return out;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(WithoutBom(bytes));
+    return DecodeMixed(WithoutBom(bytes));
 }
 
 std::string DecodeOwnedText(std::string&& bytes) {
@@ -135,7 +167,7 @@ std::string DecodeOwnedText(std::string&& bytes) {
         if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") bytes.erase(0, 3);
         return std::move(bytes);
     }
-    return Windows1252ToUtf8(bytes);
+    return DecodeMixed(WithoutBom(bytes));
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -176,6 +208,66 @@ std::string ResolvedPath(const std::string& path) {
         if (!ec) return resolved.string();
     }
     return path;
+}
+
+// "alice", or the number when the system knows no such user.
+std::string UserName(uid_t uid) {
+    char buf[1024];
+    struct passwd pw {}, *found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    char buf[4096];
+    struct group gr {}, *found = nullptr;
+    if (::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found) return found->gr_name;
+    return std::to_string(gid);
+}
+
+// Temporary files are named ".<file>.<pid>-<random>.tmp": the writer's
+// process id tells a stale one (its writer killed) from one being written.
+std::string TempName(const std::string& base, unsigned random) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%08x.tmp", static_cast<long>(::getpid()), random);
+    return "." + base + suffix;
+}
+
+// The process id in a name of that form, or 0 when the name is not one.
+long TempNameProcess(std::string_view name, const std::string& base) {
+    const std::string head = "." + base + ".";
+    if (name.size() <= head.size() + 4 || name.substr(0, head.size()) != head ||
+        name.substr(name.size() - 4) != ".tmp")
+        return 0;
+    std::string_view mid = name.substr(head.size(), name.size() - head.size() - 4);
+    const size_t dash = mid.find('-');
+    if (dash == std::string_view::npos || dash == 0 || mid.size() - dash - 1 != 8) return 0;
+    for (char c : mid.substr(dash + 1))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    long pid = 0;
+    auto [ptr, ec] = std::from_chars(mid.data(), mid.data() + dash, pid);
+    if (ec != std::errc() || ptr != mid.data() + dash || pid <= 0) return 0;
+    return pid;
+}
+
+// Removes the temporary files a killed writer of this file left: only names
+// of our own form, only regular files of this user, only when the process
+// that made them is gone.
+void RemoveStaleTemps(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (struct dirent* e = ::readdir(d)) {
+        const long pid = TempNameProcess(e->d_name, base);
+        if (pid == 0 || pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -266,6 +358,13 @@ std::optional<ChartFileError> UserFileLock::Acquire(const std::string& path, std
         int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             const int err = errno;
+            if (err == EACCES || err == EPERM) {
+                // A lock file another user left (a killed writer) is not a read-only folder.
+                struct stat left {};
+                if (::lstat(lockPath.c_str(), &left) == 0 && left.st_uid != ::geteuid())
+                    return fail("The file cannot be changed: it is locked by a lock file owned by user " +
+                                UserName(left.st_uid) + ": " + lockPath);
+            }
             if (err == EACCES || err == EROFS || err == EPERM)
                 return fail("The file cannot be changed: its folder is read-only (" + ErrnoText(err) + ").");
             return fail("The file cannot be locked for writing (" + lockPath + ": " + ErrnoText(err) + ").");
@@ -321,14 +420,13 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
     std::string base = target.filename().string();
     if (base.empty()) return fail("The path names no file.");
 
+    RemoveStaleTemps(dir.string(), base);
     // A name no other writer uses; O_EXCL guards against the unlikely clash.
     std::random_device rd;
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", rd(), rd());
-        tmp = (dir / ("." + base + suffix)).string();
+        tmp = (dir / TempName(base, rd())).string();
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return fail(ErrnoText(errno));
     }
@@ -340,9 +438,24 @@ std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::
         return fail(ErrnoText(err));
     };
 
-    // A replaced file keeps its permissions.
-    struct stat old {};
-    if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    // A replaced file keeps its owner, group and permissions. When the owner
+    // cannot be kept (another user's file, writable by us) the file is left
+    // alone: taking it over would lock its owner out.
+    struct stat old {}, made {};
+    if (::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fstat(fd, &made) == 0) {
+        if (old.st_uid != made.st_uid || old.st_gid != made.st_gid) {
+            if (::fchown(fd, old.st_uid == made.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
+                         old.st_gid == made.st_gid ? static_cast<gid_t>(-1) : old.st_gid) != 0) {
+                ::close(fd);
+                ::unlink(tmp.c_str());
+                return fail("The file belongs to user " + UserName(old.st_uid) + ", group " + GroupName(old.st_gid) +
+                            "; this user (" + UserName(::geteuid()) +
+                            ") cannot write it without taking it over, so it was not changed.");
+            }
+        }
+        // File systems without permissions (a FAT stick) refuse any change.
+        if (::fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP) return abandon(errno);
+    }
 
     const char* p = bytes.data();
     size_t left = bytes.size();

@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text layer under the chart, retained-charts and alerts files:
-// decoding (UTF-8, else Windows-1252), line splitting (CR LF or LF), the
+// decoding (per line: UTF-8, else Windows-1252), line splitting (CR LF or LF), the
 // number and Boolean texts, the line-break escape of text values, the
 // atomic write (temporary file, fsync, rename) and the lock that keeps two
 // writers of one file apart.
@@ -39,8 +39,8 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined map to
 // the C1 controls of the same value, as Windows does.
 std::string Windows1252ToUtf8(std::string_view bytes);
-// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped),
-// else Windows-1252.
+// Line by line: a line that is valid UTF-8 is kept as it is, any other line
+// is read as Windows-1252 (a leading byte-order mark dropped).
 std::string DecodeText(std::string_view bytes);
 // The same, reusing the buffer when it is UTF-8.
 std::string DecodeOwnedText(std::string&& bytes);
@@ -66,10 +66,16 @@ std::optional<ChartFileError> ReadFileBytes(const std::string& path, std::string
 std::optional<ChartFileError> ReplaceProblem(const std::string& path);
 
 // Writes bytes to a temporary file in the same folder, flushes it to disk and
-// renames it over path, so the old file stays whole whatever happens. A new
-// file gets the usual permissions, a replaced one keeps its own; a read-only
-// file or one that is not a regular file is not replaced (ReplaceProblem).
-// The fault's message is the system's reason ("No space left on device").
+// renames it over path, so the old file stays whole whatever happens. The
+// one rule of every writer of the program: only a missing or regular file is
+// written (a link is followed); a device, a pipe, a socket, a folder or a
+// link to one, and a read-only file, are not replaced (ReplaceProblem). A
+// new file gets the usual permissions; a replaced one keeps its owner, group
+// and permissions, and is refused when its owner cannot be kept. The
+// temporary file is ".<file>.<pid>-<random>.tmp"; one a killed writer left
+// (its process gone, its owner this user) is removed by the next write of
+// the same file. The fault's message is the system's reason ("No space left
+// on device").
 // This is the last step of a write; callers hold the file's UserFileLock and
 // have read the old file completely (see UpdateChartFile in CMBirthCharts.h).
 std::optional<ChartFileError> WriteFileAtomically(const std::string& path, std::string_view bytes);
@@ -93,7 +99,8 @@ public:
     UserFileLock& operator=(const UserFileLock&) = delete;
 
     // Takes the lock of path, waiting up to `wait` for another writer. The
-    // fault (Kind::Write) says the file is busy, or why no lock could be made.
+    // fault (Kind::Write) says the file is busy, or why no lock could be made:
+    // a read-only folder, or a lock file another user left, named with its owner.
     std::optional<ChartFileError> Acquire(const std::string& path,
                                           std::chrono::milliseconds wait = kUserFileLockWait);
     void Release();
@@ -152,6 +159,8 @@ public:
     // 1-based number of the line the next Take* call reads.
     int NextLineNumber() const { return static_cast<int>(fNext) + 1; }
     size_t LinesLeft() const { return fLines.size() - fNext; }
+    // Whether the text's last line has its line end (a file cut short has none).
+    bool EndsWithLineEnd() const { return !fText.empty() && fText.back() == '\n'; }
 
     // Each returns false and fills Error() when the line is missing or does
     // not hold the value; what describes the missing line goes in the message.

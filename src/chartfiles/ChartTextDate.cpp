@@ -66,6 +66,18 @@ bool YearWritten(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> DroppedDayProblem(const CalendarDate& d) {
+    if (d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14)
+        return std::string(
+            "the Gregorian reform dropped 5 to 14 October 1582, so Thursday 4 October was followed by "
+            "Friday 15 October");
+    return std::nullopt;
+}
+
+std::string DateFieldMessage(std::string_view problem) {
+    return std::string(kDateFormatMessage) + "\n\n" + std::string(problem.substr(0, problem.find('\n')));
+}
+
 std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder, CalendarDate& out) {
     const std::string quoted = "'" + std::string(text) + "'";
     std::string why;
@@ -81,10 +93,8 @@ std::optional<std::string> TypedDateProblem(std::string_view text, int dateOrder
     if (auto problem = DateRangeProblem(*d))
         return "no day " + std::to_string(d->day) + " in " + kMonthNames[d->month - 1] + " " +
                std::to_string(d->year) + " (" + std::string(text) + ")\n" + *problem;
-    if (d->year == 1582 && d->month == 10 && d->day >= 5 && d->day <= 14)
-        return "no " + std::to_string(d->day) + " October 1582 (" + std::string(text) +
-               "): the Gregorian reform dropped 5 to 14 October 1582, so Thursday 4 October was followed by "
-               "Friday 15 October";
+    if (auto dropped = DroppedDayProblem(*d))
+        return "no " + std::to_string(d->day) + " October 1582 (" + std::string(text) + "): " + *dropped;
     out = *d;
     return std::nullopt;
 }

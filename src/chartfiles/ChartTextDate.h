@@ -23,6 +23,10 @@ int DaysInMonth(int year, int month);
 // exist in any calendar" (before -4712) or "This day does not exist in June".
 std::optional<std::string> DateRangeProblem(const CalendarDate& date);
 
+// Nothing unless the date is one of 5 to 14 October 1582, which the
+// Gregorian reform dropped; then why it does not exist.
+std::optional<std::string> DroppedDayProblem(const CalendarDate& date);
+
 // The one check of a date typed by the user (the command line): the text is
 // read whole (ParseWholeDateText), and the date is one some calendar has -
 // DateRangeProblem, and none of 5 to 14 October 1582, which the Gregorian
@@ -41,10 +45,14 @@ std::string DateOrderHint(int dateOrder);
 inline constexpr std::string_view kDateFormatMessage =
     "Date must be in the form of x/y/z, x.y.z or x-y-z, where x, y, and z can be either days, months or "
     "years as numbers.  BC or BCE dates are shown by an optional (-) sign in front of the year or a single "
-    "space with a \"BC\" after the date.  For example, June 10, 322 BCcould be shown as 10/6/-321 or "
+    "space with a \"BC\" after the date.  For example, June 10, 322 BC could be shown as 10/6/-321 or "
     "10/6/322 BC in European format.  Note the -321 (not -322) is needed because there is a zero year in "
-    "thisprograms date format, but there was no zero year in history.  So if you are using a minus sign "
+    "this program's date format, but there was no zero year in history.  So if you are using a minus sign "
     "for BC, remember to add a year.";
+
+// What a date field's error box says: the message above, then what was
+// wrong with this text (the first line of TypedDateProblem).
+std::string DateFieldMessage(std::string_view problem);
 
 // What chart entry says about a time text it cannot read.
 inline constexpr std::string_view kTimeFormatMessage =

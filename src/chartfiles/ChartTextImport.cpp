@@ -1,5 +1,6 @@
 #include "chartfiles/ChartTextImport.h"
 
+#include "chartfiles/ChartCheck.h"
 #include "chartfiles/ChartTextPlace.h"
 #include "chartfiles/ChartTextRetained.h"
 #include "chartfiles/ChartTextDate.h"
@@ -15,19 +16,8 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool TakeTime(ChartLineReader& r, std::string& out) {
-    const int line = r.NextLineNumber();
-    if (!r.TakeText(out, "the time")) return false;
-    if (!ParseTimeText(out)) {
-        r.SetError(r.Fault(line, "'" + out + "': " + std::string(kTimeFormatMessage)));
-        return false;
-    }
-    return true;
-}
-
 // Degrees, direction letter, minutes and seconds on four lines.
 bool TakeCoordinateParts(ChartLineReader& r, bool latitude, std::string& text) {
-    const int line = r.NextLineNumber();
     const char* what = latitude ? "the latitude" : "the longitude";
     int deg = 0, min = 0, sec = 0;
     std::string letter;
@@ -35,40 +25,16 @@ bool TakeCoordinateParts(ChartLineReader& r, bool latitude, std::string& text) {
         !r.TakeInt(sec, what))
         return false;
     text = CoordinateText(deg, Trim(letter), min, sec);
-    auto problem = latitude ? LatitudeTextProblem(text) : LongitudeTextProblem(text);
-    if (problem) {
-        r.SetError(r.Fault(line, "'" + text + "': " + *problem));
-        return false;
-    }
-    return true;
-}
-
-bool TakeCoordinateText(ChartLineReader& r, bool latitude, std::string& text) {
-    const int line = r.NextLineNumber();
-    if (!r.TakeText(text, latitude ? "the latitude" : "the longitude")) return false;
-    auto problem = latitude ? LatitudeTextProblem(text) : LongitudeTextProblem(text);
-    if (problem) {
-        r.SetError(r.Fault(line, "'" + text + "': " + *problem));
-        return false;
-    }
-    return true;
-}
-
-bool CheckDate(ChartLineReader& r, int line, const CalendarDate& d) {
-    if (auto problem = DateRangeProblem(d)) {
-        r.SetError(r.Fault(line, *problem));
-        return false;
-    }
     return true;
 }
 
 }  // namespace
 
 double OldZoneHours(int index) {
-    static constexpr double kHours[29] = {-12, -11, -10, -9.5, -9, -8, -7.5, -7, -6.5, -6,
+    static constexpr double kHours[kOldZoneCount] = {-12, -11, -10, -9.5, -9, -8, -7.5, -7, -6.5, -6,
                                           -5.5, -5,  -4,  -3,   -2, -1, 0,    1,  2,    3,
                                           3.5,  4,   5,   6,    7,  8,  9,    10, 10.5};
-    if (index < 0 || index > 28) return 11;
+    if (index < 0 || index >= kOldZoneCount) return 11;
     return kHours[index];
 }
 
@@ -77,15 +43,17 @@ std::string OldZoneText(double hours) {
 }
 
 std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const std::string& fileLabel,
-                                                int dateOrder, TBirthChartCollection& into) {
+                                                int dateOrder, TBirthChartCollection& into,
+                                                const ChartMomentRange* moments) {
     ChartLineReader r(fileLabel, DecodeText(bytes));
     if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the chart name");
     r.SetRecordLabel("the chart");
     TBirthChartItem c;
+    ChartValueLines lines;
     std::string s;
+    lines.name = 1;
     r.TakeText(s, "the chart name");
     c.SetChartName(ChartNameWithoutCht(s));
-    if (Trim(c.ChartName()).empty()) return r.Fault(1, "the chart has no name");
     std::string_view second;
     if (!r.TakeRaw(second, "the date")) return r.Error();
 
@@ -94,43 +62,53 @@ std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const st
         // Eight lines: date, time, place, latitude, longitude, zone, zone text.
         auto d = ParseDateText(second, kDateOrderScientific);
         if (!d) return r.Fault(2, "'" + std::string(second) + "': " + std::string(kDateFormatMessage));
-        if (!CheckDate(r, 2, *d)) return r.Error();
         date = *d;
-        if (!TakeTime(r, s)) return r.Error();
+        lines.year = lines.month = lines.day = 2;
+        lines.time = r.NextLineNumber();
+        if (!r.TakeText(s, "the time")) return r.Error();
         c.SetTime(s);
         if (!r.TakeText(s, "the place")) return r.Error();
         c.SetPlaceName(s);
-        if (!TakeCoordinateText(r, true, s)) return r.Error();
+        lines.latitude = r.NextLineNumber();
+        if (!r.TakeText(s, "the latitude")) return r.Error();
         c.SetLatitude(s);
-        if (!TakeCoordinateText(r, false, s)) return r.Error();
+        lines.longitude = r.NextLineNumber();
+        if (!r.TakeText(s, "the longitude")) return r.Error();
         c.SetLongitude(s);
         double zone = 0;
-        const int zoneLine = r.NextLineNumber();
+        lines.zone = r.NextLineNumber();
         if (!r.TakeReal(zone, "the time zone")) return r.Error();
-        if (auto problem = ChartZoneProblem(zone)) return r.Fault(zoneLine, *problem);
         c.SetTimeZone(zone);
         if (!r.TakeText(s, "the zone text")) return r.Error();
         c.SetZoneInfo(s);
     } else {
         // Sixteen lines: time, day, month, year, zone index, daylight saving,
         // then latitude and longitude in four parts each.
-        if (!TakeTime(r, s)) return r.Error();
+        lines.time = r.NextLineNumber();
+        if (!r.TakeText(s, "the time")) return r.Error();
         c.SetTime(s);
-        const int dayLine = r.NextLineNumber();
+        lines.day = r.NextLineNumber();
+        lines.month = lines.day + 1;
+        lines.year = lines.day + 2;
         if (!r.TakeInt(date.day, "the day") || !r.TakeInt(date.month, "the month") ||
             !r.TakeInt(date.year, "the year"))
             return r.Error();
-        if (!CheckDate(r, dayLine, date)) return r.Error();
         int zoneIndex = 0;
+        lines.zone = r.NextLineNumber();
         if (!r.TakeInt(zoneIndex, "the zone")) return r.Error();
+        if (zoneIndex < 0 || zoneIndex >= kOldZoneCount)
+            return r.Fault(lines.zone, "'" + std::to_string(zoneIndex) + "' is not a time zone of an old chart file (0 to " +
+                                           std::to_string(kOldZoneCount - 1) + ")");
         std::string_view dst;
         if (!r.TakeRaw(dst, "the daylight-saving mark")) return r.Error();
         double zone = OldZoneHours(zoneIndex);
         if (Trim(dst) == "1") zone -= 1;
         c.SetTimeZone(zone);
         c.SetZoneInfo(OldZoneText(zone));
+        lines.latitude = r.NextLineNumber();
         if (!TakeCoordinateParts(r, true, s)) return r.Error();
         c.SetLatitude(s);
+        lines.longitude = r.NextLineNumber();
         if (!TakeCoordinateParts(r, false, s)) return r.Error();
         c.SetLongitude(s);
     }
@@ -138,18 +116,21 @@ std::optional<ChartFileError> ParseOldChartText(std::string_view bytes, const st
     c.SetDateStyle(DateStyleName(dateOrder));
     c.SetChartType(kChartTypeNatal);
     c.SetSaved(true);
+    // The one check every chart read from a file gets; a chart with a fault
+    // is not imported.
+    if (auto fault = ChartValueFault(c, dateOrder, fileLabel, lines, moments)) return fault;
     into.Add(std::move(c));
     return std::nullopt;
 }
 
 std::optional<ChartFileError> ImportOldChartFile(const std::string& path, int dateOrder,
-                                                 TBirthChartCollection& into) {
+                                                 TBirthChartCollection& into, const ChartMomentRange* moments) {
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes, kMaxOldChartFileBytes)) {
         if (e->kind == ChartFileError::Kind::NotFound) e->message = "the file does not exist";
         return e;
     }
-    return ParseOldChartText(bytes, path, dateOrder, into);
+    return ParseOldChartText(bytes, path, dateOrder, into, moments);
 }
 
 }  // namespace quorvel

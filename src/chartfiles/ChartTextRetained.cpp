@@ -5,29 +5,42 @@
 #include <cmath>
 #include <filesystem>
 
+#include "chartfiles/ChartCheck.h"
+
 namespace quorvel {
 
 namespace {
 
 constexpr int kLinesPerRetainedChart = 14;
 
-bool TakeRetainedChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
+bool TakeRetainedChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c, ChartValueLines& lines) {
     std::string s;
     int i = 0;
     double x = 0;
     bool b = false;
+    lines.name = r.NextLineNumber();
     if (!r.TakeText(s, "the chart name")) return false;
     c.SetChartName(std::move(s));
-    if (!TakeChartDate(r, dateOrder, s)) return false;
-    c.SetDate(std::move(s));
+    // A date no calendar has is kept as written and reported; the chart is not cast.
+    lines.year = r.NextLineNumber();
+    lines.month = lines.year + 1;
+    lines.day = lines.year + 2;
+    CalendarDate d;
+    if (!r.TakeInt(d.year, "the year") || !r.TakeInt(d.month, "the month") || !r.TakeInt(d.day, "the day"))
+        return false;
+    c.SetDate(FormatDateText(d, dateOrder));
+    lines.time = r.NextLineNumber();
     if (!r.TakeText(s, "the time")) return false;
     c.SetTime(std::move(s));
     if (!r.TakeText(s, "the place")) return false;
     c.SetPlaceName(std::move(s));
+    lines.latitude = r.NextLineNumber();
     if (!r.TakeText(s, "the latitude")) return false;
     c.SetLatitude(std::move(s));
+    lines.longitude = r.NextLineNumber();
     if (!r.TakeText(s, "the longitude")) return false;
     c.SetLongitude(std::move(s));
+    lines.zone = r.NextLineNumber();
     if (!r.TakeReal(x, "the time zone")) return false;
     c.SetTimeZone(x);
     if (!r.TakeText(s, "the zone text")) return false;
@@ -47,7 +60,9 @@ bool TakeRetainedChart(ChartLineReader& r, int dateOrder, TBirthChartItem& c) {
 }  // namespace
 
 std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, const std::string& fileLabel,
-                                                      int dateOrder, TBirthChartCollection& into) {
+                                                      int dateOrder, TBirthChartCollection& into,
+                                                      std::vector<ChartRecordProblem>* problems,
+                                                      const ChartMomentRange* moments) {
     ChartLineReader r(fileLabel, DecodeText(bytes));
     if (r.AtEnd()) return r.Fault(1, "the file is empty; expected the number of charts");
     long long n = 0;
@@ -61,20 +76,29 @@ std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, co
                                   std::to_string(k));
         r.SetRecordLabel("chart " + std::to_string(k + 1));
         TBirthChartItem c;
-        if (!TakeRetainedChart(r, dateOrder, c)) return r.Error();
+        ChartValueLines lines;
+        if (!TakeRetainedChart(r, dateOrder, c, lines)) return r.Error();
+        if (k == n - 1 && r.AtEnd() && !r.EndsWithLineEnd())
+            return r.Fault(r.NextLineNumber() - 1, "the file ends inside chart " + std::to_string(k + 1) +
+                                                       " without a line end: its last value may be cut short");
+        if (problems)
+            if (auto fault = ChartValueFault(c, dateOrder, fileLabel, lines, moments))
+                problems->push_back({into.Count(), std::move(*fault)});
         into.Add(std::move(c));
     }
     return CheckNothingFollows(r, n, "chart");
 }
 
 std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,
-                                                 TBirthChartCollection& into) {
+                                                 TBirthChartCollection& into,
+                                                 std::vector<ChartRecordProblem>* problems,
+                                                 const ChartMomentRange* moments) {
     std::string bytes;
     if (auto e = ReadFileBytes(path, bytes)) {
         if (e->kind == ChartFileError::Kind::NotFound) return std::nullopt;
         return e;
     }
-    return ParseRetainedChartsText(bytes, path, dateOrder, into);
+    return ParseRetainedChartsText(bytes, path, dateOrder, into, problems, moments);
 }
 
 std::optional<ChartFileError> FormatRetainedChartsText(const TBirthChartCollection& charts, int dateOrder,

@@ -11,11 +11,16 @@ namespace quorvel {
 // Appends the retained charts to `into`. A missing file is no fault and adds
 // nothing. Each chart comes back as chart entry makes it: its Date text and
 // DateStyle in dateOrder, Moon degree 0, no lord of the year, no chart file,
-// ChartIndex 0; the saved mark is the file's own.
+// ChartIndex 0; the saved mark is the file's own. Faults and charts with
+// impossible values are as ReadChartFile has them (CMBirthCharts.h).
 std::optional<ChartFileError> ReadRetainedCharts(const std::string& path, int dateOrder,
-                                                 TBirthChartCollection& into);
+                                                 TBirthChartCollection& into,
+                                                 std::vector<ChartRecordProblem>* problems = nullptr,
+                                                 const ChartMomentRange* moments = nullptr);
 std::optional<ChartFileError> ParseRetainedChartsText(std::string_view bytes, const std::string& fileLabel,
-                                                      int dateOrder, TBirthChartCollection& into);
+                                                      int dateOrder, TBirthChartCollection& into,
+                                                      std::vector<ChartRecordProblem>* problems = nullptr,
+                                                      const ChartMomentRange* moments = nullptr);
 
 // Rewrites the file whole, atomically, with the given charts in order, under
 // the file's lock. An existing file that does not read completely is kept

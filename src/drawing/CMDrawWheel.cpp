@@ -29,14 +29,16 @@ TCMDrawWheel::TCMDrawWheel(QObject* parent)
 
 TCMDrawWheel::~TCMDrawWheel() = default;
 
-void TCMDrawWheel::SetSEIAspects(TCMSwephInt* se) {
-    if (se) {
-        fOwnAspectEph = std::make_unique<TSwephAspectEphemeris>(*se);
-        fAspectEph = fOwnAspectEph.get();
-    } else {
-        fOwnAspectEph.reset();
-        fAspectEph = nullptr;
-    }
+void TCMDrawWheel::SetChartValue(int k, TChartValuePtr value) {
+    fCharts.at(k - 1) = value ? &value->Chart() : nullptr;
+    fValues.at(k - 1) = std::move(value);
+    if (k == 1) fChart1Aspects.clear();
+}
+
+void TCMDrawWheel::SetBirthChart(int k, const TCMChartData* chart, TAspectResults aspects) {
+    fCharts.at(k - 1) = chart;
+    fValues.at(k - 1).reset();
+    if (k == 1) fChart1Aspects = std::move(aspects);
 }
 
 void TCMDrawWheel::SetCanvasWidth(int w) {
@@ -137,7 +139,7 @@ void TCMDrawWheel::ComputeTextOffsets() {
 }
 
 void TCMDrawWheel::LoadPlanetRing(int k) {
-    TCMChartData* chart = fCharts[k - 1];
+    const TCMChartData* chart = fCharts[k - 1];
     TPlanetWheel& ring = PlanetWheels[k - 1];
     TCMGlyphSeparation& sep = fSeparation[k - 1];
     if (!chart) return;  // an unassigned chart leaves the ring as it was
@@ -168,7 +170,7 @@ void TCMDrawWheel::CalculateWheelCoordinates() {
     ComputeTextOffsets();
     SetHouseGlyFontSize(fHouseGlyFontSize);
 
-    TCMChartData* chart1 = fCharts[0];
+    const TCMChartData* chart1 = fCharts[0];
     // 2. the frame's positions from chart 1
     if (chart1) {
         fFrame.Ascendant = chart1->Ascendant().EcLongitude();
@@ -184,7 +186,7 @@ void TCMDrawWheel::CalculateWheelCoordinates() {
             g.OuterRadius = ring.OuterRingRadius;
             g.InfoType = ring.PlanetListType;
         }
-        if (TCMChartData* c = fCharts[k - 1]) {
+        if (const TCMChartData* c = fCharts[k - 1]) {
             ring.ChartName = c->ChartName();
             ring.ChartDate = c->ChartDate();
             ring.ChartTime = c->ChartTime();
@@ -201,8 +203,8 @@ void TCMDrawWheel::CalculateWheelCoordinates() {
     // 4. cusp lines still start at the planet ring when the numbers are hidden
     if (!NumberWheel.Visible) NumberWheel.OuterRingRadius = PlanetWheels[0].InnerRingRadius;
     // 5.-6. cusps and their notes
+    // (the cast writes the cusp texts at full accuracy; the renderer reads them)
     if (chart1) {
-        chart1->SetHiAccuracy(true);
         for (int i = 1; i <= 12; ++i) {
             const TPosition& cusp = chart1->House(i);
             HouseWheel.SetHouseEcl(i, cusp.EcLongitude());

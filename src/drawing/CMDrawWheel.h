@@ -14,7 +14,7 @@
 #include "drawing/CMGlyphSeparation.h"
 #include "drawing/CMHints.h"
 #include "drawing/ColorGlyph.h"
-#include "drawing/WheelConfigurations.h"
+#include "calculation/ChartValue.h"
 #include "drawing/WheelRings.h"
 
 class QPainter;
@@ -58,13 +58,16 @@ public:
     // ---- charts and components ----
     int ChartCount() const { return fChartCount; }
     void SetChartCount(int n) { fChartCount = n < 1 ? 1 : (n > 4 ? 4 : n); }
-    TCMChartData* BirthChart(int k) const { return fCharts.at(k - 1); }  // 1..4
-    void SetBirthChart(int k, TCMChartData* chart) { fCharts.at(k - 1) = chart; }
-    // The renderer's own ephemeris for the aspect perfection search.
-    void SetSEIAspects(TCMSwephInt* se);
-    // Any other aspect ephemeris (tests); the renderer does not own it.
-    void SetAspectEphemeris(TAspectEphemeris* eph) { fAspectEph = eph; }
-    TAspectEphemeris* AspectEphemeris() const { return fAspectEph; }
+    // The renderer paints cast values and never steps an ephemeris: the aspect
+    // ring shows the perfections chart 1's value carries.
+    const TCMChartData* BirthChart(int k) const { return fCharts.at(k - 1); }  // 1..4
+    const TChartValuePtr& ChartValue(int k) const { return fValues.at(k - 1); }
+    // Wheel k draws `value` (kept alive by the renderer); null forgets it.
+    void SetChartValue(int k, TChartValuePtr value);
+    // A chart held elsewhere, with the aspects of chart 1 as its cast found
+    // them (CastAspects). Without them the aspect ring names the aspects by
+    // sign, and none of them perfects.
+    void SetBirthChart(int k, const TCMChartData* chart, TAspectResults aspects = {});
     // Pixels per inch of the window that shows the wheel; 0 = none (text
     // heights are then point size + 4).
     int PixelsPerInch() const { return fPpi; }
@@ -161,8 +164,6 @@ public:
         bool drawn = false;
     };
     const std::vector<DrawnAspect>& LastAspects() const { return fLastAspects; }
-    // Time spent in the perfection searches of the last DrawImage, in ms.
-    double LastPerfectionMs() const { return fLastPerfectionMs; }
 
     // Where every text of the last DrawImage landed: its ink rectangle and
     // the part of the wheel that wrote it, so a layout can be checked.
@@ -200,9 +201,9 @@ private:
 
     TDrawingFrame fFrame;
     int fChartCount = 1;
-    std::array<TCMChartData*, 4> fCharts{};
-    std::unique_ptr<TAspectEphemeris> fOwnAspectEph;
-    TAspectEphemeris* fAspectEph = nullptr;
+    std::array<const TCMChartData*, 4> fCharts{};
+    std::array<TChartValuePtr, 4> fValues;
+    TAspectResults fChart1Aspects;  // of a chart 1 without a value
     int fPpi = 0;
     TCMHints fHints;
     std::array<TCMGlyphSeparation, 4> fSeparation;
@@ -215,7 +216,6 @@ private:
     std::array<TColorGlyph, 7> fBounds;
     std::array<TColorGlyph, kWheelPointCount> fPoints;
     std::vector<DrawnAspect> fLastAspects;
-    double fLastPerfectionMs = 0;
     std::vector<DrawnText> fLastTexts;
 };
 

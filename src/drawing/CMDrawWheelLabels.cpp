@@ -59,6 +59,21 @@ double TCMDrawWheel::OuterRimPixels() const {
     return r * fFrame.Width() / 2.0;
 }
 
+namespace {
+// The hint of a house cusp: its place, then the dignities of its degree.
+std::string CuspHint(int house, const TPosition& cusp) {
+    static constexpr const char* kOrdinal[] = {"",    "1st", "2nd", "3rd",  "4th",  "5th", "6th",
+                                               "7th", "8th", "9th", "10th", "11th", "12th"};
+    std::string hint = std::string(kOrdinal[std::clamp(house, 1, 12)]) + " House Cusp: " + cusp.ZodiacPosition();
+    hint += "\r-------";
+    hint += "\rDomicile: " + cusp.Domicile();
+    hint += "\rExaltation: " + cusp.Exaltation();
+    hint += "\rConfine: " + cusp.Confine();
+    hint += "\rTrigon: " + cusp.Trigon();
+    return hint;
+}
+}  // namespace
+
 void TCMDrawWheel::PaintHouseRing(QPainter& p) {
     WheelTextWriter w(p, *this, &fLastTexts, TextGroup::HouseNote);
     p.setPen(QPen(ToQColor(ForegroundColor), StdLineWidth));
@@ -202,14 +217,22 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
         }
         placed.push_back(at);
     }
+    // Each cusp's notes, where they ended up: its hint region.
+    std::array<QRectF, 13> cuspInk;
     for (std::size_t i = 0; i < count; ++i) {
         const Note& n = notes[i];
         w.Text(n.left + shift[i].x(), n.top + shift[i].y(), n.xOffset, n.text, size[i], n.color, false, n.size);
+        if (n.text.empty() || n.cusp < 1 || n.cusp > 12) continue;
+        const QRectF at = isText(i) ? w.InkOf(n.left + shift[i].x(), n.top + shift[i].y(), n.xOffset, n.text,
+                                                size[i], n.size)
+                                    : ink[i];
+        QRectF& u = cuspInk[static_cast<std::size_t>(n.cusp)];
+        u = u.isNull() ? at : u.united(at);
     }
 
     int z = TextHeight(fHouseGlyFontSize);
     HintZone = z;
-    if (TCMChartData* chart = fCharts[0]) {
+    if (const TCMChartData* chart = fCharts[0]) {
         const std::pair<int, const TPosition*> items[2] = {{1, &chart->Ascendant()}, {10, &chart->Midheaven()}};
         for (const auto& [house, pos] : items) {
             THouseNote n = HouseWheel.GetHouseNote(house);
@@ -217,8 +240,20 @@ void TCMDrawWheel::PaintHouseRing(QPainter& p) {
                                pos->SabianDegree(), pos->FortuneHouse(), pos->DynamicalHouse(), pos->TopicalHouse(),
                                n.GlyphTop + z, n.GlyphLeft + z, n.GlyphTop, n.GlyphLeft, 0);
         }
+        for (int i = 1; i <= 12; ++i) {
+            const QRectF& r = cuspInk[static_cast<std::size_t>(i)];
+            if (r.isNull()) continue;
+            const TPosition& pos = i == 1 ? chart->Ascendant() : i == 10 ? chart->Midheaven() : chart->House(i);
+            const std::string hint = i == 1 || i == 10 ? pos.Hint() : CuspHint(i, pos);
+            fHints.AddHintItem(hint, i == 1 ? "Ascendant" : i == 10 ? "Midheaven" : "Cusp " + std::to_string(i), 0,
+                               pos.Sign(), pos.SabianDegree(), pos.FortuneHouse(), pos.DynamicalHouse(),
+                               pos.TopicalHouse(), static_cast<int>(std::ceil(r.bottom())) + 1,
+                               static_cast<int>(std::ceil(r.right())) + 1, static_cast<int>(std::floor(r.top())) - 1,
+                               static_cast<int>(std::floor(r.left())) - 1, 0);
+        }
     }
 }
+
 
 void TCMDrawWheel::PaintInfoBlock(QPainter& p) {
     const int a = TextHeight(InfoFontSize);
@@ -290,7 +325,7 @@ void TCMDrawWheel::PaintInfoBlock(QPainter& p) {
                                line(6 * a, r1.ChartHouse),
                                line(7 * a, r1.ChartCoord),
                                line(8 * a, r1.ChartNode)};
-    if (TCMChartData* c = fCharts[0]) {
+    if (const TCMChartData* c = fCharts[0]) {
         auto lordLine = [&](int y, const char* label, const std::string& planet, TColorGlyph& lord) {
             int i = PlanetIndex(planet);
             if (i >= 0) {  // any other name leaves the previous lord glyph

@@ -1,6 +1,5 @@
 // The painting half of the wheel renderer: ring by ring, in a fixed order, so
 // that each filled ring covers what lies inside it.
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,13 +45,25 @@ int BoundColorIndex(const std::string& lord) {
     return i < 0 ? 6 : i;  // an unknown lord takes Saturn's colour
 }
 
+// The hint of an aspect line: the pair and the aspect, its orb, applying or separating.
+std::string AspectHint(const std::string& a, const std::string& b, const std::string& aspect,
+                       const TAspectTestimony& t) {
+    const double orb = std::fabs(t.Orb);
+    const int minutes = static_cast<int>(std::lround(orb * 60.0));
+    std::string hint = a + " " + (t.AspectName.empty() ? aspect : t.AspectName) + " " + b;
+    // Plain letters: the status bar sets hints in the glyph font.
+    hint += "\rOrb: " + std::to_string(minutes / 60) + " deg " + std::to_string(minutes % 60) + "'";
+    hint += t.Converging ? "\rApplying" : "\rSeparating";
+    if (t.Perfects) hint += ", perfects";
+    return hint;
+}
+
 }  // namespace
 
 void TCMDrawWheel::DrawImage(QPainter& p, int clientWidth, int clientHeight) {
     fHints.Clear();
     fLastTexts.clear();
     fLastAspects.clear();
-    fLastPerfectionMs = 0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -92,7 +103,7 @@ void TCMDrawWheel::PaintSignRing(QPainter& p) {
         TSignGlyph g = SignWheel.GetSignGlyph(i);
         std::string hint;
         int sign = i, topical = 0, dynamical = 0, fortune = 0;
-        if (TCMChartData* c = fCharts[0]) {
+        if (const TCMChartData* c = fCharts[0]) {
             const TPosition& mid = c->SignMiddle(i);
             hint = mid.Hint();
             sign = mid.Sign();
@@ -160,7 +171,7 @@ void TCMDrawWheel::PaintPlanetRing(QPainter& p, int k) {
     Disc(p, fFrame, ring.OuterRingRadius, ToQColor(PlanetRingColor));
     Disc(p, fFrame, ring.InnerRingRadius, ToQColor(PlanetRingColor));
     p.setBrush(Qt::NoBrush);
-    TCMChartData* chart = fCharts[k - 1];
+    const TCMChartData* chart = fCharts[k - 1];
     if (!chart) return;
     const int z = TextHeight(PlanetFontSize);
     HintZone = z;
@@ -268,7 +279,7 @@ void TCMDrawWheel::PaintCuspAndAngleLines(QPainter& p) {
 
 std::string TCMDrawWheel::HouseNumberText(int i) const {
     if (!fFrame.WholeSign) return std::to_string(i);
-    TCMChartData* c = fCharts[0];
+    const TCMChartData* c = fCharts[0];
     auto topical = [&] {
         if (fChartCount < 2 && c) return std::to_string(c->SignMiddle(i).TopicalHouse());
         return TopicHouse[i - 1];
@@ -294,9 +305,27 @@ void TCMDrawWheel::PaintNumberRing(QPainter& p) {
         Line(p, NumberWheel.GetOuterHouseX(i), NumberWheel.GetOuterHouseY(i), NumberWheel.GetInnerHouseX(i),
              NumberWheel.GetInnerHouseY(i));
     const TTextOffset& off = fFrame.Offset(TextKind::HouseNumber);
-    for (int i = 1; i <= 12; ++i)
-        w.Text(NumberWheel.GetCenterHouseNumberX(i), NumberWheel.GetCenterHouseNumberY(i), off.x,
-               HouseNumberText(i), NumberFontSize, ForegroundColor);
+    const TCMChartData* chart = fCharts[0];
+    for (int i = 1; i <= 12; ++i) {
+        const std::string text = HouseNumberText(i);
+        const double x = NumberWheel.GetCenterHouseNumberX(i), y = NumberWheel.GetCenterHouseNumberY(i);
+        w.Text(x, y, off.x, text, NumberFontSize, ForegroundColor);
+        if (!chart || text.empty()) continue;
+        // Whole signs: the sector is the sign, whose houses the hint gives; else the house from its cusp.
+        std::string hint;
+        if (fFrame.WholeSign) {
+            hint = chart->SignMiddle(i).Hint();
+        } else {
+            const TPosition& from = chart->House(i);
+            const TPosition& to = chart->House(i % 12 + 1);
+            hint = "House " + std::to_string(i) + "\rFrom: " + from.ZodiacPosition() + "\rTo: " + to.ZodiacPosition();
+        }
+        const QRectF r = w.InkOf(x, y, off.x, text, NumberFontSize).adjusted(-2, -2, 2, 2);
+        fHints.AddHintItem(hint, "House " + std::to_string(i), 0, fFrame.WholeSign ? i : chart->House(i).Sign(), 0,
+                           0, 0, fFrame.WholeSign ? 0 : i, static_cast<int>(std::ceil(r.bottom())),
+                           static_cast<int>(std::ceil(r.right())), static_cast<int>(std::floor(r.top())),
+                           static_cast<int>(std::floor(r.left())), 0);
+    }
 }
 
 void TCMDrawWheel::PaintAspectRing(QPainter& p) {
@@ -304,21 +333,21 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
     Disc(p, fFrame, AspectWheel.OuterRingRadius, ToQColor(BackgroundColor));
     Disc(p, fFrame, AspectWheel.InnerRingRadius, ToQColor(BackgroundColor));
     p.setBrush(Qt::NoBrush);
-    TCMChartData* chart = fCharts[0];
+    const TCMChartData* chart = fCharts[0];
     const TAspectStyle style = AspectWheel.AspectStyle;
     if (chart) {
         WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Aspect);
-        QElapsedTimer timer;
         const TCMGlyphSeparation& sep = fSeparation[0];
-        for (const auto& pair : AspectPairs()) {
-            const TPlanet& pa = chart->Planet(pair[0]);
-            const TPlanet& pb = chart->Planet(pair[1]);
-            AspectPlanet a{pair[0], pa.EcLongitude(), pa.Speed(), pa.Sign()};
-            AspectPlanet b{pair[1], pb.EcLongitude(), pb.Speed(), pb.Sign()};
-            AspectNames names;
-            timer.start();
-            TAspectTestimony t = EvaluateAspectPair(a, b, fAspectEph, chart->JulianDate(), &names);
-            fLastPerfectionMs += timer.nsecsElapsed() / 1e6;
+        // A value brings the perfections found when it was cast; a bare chart
+        // gets the aspects by sign only.
+        TAspectResults bare;
+        if (!fValues[0] && fChart1Aspects.empty()) bare = CastAspects(*chart, nullptr);
+        const TAspectResults& results =
+            fValues[0] ? fValues[0]->Aspects() : (fChart1Aspects.empty() ? bare : fChart1Aspects);
+        for (const TAspectResult& result : results) {
+            const std::array<int, 2> pair{result.PlanetA, result.PlanetB};
+            const TAspectTestimony& t = result.Testimony;
+            const AspectNames& names = result.Names;
             Aspect = names.Aspect;
             ShortAspect = names.ShortAspect;
             AspectGly = names.AspectGly;
@@ -339,8 +368,8 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
                 // true place for a planet that ring does not show).
                 WheelPoint wa = PointAt(Index(WheelPoint::Sun) + pair[0]);
                 WheelPoint wb = PointAt(Index(WheelPoint::Sun) + pair[1]);
-                double la = sep.Visible(wa) ? sep.GlyPos(wa) : a.longitude;
-                double lb = sep.Visible(wb) ? sep.GlyPos(wb) : b.longitude;
+                double la = sep.Visible(wa) ? sep.GlyPos(wa) : chart->Planet(pair[0]).EcLongitude();
+                double lb = sep.Visible(wb) ? sep.GlyPos(wb) : chart->Planet(pair[1]).EcLongitude();
                 AspectWheel.FindRayPoints(lb, la);
                 const TRayPoints& r = AspectWheel.FRayPoint;
                 TColor color = IsHardAspect(names.Aspect) ? AspectWheel.HardAspectColor : AspectWheel.SoftAspectColor;
@@ -350,6 +379,19 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
                 int th = TextHeight(InfoFontSize);
                 w.Text(mx - th / 2, my - th / 2, th / 2, t.AspectChar, InfoFontSize, ForegroundColor, true);
                 record.drawn = true;
+                // The line answers the pointer along its length: small squares along it, then its glyph.
+                const std::string hint = AspectHint(std::string(PointInfo(wa).displayName),
+                                                    std::string(PointInfo(wb).displayName), names.Aspect, t);
+                const std::string label = std::string(PointInfo(wa).displayName) + " " + names.Aspect + " " +
+                                          std::string(PointInfo(wb).displayName);
+                const double len = std::hypot(r.LineLeft - r.MoveLeft, r.LineTop - r.MoveTop);
+                const int steps = std::max(1, static_cast<int>(len / 5.0));
+                for (int k = 0; k <= steps; ++k) {
+                    const int x = static_cast<int>(std::lround(r.MoveLeft + (r.LineLeft - r.MoveLeft) * k / double(steps)));
+                    const int y = static_cast<int>(std::lround(r.MoveTop + (r.LineTop - r.MoveTop) * k / double(steps)));
+                    fHints.AddHintItem(hint, label, 1, 0, 0, 0, 0, 0, y + 3, x + 3, y - 3, x - 3, 0);
+                }
+                fHints.AddHintItem(hint, label, 1, 0, 0, 0, 0, 0, my + th / 2, mx + th / 2, my - th / 2, mx - th / 2, 0);
             }
             fLastAspects.push_back(std::move(record));
             Aspect.clear();
@@ -360,8 +402,9 @@ void TCMDrawWheel::PaintAspectRing(QPainter& p) {
     if (style == TAspectStyle::asShowAscensions || style == TAspectStyle::asShowAll) PaintAscensionTable(p);
 }
 
+
 void TCMDrawWheel::PaintAscensionTable(QPainter& p) {
-    TCMChartData* chart = fCharts[0];
+    const TCMChartData* chart = fCharts[0];
     if (!chart) return;
     WheelTextWriter w(p, *this, &fLastTexts, TextGroup::Ascension);
     const int h = TextHeight(AscensionFontSize);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 
 #include "doctrine/GlyphTable.h"
@@ -12,6 +15,9 @@
 #endif
 #ifndef QUORVEL_FONT_INSTALL_DIR
 #define QUORVEL_FONT_INSTALL_DIR ""
+#endif
+#ifndef QUORVEL_BUILD_DIR
+#define QUORVEL_BUILD_DIR ""
 #endif
 
 namespace quorvel {
@@ -23,9 +29,15 @@ const QString kFileName = QStringLiteral("AstroKV.ttf");
 
 QString GlyphFontFile() {
     QStringList dirs;
-    if (QCoreApplication::instance())
-        dirs << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvel/fonts");
-    dirs << QStringLiteral(QUORVEL_FONT_INSTALL_DIR) << QStringLiteral(QUORVEL_FONT_SOURCE_DIR);
+    // The source tree only serves a program run from its build tree.
+    bool fromBuild = true;
+    if (QCoreApplication::instance()) {
+        const QString here = QCoreApplication::applicationDirPath();
+        dirs << here + QStringLiteral("/../share/quorvel/fonts");
+        fromBuild = here.startsWith(QStringLiteral(QUORVEL_BUILD_DIR));
+    }
+    dirs << QStringLiteral(QUORVEL_FONT_INSTALL_DIR);
+    if (fromBuild) dirs << QStringLiteral(QUORVEL_FONT_SOURCE_DIR);
     for (const QString& d : dirs) {
         if (d.isEmpty()) continue;
         QFileInfo f(d + QLatin1Char('/') + kFileName);
@@ -45,6 +57,17 @@ QFont GlyphFont() {
     QFont f(kFamily);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+void DrawGlyphText(QPainter& painter, const QPointF& baseline, const QString& text) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::SVG) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    QPainterPath path;
+    path.addText(baseline, painter.font(), text);
+    painter.fillPath(path, painter.pen().brush());
 }
 
 }  // namespace quorvel

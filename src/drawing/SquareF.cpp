@@ -215,7 +215,7 @@ void TFormSquare::DrawSquareChart(QPainter& p, int H, TCMChartData& chart, const
     auto glyphAt = [&](double x, double y, const std::string& text, const QFont& f, const QColor& c) {
         p.setFont(f);
         p.setPen(c);
-        p.drawText(QPointF(x, y + QFontMetricsF(f).ascent()), Q(text));
+        DrawGlyphText(p, QPointF(x, y + QFontMetricsF(f).ascent()), Q(text));
     };
     // The ink of a glyph written with its top-left corner at (x, y).
     auto inkAt = [&](double x, double y, const std::string& text, const QFont& f) {

@@ -18,6 +18,14 @@ namespace {
 using namespace colors;
 using P = WheelPoint;
 
+// Defaults that read on the white page (contrast at least 3:1). The light
+// standard colours (money green, aqua, lime, yellow, medium grey) stay
+// available by name for designs that choose them.
+constexpr TColor kSeaGreen = MakeColor(64, 128, 72);     // where the money green was
+constexpr TColor kDarkCyan = MakeColor(0, 139, 150);     // where aqua was
+constexpr TColor kLeafGreen = MakeColor(0, 150, 0);      // where lime was
+constexpr TColor kDarkGold = MakeColor(184, 134, 11);    // where yellow was
+
 struct PointDefault {
     P point;
     const char* colorIdent;
@@ -29,9 +37,9 @@ struct PointDefault {
 // The designer's colour and glyph tables for the points.
 const PointDefault kPointDefaults[] = {
     {P::Sun, "clSun", clOlive, "SunGlyph", 208},
-    {P::Moon, "clMoon", clMoneyGreen, "MoonGlyph", 209},
+    {P::Moon, "clMoon", kSeaGreen, "MoonGlyph", 209},
     {P::Mercury, "clMercury", clGreen, "MercuryGlyph", 210},
-    {P::Venus, "clVenus", clAqua, "VenusGlyph", 211},
+    {P::Venus, "clVenus", kDarkCyan, "VenusGlyph", 211},
     {P::Mars, "clMars", clRed, "MarsGlyph", 212},
     {P::Jupiter, "clJupiter", clFuchsia, "JupiterGlyph", 213},
     {P::Saturn, "clSaturn", clBlack, "SaturnGlyph", 214},
@@ -47,19 +55,19 @@ const PointDefault kPointDefaults[] = {
     {P::NN, "clNn", clBlack, "NorthNodeGlyph", 187},
     {P::SN, "clSn", clBlack, "SouthNodeGlyph", 189},
     {P::PNL, "clPNL", clBlack, "PNLNewGlyph", 160},
-    {P::Fortune, "clFortune", clMoneyGreen, "FortuneGlyph", 235},
+    {P::Fortune, "clFortune", kSeaGreen, "FortuneGlyph", 235},
     {P::Spirit, "clSpirit", clOlive, "SpiritGlyph", 236},
     {P::Necessity, "clNecessity", clGreen, "NecessityGlyph", 237},
-    {P::Eros, "clEros", clAqua, "ErosGlyph", 238},
+    {P::Eros, "clEros", kDarkCyan, "ErosGlyph", 238},
     {P::Courage, "clCourage", clRed, "CourageGlyph", 239},
     {P::Victory, "clVictory", clFuchsia, "VictoryGlyph", 240},
     {P::Nemesis, "clNemesis", clBlack, "NemesisGlyph", 241},
     {P::Exalt, "clExalt", clBlack, "ExaltationGlyph", 184},
     {P::Basis, "clBasis", clBlack, "BasisGlyph", 233},
-    {P::Chiron, "clChiron", clLime, "ChironGlyph", 221},
-    {P::Ceres, "clCeres", clMoneyGreen, "CeresGlyph", 220},
+    {P::Chiron, "clChiron", kLeafGreen, "ChironGlyph", 221},
+    {P::Ceres, "clCeres", kSeaGreen, "CeresGlyph", 220},
     {P::Pallas, "clPallas", clBlue, "PallasGlyph", 227},
-    {P::Juno, "clJuno", clLime, "JunoGlyph", 224},
+    {P::Juno, "clJuno", kLeafGreen, "JunoGlyph", 224},
     {P::Vesta, "clVesta", clGray, "VestaGlyph", 229},
     {P::Cupido, "clCupido", clFuchsia, "CupidoGlyph", 222},
     {P::Hades, "clHades", clMaroon, "HadesGlyph", 223},
@@ -74,12 +82,12 @@ const PointDefault kPointDefaults[] = {
 
 const char* const kSignNames[12] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
                                     "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
-const TColor kSignColors[12] = {clRed, clGreen, clTeal, clMoneyGreen, clOlive, clMedGray,
+const TColor kSignColors[12] = {clRed, clGreen, clTeal, kSeaGreen, clOlive, clGray,
                                 clBlue, clMaroon, clPurple, clBlack, clBlack, clNavy};
 const int kSignGlyphs[12] = {192, 193, 194, 195, 196, 197, 198, 199, 200, 243, 202, 203};
 const char* const kBoundIdents[7] = {"clSunBound", "clMoonBound", "clMercuryBound", "clVenusBound",
                                      "clMarsBound", "clJupiterBound", "clSaturnBound"};
-const TColor kBoundColors[7] = {clYellow, clMoneyGreen, clLime, clAqua, clRed, clFuchsia, clBlack};
+const TColor kBoundColors[7] = {kDarkGold, kSeaGreen, kLeafGreen, kDarkCyan, clRed, clFuchsia, clBlack};
 
 // Applies a glyph code to a point, and to the bound record of a planet.
 void SetPointGlyph(TCMDrawWheel& w, P p, int code) {

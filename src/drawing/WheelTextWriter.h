@@ -60,7 +60,7 @@ public:
             fP.fillRect(QRectF(base.x() - 1, base.y() - m.ascent(), m.horizontalAdvance(s) + 2, m.height()),
                         fP.background());
         fP.setPen(ToQColor(color));
-        fP.drawText(base, s);
+        DrawGlyphText(fP, base, s);
         Record(m.tightBoundingRect(s).translated(base), text);
     }
 
@@ -75,7 +75,7 @@ public:
         QPointF base(left, top + m.ascent());
         fP.setFont(f);
         fP.setPen(ToQColor(color));
-        fP.drawText(base, QStr(text));
+        DrawGlyphText(fP, base, QStr(text));
         Record(m.tightBoundingRect(QStr(text)).translated(base), text);
     }
 

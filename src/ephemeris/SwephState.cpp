@@ -1,5 +1,7 @@
 #include "ephemeris/SwephState.h"
 
+#include "ephemeris/SwephFileCache.h"
+
 #include <swephexp.h>
 
 namespace quorvel::sweph_state {
@@ -29,6 +31,7 @@ void SetObserver(double longitude, double latitude, double height) {
 }
 
 void SetPath(const char* folder) {
+    sweph_files::KeepElementsInMemory();
     swe_set_ephe_path(folder);
     tMirror = Mirror{};  // the library may have reset its settings with its files
 }

@@ -1,18 +1,12 @@
 #include "graphic/GraphicEphPaint.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
-#include <QImageWriter>
-#include <QLockFile>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <array>
 #include <cmath>
 
 #include "drawing/GlyphFont.h"
+#include "drawing/PictureWriter.h"
 
 namespace quorvel {
 
@@ -106,7 +100,7 @@ void PaintGraphPrims(QPainter& painter, const std::vector<TGraphPrim>& prims, st
                     currentFont = f;
                 }
                 pen(p.color, false);
-                painter.drawText(QPoint(p.x1, p.y1 + ascent[f]), QString::fromUtf8(p.text.data(), int(p.text.size())));
+                DrawGlyphText(painter, QPointF(p.x1, p.y1 + ascent[f]), QString::fromUtf8(p.text.data(), int(p.text.size())));
                 break;
             }
         }
@@ -126,85 +120,26 @@ QImage RenderGraphImage(const TGraphicEphPlot& plot, qreal devicePixelRatio) {
 }
 
 QString GraphImageFormat(const QString& fileName) {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("png")) return QStringLiteral("png");
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return QStringLiteral("jpg");
-    if (ext == QLatin1String("svg")) return QStringLiteral("svg");
-    if (ext == QLatin1String("pdf")) return QStringLiteral("pdf");
+    switch (PictureFormatOf(fileName)) {
+        case PictureFormat::Png: return QStringLiteral("png");
+        case PictureFormat::Jpeg: return QStringLiteral("jpg");
+        case PictureFormat::Svg: return QStringLiteral("svg");
+        case PictureFormat::Pdf: return QStringLiteral("pdf");
+        case PictureFormat::Unknown: break;
+    }
     return {};
 }
 
 bool WriteGraphicEphFile(const QString& fileName, const TGraphicEphPlot& plot, std::string& error) {
-    const QString format = GraphImageFormat(fileName);
-    const std::string name = fileName.toStdString();
-    if (format.isEmpty()) {
-        error = "cannot write " + name + ": the name must end in .png, .jpg, .svg or .pdf";
-        return false;
-    }
-    const int w = std::max(1, plot.Width()), h = std::max(1, plot.Height());
-    // Two writers of one picture would interleave their temporary files' renames harmlessly,
-    // but a lock keeps a half-written picture from ever being the one that stays.
-    QLockFile lock(fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(5000) && lock.error() == QLockFile::LockFailedError) {
-        error = "cannot write " + name + ": another program is writing it";
-        return false;
-    }
-    // Any other lock failure (no such folder, no rights) is reported by the file itself below.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "cannot write " + name + ": " + file.errorString().toStdString();
-        return false;
-    }
-    bool painted = true;
-    if (format == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(w, h));
-        svg.setViewBox(QRect(0, 0, w, h));
-        svg.setTitle(QStringLiteral("Graphic Ephemeris"));
-        QPainter p;
-        painted = p.begin(&svg);
-        if (painted) {
-            PaintGraphPlot(p, plot);
-            painted = p.end();
-        }
-    } else if (format == QLatin1String("pdf")) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(300);
-        pdf.setPageSize(QPageSize(QSizeF(w * 72.0 / 96.0, h * 72.0 / 96.0), QPageSize::Point, QString(),
-                                  QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("Graphic Ephemeris"));
-        QPainter p;
-        painted = p.begin(&pdf);
-        if (painted) {
-            const double scale = p.viewport().width() / double(w);
-            p.scale(scale, scale);
-            PaintGraphPlot(p, plot);
-            painted = p.end();
-        }
-    } else {
-        QImage image = RenderGraphImage(plot);
-        QImageWriter writer(&file, format == QLatin1String("jpg") ? QByteArray("jpeg") : QByteArray("png"));
-        if (format == QLatin1String("jpg")) writer.setQuality(92);
-        if (!writer.write(image)) {
-            error = "cannot write " + name + ": " + writer.errorString().toStdString();
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!painted || file.error() != QFileDevice::NoError) {
-        error = "cannot write " + name + ": " +
-                (file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::string("painting failed"));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = "cannot write " + name + ": " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    PictureRequest request;
+    request.Size = QSize(std::max(1, plot.Width()), std::max(1, plot.Height()));
+    request.Title = QStringLiteral("Graphic Ephemeris");
+    request.ImageBackground = Qt::white;
+    request.Paint = [&plot](QPainter& p) { PaintGraphPlot(p, plot); };
+    std::string reason;
+    if (WritePicture(fileName, request, reason)) return true;
+    error = "cannot write " + fileName.toStdString() + ": " + reason;
+    return false;
 }
 
 QRect GraphPrintRect(int w, int h, int pageWidth, int pageHeight) {

@@ -108,8 +108,10 @@ bool ReadGlyphSeparation(const std::string& text, int dial, double& degrees, std
 
 TGraphicEphColors DefaultGraphicEphColors() {
     TGraphicEphColors c;
-    c.Points = {clOlive, clMoneyGreen, clGreen, clAqua, clRed, clFuchsia, clBlack,
-                clOlive, clNavy,       clMaroon, clBlack, clBlack, clBlack};
+    // The wheel design's defaults, which read on white (a test keeps them equal).
+    constexpr TColor seaGreen = MakeColor(64, 128, 72), darkCyan = MakeColor(0, 139, 150);
+    c.Points = {clOlive, seaGreen, clGreen,  darkCyan, clRed,   clFuchsia, clBlack,
+                clOlive, clNavy,   clMaroon, clBlack,  clBlack, clBlack};
     return c;
 }
 
@@ -192,6 +194,10 @@ bool TGraphicEphPlot::Begin(const TGraphicEphRequest& request, int width, int he
     for (int i = 0; i < kWheelPointCount; ++i) fGlyphSep.SetVisible(PointAt(i), false);
 
     fSteps = request.StepDates();
+    // A line per body per step (two across a wrap) and a heliacal record per
+    // finder per step: growing by doubling copied the plot several times over.
+    fPrims.reserve(fPrims.size() + fSteps.size() * 14 + 512);
+    for (auto& h : fHeliacal) h.HeliacalPhaseSet().Reserve(fSteps.size());
     DrawFrame();
     DrawDegreeScale();
     DrawTimeBand();

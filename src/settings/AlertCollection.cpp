@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "settings/SettingsStore.h"
+
 namespace quorvel {
 
 std::string AlertSoundToPlay(int soundIndex) {
@@ -57,23 +59,6 @@ std::vector<std::string> TAlertCollection::ListLines() const {
 
 // ---- The book: collection and file together ----
 
-namespace {
-
-// "Alerts.ret.damaged-20240621-123000" beside the file (a number added when taken).
-std::string DamagedName(const std::string& path) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string name = base;
-    for (int n = 2; std::filesystem::exists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
-}  // namespace
-
 std::optional<ChartFileError> AlertBook::Load() {
     fAlerts.Clear();
     fDamagedCopy.clear();
@@ -88,7 +73,7 @@ std::optional<ChartFileError> AlertBook::Load() {
         fKeepFile = true;
         return r.error;
     }
-    const std::string aside = DamagedName(fPath);
+    const std::string aside = DamagedFileName(fPath);
     std::error_code ec;
     std::filesystem::rename(fPath, aside, ec);
     if (ec) {

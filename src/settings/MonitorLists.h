@@ -91,6 +91,7 @@ public:
     void Save(SettingsStore& store) const;
     // "Restore Selected Chart List". Nothing stored keeps the lists as they
     // are; a stored list whose first selected entry is empty is cleared.
+    // Restoring what Save wrote gives the same lists again.
     void Restore(const SettingsStore& store);
 };
 

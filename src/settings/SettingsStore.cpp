@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -145,8 +148,58 @@ private:
 
 SettingsStore::SettingsStore() : SettingsStore(DefaultFileName()) {}
 
-SettingsStore::SettingsStore(const std::string& iniFile)
-    : fFileName(iniFile), fSettings(std::make_unique<QSettings>(Q(iniFile), QSettings::IniFormat)) {
+std::string DamagedFileName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+namespace {
+
+// A settings file too large to be one is set aside before anything reads it;
+// the note says so. When it cannot be moved, nothing reads or replaces it:
+// the store then works on the defaults without a file.
+std::string SetAsideOversized(const std::string& iniFile, std::string& note) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(iniFile, ec);
+    if (ec || !std::filesystem::is_regular_file(st)) return iniFile;
+    const auto size = std::filesystem::file_size(iniFile, ec);
+    if (ec || size <= kMaxSettingsFileBytes) return iniFile;
+    note = "The settings file " + iniFile + " is " + std::to_string(size >> 20) +
+           " MiB, far larger than any settings file (at most " + std::to_string(kMaxSettingsFileBytes >> 20) +
+           " MiB); it was not read, and the program starts on its default settings.";
+    const std::string aside = DamagedFileName(iniFile);
+    std::filesystem::rename(iniFile, aside, ec);
+    if (!ec) {
+        note += " The file was kept as \"" + aside + "\".";
+        return iniFile;
+    }
+    note += " It could not be set aside (" + ec.message() + "), so it is left as it is and the settings of this "
+            "session are not saved.";
+    return {};
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(const std::string& iniFile) : fFileName(iniFile) {
+    std::string readFrom = SetAsideOversized(iniFile, fLoadNote);
+    if (readFrom.empty()) {
+        // A scratch file of this session only, removed at the end.
+        fScratchFile = (std::filesystem::temp_directory_path() /
+                        ("quorvel-unsaved-settings-" + std::to_string(::getpid()) + ".ini"))
+                           .string();
+        std::error_code ec;
+        std::filesystem::remove(fScratchFile, ec);
+        readFrom = fScratchFile;
+    }
+    fSettings = std::make_unique<QSettings>(Q(readFrom), QSettings::IniFormat);
     fSyncGuard = std::make_unique<SyncGuard>([this] { Sync(); });
     fSettings->installEventFilter(fSyncGuard.get());
 }
@@ -154,6 +207,11 @@ SettingsStore::SettingsStore(const std::string& iniFile)
 SettingsStore::~SettingsStore() {
     fSettings->removeEventFilter(fSyncGuard.get());
     fSettings->sync();
+    if (!fScratchFile.empty()) {
+        fSettings.reset();
+        std::error_code ec;
+        std::filesystem::remove(fScratchFile, ec);
+    }
 }
 
 std::string SettingsStore::DefaultFileName() {

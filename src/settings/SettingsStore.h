@@ -12,6 +12,7 @@
 // name may hold any character, "\" and "/" included. An empty section
 // means the key's own values; an empty ident names no value (reads give the
 // default, writes are ignored).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,15 @@ namespace quorvel {
 
 inline constexpr std::string_view kProductKey = "Software\\Brennlatch Technologies\\Quorvel 8 Lite";
 
+// No settings file of the program comes near this size (a few kilobytes is
+// usual); a larger one would take minutes and gigabytes to read, so it is
+// refused unread and set aside.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{16} << 20;  // 16 MiB
+
+// Where a damaged file is set aside: "<file>.damaged-YYYYMMDD-HHMMSS" beside
+// it (local time; "-2", "-3"... added when that name is taken).
+std::string DamagedFileName(const std::string& path);
+
 class SettingsStore {
 public:
     // The per-user file at the platform's standard place.
@@ -40,6 +50,10 @@ public:
     // Where the per-user store lives by default.
     static std::string DefaultFileName();
     const std::string& FileName() const { return fFileName; }
+    // A file larger than kMaxSettingsFileBytes is not read: it is renamed
+    // aside (DamagedFileName) and the store starts on the defaults. What was
+    // done, for the user; empty when the file was read as usual.
+    const std::string& LoadNote() const { return fLoadNote; }
 
     // Reading: an absent value, or one that is not of the asked type, yields
     // the default. Integers are decimal with an optional sign; Booleans are
@@ -95,6 +109,8 @@ private:
     std::string FileStamp() const;
 
     std::string fFileName;
+    std::string fLoadNote;
+    std::string fScratchFile;  // in use when an oversized file could not be set aside
     std::unique_ptr<QSettings> fSettings;
     std::unique_ptr<QObject> fSyncGuard;
     mutable std::unique_ptr<Node> fIndex;

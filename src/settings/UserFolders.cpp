@@ -131,8 +131,11 @@ std::string ProgramDataFolder(const std::string& programDir) {
 #ifdef QUORVEL_DATA_INSTALL_DIR
     candidates << QStringLiteral(QUORVEL_DATA_INSTALL_DIR);
 #endif
-#ifdef QUORVEL_SOURCE_DATA_DIR
-    candidates << QStringLiteral(QUORVEL_SOURCE_DATA_DIR);
+#if defined(QUORVEL_SOURCE_DATA_DIR) && defined(QUORVEL_BUILD_DIR)
+    // The source tree only serves a program run from its build tree: an
+    // installed one that lacks its data says so rather than borrowing them.
+    if (dir.isEmpty() || QDir::cleanPath(dir).startsWith(QStringLiteral(QUORVEL_BUILD_DIR)))
+        candidates << QStringLiteral(QUORVEL_SOURCE_DATA_DIR);
 #endif
     for (const QString& c : candidates)
         if (HasInfo(c)) return S(QDir::cleanPath(c));

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "atlas/Atlas.h"
 #include "atlas/AtlasText.h"
 #include "atlas/EmbeddedAtlas.h"
@@ -165,6 +169,37 @@ TEST(ImportedAtlas, AFailedImportKeepsTheOldAtlas) {
     EXPECT_TRUE(ImportGeoNamesDump((kData / "cities-fixture.txt").string(), db, cancel).Ok);
     for (const auto& e : fs::directory_iterator(dir.Path))
         EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST(ImportedAtlas, AKilledImportsTemporaryIsRemovedByTheNext) {
+    ScratchFolder dir;
+    const std::string db = (dir.Path / "atlas.sqlite").string();
+    const pid_t gone = ::fork();  // a process id that is surely gone: a reaped child
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = db + ".tmp-" + std::to_string(gone);
+    const std::string alive = db + ".tmp-" + std::to_string(::getppid());  // a running import's
+    const std::string other = db + ".tmp-x1";                                // not of our naming
+    for (const auto& f : {stale, alive, other}) std::ofstream(f) << "partial";
+    ASSERT_TRUE(ImportGeoNamesDump((kData / "cities-fixture.txt").string(), db).Ok);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(ImportedAtlas, OnlyAMissingOrRegularFileIsReplaced) {
+    ScratchFolder dir;
+    const std::string fifo = (dir.Path / "pipe.sqlite").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (dir.Path / "to-pipe.sqlite").string();
+    fs::create_symlink(fifo, link);
+    for (const auto& target : {fifo, link}) {
+        const auto r = ImportGeoNamesDump((kData / "cities-fixture.txt").string(), target);
+        EXPECT_FALSE(r.Ok) << target;
+        EXPECT_NE(r.Error.find("not a regular file"), std::string::npos) << r.Error;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(ImportedAtlas, ACorruptFileIsNotedAndTheBuiltInAtlasStillAnswers) {

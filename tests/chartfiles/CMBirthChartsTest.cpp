@@ -205,13 +205,13 @@ TEST(ChartFile, EveryTruncationIsReadSafely) {
     AddChart(set, "Second", "-43/3/15");
     std::string bytes;
     ASSERT_FALSE(FormatChartFileText(set, kScientific, "t.hcx", bytes));
-    const size_t lastLine = bytes.rfind("\r\n", bytes.size() - 3) + 2;
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         TBirthChartCollection back;
         auto e = ParseChartFileText(bytes.substr(0, cut), "t.hcx", kScientific, back);
-        // A cut inside the last line leaves a shorter last value, which no
-        // reader can tell from a whole one.
-        if (cut > lastLine) {
+        // A cut inside the last value is told by the missing line end and a
+        // date style no chart has; only the whole style without its line
+        // end, as old files have it, reads.
+        if (cut >= bytes.size() - 2) {
             EXPECT_FALSE(e) << cut;
             EXPECT_EQ(back.Count(), 2);
             continue;

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "chartfiles/ChartCheck.h"
+#include "time/CMDateTime.h"
 #include "chartfiles/AlertFile.h"
 #include "chartfiles/CMBirthCharts.h"
 #include "chartfiles/ChartTextImport.h"
@@ -239,6 +241,18 @@ TEST(ChartFileSafety, FilesThatAreNoChartFileAreRefusedUnread) {
     EXPECT_EQ(charts.Count(), 0);
 }
 
+TEST(ChartFileSafety, OneLegacyLineLeavesTheUtf8NamesAlone) {
+    TempFolder dir;
+    const std::string path = dir / "mixed.hcx";
+    Rec a, b;
+    a.name = "Z\xC3\xBCrich";
+    b.name = "Ren\xE9";  // a legacy line among UTF-8 ones
+    Spit(path, "2\r\n" + a.Text() + b.Text());
+    ASSERT_FALSE(UpdateChartFile(path, kScientific, [](auto&, const auto&) { return true; }));
+    b.name = "Ren\xC3\xA9";
+    EXPECT_EQ(Slurp(path), "2\r\n" + a.Text() + b.Text());
+}
+
 TEST(ChartFileSafety, AReadOnlyFileIsNotRewritten) {
     TempFolder dir;
     const std::string path = dir / "ro.hcx";
@@ -286,6 +300,17 @@ TEST(ChartFileSafety, ImpossibleValuesAreReportedByLineAndKept) {
         {"day", with([](Rec& r) { r.m = 2, r.d = 30; }), 29, "This day does not exist in February"},
         {"month", with([](Rec& r) { r.m = 13; }), 28, "This month number is not recognized"},
         {"year", with([](Rec& r) { r.y = -5000; }), 27, "This year does not exist in any calendar"},
+        {"not a leap year", with([](Rec& r) { r.y = 2023, r.m = 2, r.d = 29; }), 29, "does not exist in February"},
+        {"day zero", with([](Rec& r) { r.d = 0; }), 29, "This day does not exist in January"},
+        {"dropped by the reform", with([](Rec& r) { r.y = 1582, r.m = 10, r.d = 10; }), 29,
+         "the Gregorian reform dropped 5 to 14 October 1582"},
+        {"year too long to write back", with([](Rec& r) { r.y = 1234567890; }), 27,
+         "This year does not exist in any calendar"},
+        {"hour 25", with([](Rec& r) { r.time = "25:00"; }), 30, "'25:00': Time must be"},
+        {"minute 60", with([](Rec& r) { r.time = "12:60"; }), 30, "'12:60': Time must be"},
+        {"latitude with a third number", with([](Rec& r) { r.lat = "44N3 7 9"; }), 33, "'44N3 7 9': Latitude must be"},
+        {"latitude as a decimal", with([](Rec& r) { r.lat = "44.05"; }), 33, "'44.05': Latitude must be"},
+        {"latitude 91", with([](Rec& r) { r.lat = "91N0 0"; }), 33, "'91N0 0': Latitude must be"},
     };
     TempFolder dir;
     for (const auto& c : cases) {
@@ -319,6 +344,69 @@ TEST(ChartFileSafety, ImpossibleValuesAreReportedByLineAndKept) {
             EXPECT_EQ(after.GetBirthChartItem(1), charts.GetBirthChartItem(1)) << c.what;
         }
     }
+}
+
+// The same check for the retained charts: the chart is kept and reported
+// by file and line, the others read.
+TEST(ChartFileSafety, RetainedChartsWithImpossibleValuesAreReportedByLine) {
+    auto record = [](const std::string& name, int y, int m, int d, const std::string& time, const std::string& lat) {
+        return name + "\r\n" + std::to_string(y) + "\r\n" + std::to_string(m) + "\r\n" + std::to_string(d) + "\r\n" +
+               time + "\r\nPlace\r\n" + lat + "\r\n123W5 12\r\n8\r\nPST\r\nTrue\r\n1\r\nAA\r\nn\r\n";
+    };
+    struct Case {
+        std::string bad;
+        int line;
+        std::string message;
+    } cases[] = {
+        {record("Bad", 2023, 2, 29, "12:00", "44N3 7"), 19, "does not exist in February"},
+        {record("Bad", 2023, 13, 1, "12:00", "44N3 7"), 18, "month number"},
+        {record("Bad", 1582, 10, 10, "12:00", "44N3 7"), 19, "Gregorian reform"},
+        {record("Bad", 2023, 1, 1, "12:60", "44N3 7"), 20, "Time must be"},
+        {record("Bad", 2023, 1, 1, "12:00", "91N0 0"), 22, "Latitude must be"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = "3\r\n" + record("Good", 2000, 1, 1, "12:00", "44N3 7") + c.bad +
+                                  record("After", 2001, 1, 1, "12:00", "44N3 7");
+        TBirthChartCollection charts;
+        std::vector<ChartRecordProblem> problems;
+        ASSERT_FALSE(ParseRetainedChartsText(bytes, "Charts.ret", kScientific, charts, &problems)) << c.message;
+        ASSERT_EQ(charts.Count(), 3);
+        ASSERT_EQ(problems.size(), 1u) << c.message;
+        EXPECT_EQ(problems[0].index, 1);
+        EXPECT_EQ(problems[0].error.file, "Charts.ret");
+        EXPECT_EQ(problems[0].error.line, c.line) << problems[0].error.ErrorText();
+        EXPECT_NE(problems[0].error.message.find(c.message), std::string::npos) << problems[0].error.message;
+    }
+}
+
+// Given the moments the ephemeris covers, a chart outside them is reported
+// at the line of its year, by every reader.
+TEST(ChartFileSafety, AMomentOutsideTheEphemerisIsReported) {
+    ChartMomentRange range{CalendarToJD(-3000, 1, 1), CalendarToJD(3000, 1, 1), "-3000/1/1 to 3000/1/1 (test)"};
+    Rec far;
+    far.name = "Far";
+    far.y = 9999999;
+    TBirthChartCollection charts;
+    std::vector<ChartRecordProblem> problems;
+    ASSERT_FALSE(ParseChartFileText("2\r\n" + Rec().Text() + far.Text(), "f.hcx", kScientific, charts, &problems,
+                                    &range));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].index, 1);
+    EXPECT_EQ(problems[0].error.line, 27);
+    EXPECT_NE(problems[0].error.message.find("lies outside the ephemeris, which covers -3000/1/1"), std::string::npos)
+        << problems[0].error.message;
+
+    auto e = ParseOldChartText("Far\r\n4000/1/1\r\n12:00\r\nP\r\n9N0 0\r\n9W0 0\r\n5\r\nZ\r\n", "o.cht",
+                               kScientific, charts, &range);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->line, 2);
+    EXPECT_NE(e->message.find("outside the ephemeris"), std::string::npos);
+
+    // A chart from no file is named instead.
+    TBirthChartItem typed = charts.GetBirthChartItem(1);
+    auto f = ChartValueFault(typed, kScientific, "", {}, &range);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->ErrorText().rfind("\"Far\": ", 0), 0u) << f->ErrorText();
 }
 
 TEST(ChartFileSafety, OldChartFilesGetTheChecksOfTypedValues) {

@@ -175,7 +175,7 @@ TEST(OldChartFile, SixteenLineLayoutAndZones) {
         double hours;
         const char* text;
     } cases[] = {{"22", "0", 5, "Zone +5"},    {"22", "1", 4, "Zone +4"},   {"16", "0", 0, "Zone +0"},
-                 {"3", "0", -9.5, "Zone -9.5"}, {"16", "1", -1, "Zone -1"}, {"99", "0", 11, "Zone +11"},
+                 {"3", "0", -9.5, "Zone -9.5"}, {"16", "1", -1, "Zone -1"},
                  {"28", "0", 10.5, "Zone +10.5"}};
     for (const auto& c : cases) {
         TBirthChartCollection set;
@@ -191,17 +191,41 @@ TEST(OldChartFile, SixteenLineLayoutAndZones) {
     }
 }
 
+std::string EightLines(const std::string& date, const std::string& time = "12:00", const std::string& lat = "9N0 0",
+                       const std::string& zone = "5") {
+    return "X\r\n" + date + "\r\n" + time + "\r\nP\r\n" + lat + "\r\n9W0 0\r\n" + zone + "\r\nEST\r\n";
+}
+
+std::string SixteenWith(const std::string& day, const std::string& month, const std::string& year) {
+    std::string b = SixteenLines("22", "0");
+    const std::string date = "\r\n4\r\n7\r\n1976\r\n";
+    b.replace(b.find(date), date.size(), "\r\n" + day + "\r\n" + month + "\r\n" + year + "\r\n");
+    return b;
+}
+
+// Each chart gets the one check every chart read from a file gets; the
+// refusal names the line of the faulty value and imports nothing.
 TEST(OldChartFile, FaultsNameTheLine) {
     struct Case {
         std::string bytes;
         int line;
     } cases[] = {
-        {"X\r\n1976/13/4\r\n", 2},
-        {"X\r\n1976/7/4\r\nnoon\r\n", 3},
-        {"X\r\n1976/7/4\r\n12:00\r\nP\r\n95N0 0\r\n", 5},
-        {"X\r\n1976/7/4\r\n12:00\r\nP\r\n9N0 0\r\n9W0 0\r\nfive\r\n", 7},
+        {EightLines("1976/13/4"), 2},
+        {EightLines("1582/10/10"), 2},  // a day the Gregorian reform dropped
+        {EightLines("1976/7/4", "noon"), 3},
+        {EightLines("1976/7/4", "25:00"), 3},
+        {EightLines("1976/7/4", "12:00", "95N0 0"), 5},
+        {EightLines("1976/7/4", "12:00", "44N3 7 9"), 5},
+        {EightLines("1976/7/4", "12:00", "44.05"), 5},
+        {EightLines("1976/7/4", "12:00", "9N0 0", "five"), 7},
+        {EightLines("1976/7/4", "12:00", "9N0 0", "25"), 7},
         {"X\r\n1976/7/4\r\n12:00\r\nP\r\n9N0 0\r\n9W0 0\r\n5\r\n", 8},  // cut short
-        {"X\r\n0\r\n12:00\r\n31\r\n6\r\n1976\r\n", 4},
+        {SixteenWith("31", "6", "1976"), 4},
+        {SixteenWith("10", "10", "1582"), 4},
+        // A year too long to be written back into a chart file.
+        {SixteenWith("1", "1", "1234567890"), 6},
+        {SixteenLines("29", "0"), 7},  // a zone index the old table lacks
+        {SixteenLines("-1", "0"), 7},
         {SixteenLines("22", "0").replace(SixteenLines("22", "0").find("\r\nN\r\n"), 5, "\r\nQ\r\n"), 9},
     };
     for (const auto& c : cases) {
@@ -209,6 +233,7 @@ TEST(OldChartFile, FaultsNameTheLine) {
         auto e = ParseOldChartText(c.bytes, "o.cht", kDateOrderAmerican, set);
         ASSERT_TRUE(e) << c.bytes;
         EXPECT_EQ(e->line, c.line) << c.bytes << e->ErrorText();
+        EXPECT_EQ(e->file, "o.cht");
         EXPECT_EQ(set.Count(), 0);
     }
 }

@@ -27,8 +27,14 @@ TEST(ChartTextDecode, Utf8IsKeptAndWindows1252IsConverted) {
         {"\xC3\x28", "\xC3\x83("},                       // broken UTF-8 -> 1252
         {"\xE0\x80\xAF", "\xC3\xA0\xE2\x82\xAC\xC2\xAF"},  // overlong form is not UTF-8
         {"\x81", "\xC2\x81"},                            // undefined byte keeps its value
+        // Each line on its own: a stray legacy byte leaves the UTF-8 lines as they are.
+        {"Z\xC3\xBCrich\r\nRen\xE9\r\nK\xC3\xB6ln", "Z\xC3\xBCrich\r\nRen\xC3\xA9\r\nK\xC3\xB6ln"},
+        {"\xEF\xBB\xBF" "2\r\n\xE9\n", "2\r\n\xC3\xA9\n"},  // mark dropped before a UTF-8 first line
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(DecodeOwnedText(std::string(c.bytes)), c.text) << c.bytes;
+    }
 }
 
 TEST(ChartTextLines, CrLfAndLfEndings) {

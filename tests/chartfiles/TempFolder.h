@@ -6,6 +6,10 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace quorvel::test {
 
 class TempFolder {
@@ -36,6 +40,15 @@ inline std::string Slurp(const std::string& path) {
 inline void Spit(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+// A character device to link to: as root a node of our own (1,3, like
+// /dev/null), so that a writer breaking the rule could not replace the
+// system's; otherwise /dev/null itself, which only root could replace.
+inline std::string DeviceToLinkTo(const std::string& folder) {
+    const std::string own = folder + "/null-device";
+    if (::geteuid() == 0 && ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return own;
+    return "/dev/null";
 }
 
 }  // namespace quorvel::test

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "TestCharts.h"
@@ -156,8 +157,32 @@ TEST(WheelDesign, DefaultGlyphCodes) {
     EXPECT_EQ(w.PointRecord(WheelPoint::Fortune).GlyphChar(), 235);
     EXPECT_EQ(w.PointRecord(WheelPoint::PNL).AltGlyphChar(), 161);
     EXPECT_EQ(w.PointRecord(WheelPoint::Desc).Glyph(), "D");
-    EXPECT_EQ(w.SignRecord(4).Color, colors::clMoneyGreen);
     EXPECT_EQ(w.BoundRecord(6).Color, colors::clBlack);
+}
+
+// WCAG contrast ratio of two colours.
+double Contrast(TColor a, TColor b) {
+    auto luminance = [](TColor c) {
+        auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(ColorRed(c)) + 0.7152 * lin(ColorGreen(c)) + 0.0722 * lin(ColorBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(WheelDesign, EveryDefaultGlyphColourReadsOnTheDefaultBackground) {
+    TCMDrawWheel w;
+    ApplyDefaultColorsAndGlyphs(w);
+    for (int i = 1; i <= 12; ++i) EXPECT_GE(Contrast(w.SignRecord(i).Color, w.BackgroundColor), 3.0) << "sign " << i;
+    for (int i = 0; i < 7; ++i) EXPECT_GE(Contrast(w.BoundRecord(i).Color, w.BackgroundColor), 3.0) << "bound " << i;
+    for (int i = 0; i < kWheelPointCount; ++i)
+        EXPECT_GE(Contrast(w.PointRecord(static_cast<WheelPoint>(i)).Color, w.BackgroundColor), 3.0) << "point " << i;
+    EXPECT_GE(Contrast(w.RxColor, w.BackgroundColor), 3.0);
+    // The stored names of the light colours still read back as themselves.
+    EXPECT_EQ(ColorFromText("clMoneyGreen"), colors::clMoneyGreen);
 }
 
 TEST(WheelRenderer, AutomaticFontSizes) {

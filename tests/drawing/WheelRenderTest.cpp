@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,6 +42,26 @@ bool Differs3x3(const QImage& img, int x, int y, QRgb colour) {
             if ((img.pixel(px, py) & 0xFFFFFF) != (colour & 0xFFFFFF)) return true;
         }
     return false;
+}
+
+// An SVG of the wheel carries its glyphs as outlines, not as letters of the
+// private glyph font that other viewers would show as "À Á Â".
+TEST(WheelRender, SvgKeepsTheGlyphsAsOutlines) {
+    Wheel w;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(801, 801));
+    svg.setViewBox(QRect(0, 0, 801, 801));
+    QPainter p(&svg);
+    w.wheel.DrawImage(p, 801, 801);
+    p.end();
+    const QByteArray text = buffer.data();
+    EXPECT_FALSE(text.contains("<text")) << text.mid(text.indexOf("<text"), 200).toStdString();
+    EXPECT_GT(text.count("<path"), 30);
+    // The layout records the glyphs as on screen.
+    EXPECT_GT(w.wheel.LastTexts().size(), 12u);
 }
 
 TEST(WheelRender, UniWheelPaintsGlyphsInsideTheirHints) {

@@ -10,8 +10,8 @@ using namespace quorvel::test;
 namespace {
 
 constexpr int kW = 800, kH = 600;  // plot 685 x 485, top 75, bottom edge 560
-constexpr TColor kSun = colors::clOlive, kMoon = colors::clMoneyGreen, kMercury = colors::clGreen,
-                 kVenus = colors::clAqua, kMars = colors::clRed;
+constexpr TColor kSun = colors::clOlive, kMoon = MakeColor(64, 128, 72), kMercury = colors::clGreen,
+                 kVenus = MakeColor(0, 139, 150), kMars = colors::clRed;
 
 TGraphicEphPlot Begun(const TGraphicEphRequest& r, int w = kW, int h = kH) {
     TGraphicEphPlot plot;

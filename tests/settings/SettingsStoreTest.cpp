@@ -1,5 +1,8 @@
 #include <QSettings>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "SettingsTestSupport.h"
 #include "settings/SettingsStore.h"
@@ -210,6 +213,41 @@ TEST(SettingsStore, AFileRewrittenByAnotherProgramIsReadAfresh) {
     EXPECT_EQ(s.ReadString("QuorvelF\\Locations", "oslo", "fPlace", ""), "Oslo");
     EXPECT_EQ(s.ReadString("QuorvelF", "Settings", "fPlace", ""), "Rome");
     EXPECT_EQ(s.ReadString("QuorvelF", "Settings", "fAlt", ""), "5");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// A settings file far larger than any is not read (it would take minutes
+// and gigabytes): it is set aside, said, and the store starts on defaults.
+TEST(SettingsStore, AnAbsurdlyLargeFileIsSetAsideAndTheDefaultsUsed) {
+    test::Scratch dir;
+    {
+        std::FILE* f = std::fopen(dir.Ini().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[Software]\nBrennlatch%20Technologies\\Quorvel%208%20Lite\\Main\\Place=Far\n", f);
+        std::fclose(f);
+        std::filesystem::resize_file(dir.Ini(), kMaxSettingsFileBytes + 1);
+    }
+    {
+        SettingsStore s(dir.Ini());
+        EXPECT_NE(s.LoadNote().find("not read"), std::string::npos) << s.LoadNote();
+        EXPECT_NE(s.LoadNote().find("16 MiB"), std::string::npos) << s.LoadNote();
+        EXPECT_EQ(s.ReadString("Main", "", "Place", "default"), "default");
+        s.WriteString("Main", "", "Place", "Eugene");
+    }
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(aside[0]), kMaxSettingsFileBytes + 1);
+    // The new file holds this session's settings; a file of a usual size reads without a note.
+    SettingsStore again(dir.Ini());
+    EXPECT_TRUE(again.LoadNote().empty());
+    EXPECT_EQ(again.ReadString("Main", "", "Place", "default"), "Eugene");
 }
 
 }  // namespace

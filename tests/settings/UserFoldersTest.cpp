@@ -123,9 +123,13 @@ TEST(ProgramData, AnInstalledDataFolderBesideTheProgramComesFirst) {
     fs::create_directories(dir / "usr/share/quorvel");
     test::Spit(dir / "usr/share/quorvel/Info.txt", "about");
     EXPECT_EQ(ProgramDataFolder(dir / "usr/bin"), dir / "usr/share/quorvel");
-    // Without one the build's own data serve.
-    EXPECT_NE(ProgramDataFolder(dir.Path()), "");
-    EXPECT_NE(ProgramDataFolder(dir.Path()), dir / "share/quorvel");
+    // Without one, a program outside the build tree never borrows the source
+    // tree's data (an installed program lacking its own must say so); only
+    // the build's programs (and tests, run without an application) use them.
+    const std::string elsewhere = ProgramDataFolder(dir.Path());
+    EXPECT_NE(elsewhere, dir / "share/quorvel");
+    EXPECT_FALSE(elsewhere.ends_with("/data")) << elsewhere;
+    EXPECT_NE(ProgramDataFolder(), "");
 }
 
 // The program's own data: every sound the lists name, the 98 delineation

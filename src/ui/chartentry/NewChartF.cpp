@@ -39,6 +39,7 @@
 #include "ui/common/KeyFilter.h"
 #include "ui/common/UtilitiesF.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -153,7 +154,6 @@ struct TFormNewChart::Controls {
     // round trip through days would not give back the stored hours exactly.
     double ZoneHours = 0;
     bool FDoCurrentChart = false;
-    bool PositionRestored = false;
 
     explicit Controls(std::function<double()> clock)
         : NewDateTime(clock ? std::move(clock) : std::function<double()>(SystemNowJulianDate)) {}
@@ -620,7 +620,7 @@ bool TFormNewChart::ValidateFields() {
     const int order = EntryDateOrder();
     std::string dateProblem;
     if (!ReadEntryDate(u.EditDate->text().toStdString(), order, &dateProblem)) {
-        ShowError(Q(dateProblem));
+        ShowError(Q(DateFieldMessage(dateProblem)));
         TCMDateTime today(fServices.Clock);
         today.SetTimeZone(u.ZoneHours);
         today.SetJulianDate(fServices.Clock());
@@ -723,17 +723,16 @@ void TFormNewChart::AddCurrentChart(const CurrentChartPlace& place) {
 // ---- Showing and hiding ----------------------------------------------------
 
 void TFormNewChart::showEvent(QShowEvent* event) {
-    if (isWindow() && !fUi->PositionRestored && fServices.Store) {
+    // Each showing as a window of its own: where it was last left floating.
+    if (isWindow() && fServices.Store) {
         const SettingsStore& s = *fServices.Store;
         if (s.ValueExists(kProduct, kSection, "Width")) {
             const int left = s.ReadInteger(kProduct, kSection, "Left", 0);
             const int top = s.ReadInteger(kProduct, kSection, "Top", 0);
             const int w = std::max(200, s.ReadInteger(kProduct, kSection, "Width", kDesignWidth));
             const int h = std::max(200, s.ReadInteger(kProduct, kSection, "Height", kDesignHeight));
-            resize(w, h);
-            move(left, top);
+            PlaceWindow(*this, QRect(left, top, w, h));
         }
-        fUi->PositionRestored = true;
     }
     QDialog::showEvent(event);
     fUi->EditName->setFocus();
@@ -754,9 +753,10 @@ void TFormNewChart::changeEvent(QEvent* event) {
 void TFormNewChart::StorePosition() {
     if (!isWindow() || !fServices.Store) return;
     SettingsStore& s = *fServices.Store;
+    // The client area, as the placement takes it back, so it does not creep by the frame.
     const QRect g = geometry();
-    s.WriteInteger(kProduct, kSection, "Top", g.top());
-    s.WriteInteger(kProduct, kSection, "Left", g.left());
+    s.WriteInteger(kProduct, kSection, "Top", geometry().y());
+    s.WriteInteger(kProduct, kSection, "Left", geometry().x());
     s.WriteInteger(kProduct, kSection, "Width", g.width());
     s.WriteInteger(kProduct, kSection, "Height", g.height());
 }

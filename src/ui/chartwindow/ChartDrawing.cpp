@@ -34,7 +34,6 @@ TChartRenderers::TChartRenderers() {
         ApplyBuiltInDesign(*w, n);
         w->SetChartCount(n);
         w->SetPixelsPerInch(96);
-        w->SetSEIAspects(&fAspectEph[static_cast<std::size_t>(n - 1)]);
         fWheels[static_cast<std::size_t>(n - 1)] = w.get();
         fOwned[static_cast<std::size_t>(n - 1)] = std::move(w);
     }
@@ -43,7 +42,6 @@ TChartRenderers::TChartRenderers() {
 TChartRenderers::TChartRenderers(std::array<TCMDrawWheel*, 4> designerWheels) : fWheels(designerWheels) {
     for (std::size_t i = 0; i < fWheels.size(); ++i) {
         if (!fWheels[i]) throw std::invalid_argument("TChartRenderers: a renderer is missing");
-        fWheels[i]->SetSEIAspects(&fAspectEph[i]);
     }
 }
 
@@ -61,7 +59,7 @@ bool TChartRenderers::ApplyDesignFile(const QString& path) {
 
 void TChartRenderers::BindCharts(TFormSwissEph& hub) {
     for (int n = 1; n <= 4; ++n)
-        for (int k = 1; k <= n; ++k) Wheel(n).SetBirthChart(k, &hub.BirthChart(k));
+        for (int k = 1; k <= n; ++k) Wheel(n).SetBirthChart(k, &hub.BirthChart(k), k == 1 ? fChart1Aspects : TAspectResults{});
 }
 
 void TChartRenderers::InitializeDrawWheel(TCMDrawWheel& wheel, TFormSwissEph& hub, bool copyHouseTexts) {
@@ -83,14 +81,16 @@ void TChartRenderers::SetOrientation(TCMDrawWheel& wheel, int houseSystemIndex, 
 
 void TChartRenderers::Prepare(int chartCount, TFormSwissEph& hub, const MonitorSettings& settings,
                               int horizonIndex, int houseNumIndex) {
+    // The perfections of chart 1 are found once per cast, here, and painted
+    // from then on; the search keeps to an ephemeris of its own, so the
+    // charts stay as cast.
+    fAspectSky.SetZodiacMode(hub.SEIChart1().ZodiacMode());
+    fAspectSky.SetTopocentric(hub.SEIChart1().Topocentric());
+    fAspectSky.SetLatitude(hub.SEIChart1().Latitude());
+    fAspectSky.SetLongitude(hub.SEIChart1().Longitude());
+    fChart1Aspects = CastAspects(hub.BirthChart1(), &fAspectEph);
     BindCharts(hub);
     TCMDrawWheel& wheel = Wheel(chartCount);
-    // The aspect search keeps to the renderer's own ephemeris, so the charts stay as cast.
-    TCMSwephInt& eph = fAspectEph[static_cast<std::size_t>(std::clamp(chartCount, 1, 4) - 1)];
-    eph.SetZodiacMode(hub.SEIChart1().ZodiacMode());
-    eph.SetTopocentric(hub.SEIChart1().Topocentric());
-    eph.SetLatitude(hub.SEIChart1().Latitude());
-    eph.SetLongitude(hub.SEIChart1().Longitude());
     wheel.SetHouseSystem(settings.HouseSys);
     if (settings.BoundType >= 0 && settings.BoundType <= 2)
         wheel.SetBoundType(static_cast<TBoundType>(settings.BoundType));
@@ -126,7 +126,7 @@ QImage TChartRenderers::RenderWheel(int chartCount, int side, qreal dpr, TCMHint
 void TChartRenderers::PaintSquare(QPainter& painter, int side, TFormSwissEph& hub, const TSquareInfo& info) {
     TCMDrawWheel& uni = UniWheel();
     // The square's glyph sizes follow the uni-wheel's fonts at the same size.
-    uni.SetBirthChart(1, &hub.BirthChart1());
+    uni.SetBirthChart(1, &hub.BirthChart1(), fChart1Aspects);
     uni.SetCanvasWidth(std::max(side, 50));
     uni.CalculateWheelCoordinates();
     fSquare.DrawSquareChart(painter, std::max(side, 50), hub.BirthChart1(), uni, info);

@@ -70,7 +70,10 @@ public:
 private:
     std::array<std::unique_ptr<TCMDrawWheel>, 4> fOwned;
     std::array<TCMDrawWheel*, 4> fWheels{};
-    std::array<TCMSwephInt, 4> fAspectEph;
+    TCMSwephInt fAspectSky;
+    // Keeps the moments read, so a recast of the same chart searches quickly.
+    TSwephAspectEphemeris fAspectEph{fAspectSky};
+    TAspectResults fChart1Aspects;
     TFormSquare fSquare;
 };
 

@@ -15,6 +15,7 @@ class SettingsStore;
 class TFormSwissEph;
 class TAtlas;
 class TChartRenderers;
+class TMonitorSettingsValue;
 
 // The monitor pages the chart window's commands open.
 enum class MonitorRoute { Options, Locations, Dignities, Alerts, Generated, Hours, SunriseSunset, About };
@@ -26,6 +27,8 @@ struct ChartWindowServices {
     std::function<double()> Clock;             // the present moment, Julian date UT
     UserFolderPaths Folders;                   // "Charts.ret" and the chart files
     std::function<MonitorSettings()> Settings;  // the monitor's options as they are now
+    // Tells of each change of the monitor's options (not owned; none: no following).
+    TMonitorSettingsValue* SettingsValue = nullptr;
     // The monitor's place and present zone for "Current Sky"; none: from Settings().
     std::function<CurrentChartPlace()> MonitorPlace;
     // Opens a monitor page; the chart is given for "&Planetary Hours..." (may be null).

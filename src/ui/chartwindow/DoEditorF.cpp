@@ -17,11 +17,105 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QBuffer>
+#include <QFile>
+#include <QDir>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTimer>
+#include <map>
+
+#include "chartfiles/ChartText.h"
 
 namespace quorvel {
 
 namespace {
-const char* const kFilter = "Rich Text File (*.html *.htm);;Open Document Text (*.odt);;Any file (*)";
+const char* const kSaveFilter =
+    "Rich Text File (*.rtf);;Web page (*.html *.htm);;Open Document Text (*.odt);;Plain text (*.txt);;Any file (*)";
+const char* const kOpenFilter = "Web page (*.html *.htm);;Plain text (*.txt);;Any file (*)";
+
+// RTF text: the specials escaped, non-ASCII as \uN? (N a signed 16-bit unit).
+void AppendRtfText(QByteArray& out, const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u == u'\t') {
+            out += "\\tab ";
+        } else if (u == 0x2028 || u == u'\n') {
+            out += "\\line ";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u >= 0x20) {
+            out += "\\u" + QByteArray::number(static_cast<int>(static_cast<int16_t>(u))) + '?';
+        }
+    }
+}
+}  // namespace
+
+QByteArray DocumentAsRtf(const QTextDocument& document) {
+    std::map<QString, int> fonts;
+    std::map<QRgb, int> colors;
+    auto fontOf = [&](const QTextCharFormat& f) {
+        QString family = f.fontFamilies().toStringList().value(0);
+        if (family.isEmpty()) family = document.defaultFont().family();
+        return fonts.emplace(family, static_cast<int>(fonts.size())).first->second;
+    };
+    auto colorOf = [&](const QTextCharFormat& f) {
+        if (!f.hasProperty(QTextFormat::ForegroundBrush)) return 0;
+        return colors.emplace(f.foreground().color().rgb(), static_cast<int>(colors.size()) + 1).first->second;
+    };
+    QByteArray body;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        body += "\\pard ";
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat f = fragment.charFormat();
+            const double points = f.fontPointSize() > 0 ? f.fontPointSize() : document.defaultFont().pointSizeF();
+            body += "{\\f" + QByteArray::number(fontOf(f));
+            if (points > 0) body += "\\fs" + QByteArray::number(qRound(points * 2));
+            if (const int c = colorOf(f)) body += "\\cf" + QByteArray::number(c);
+            if (f.fontWeight() >= QFont::Bold) body += "\\b";
+            if (f.fontItalic()) body += "\\i";
+            if (f.fontUnderline()) body += "\\ul";
+            body += ' ';
+            AppendRtfText(body, fragment.text());
+            body += '}';
+        }
+        body += "\\par\n";
+    }
+    if (fonts.empty()) fontOf(QTextCharFormat());
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    std::vector<QString> byIndex(fonts.size());
+    for (const auto& [family, i] : fonts) byIndex[static_cast<std::size_t>(i)] = family;
+    for (std::size_t i = 0; i < byIndex.size(); ++i) {
+        out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil ";
+        AppendRtfText(out, byIndex[i]);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl ;";
+    std::vector<QRgb> rgb(colors.size());
+    for (const auto& [c, i] : colors) rgb[static_cast<std::size_t>(i - 1)] = c;
+    for (QRgb c : rgb)
+        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+               QByteArray::number(qBlue(c)) + ';';
+    out += "}\n";
+    out += body;
+    out += "}\n";
+    return out;
+}
+
+bool SystemCapsLockOn() {
+    // The keyboards' LEDs, as the kernel lists them ("input3::capslock").
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    for (const QString& led : leds.entryList({QStringLiteral("*capslock*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(leds.filePath(led + QStringLiteral("/brightness")));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (f.read(8).trimmed().toInt() > 0) return true;
+    }
+    return false;
 }
 
 TFormExportEdit::TFormExportEdit(QWidget* parent) : QMainWindow(parent) {
@@ -44,6 +138,8 @@ TFormExportEdit::TFormExportEdit(QWidget* parent) : QMainWindow(parent) {
         [this] { FileNew(); });
     add(QStringLiteral("&Open..."), QStringLiteral("actFileOpen"), QStringLiteral("Open a document"),
         [this] { FileOpen(); });
+    add(QStringLiteral("Open &Read-Only..."), QStringLiteral("actFileOpenReadOnly"),
+        QStringLiteral("Open a document for reading only"), [this] { FileOpenReadOnly(); });
     add(QStringLiteral("&Save"), QStringLiteral("actFileSave"), QStringLiteral("Save the document"),
         [this] { FileSave(); });
     add(QStringLiteral("&Print"), QStringLiteral("actFilePrint"), QStringLiteral("Print the document"),
@@ -65,8 +161,13 @@ TFormExportEdit::TFormExportEdit(QWidget* parent) : QMainWindow(parent) {
     fColorButton->setStatusTip(QStringLiteral("Colour of the selection"));
     bar->addWidget(fColorButton);
 
+    fCaps = new QLabel(this);
+    fCaps->setObjectName(QStringLiteral("PanelCapsLock"));
+    fCaps->setMinimumWidth(fCaps->fontMetrics().horizontalAdvance(QStringLiteral("Caps Lock")) + 8);
     fCaret = new QLabel(this);
+    fCaret->setObjectName(QStringLiteral("PanelCaret"));
     fHint = new QLabel(this);
+    statusBar()->addWidget(fCaps);
     statusBar()->addWidget(fCaret);
     statusBar()->addWidget(fHint, 1);
     connect(statusBar(), &QStatusBar::messageChanged, this,
@@ -95,6 +196,12 @@ TFormExportEdit::TFormExportEdit(QWidget* parent) : QMainWindow(parent) {
     connect(fEditor, &QTextEdit::currentCharFormatChanged, this, &TFormExportEdit::FollowSelection);
     connect(fEditor, &QTextEdit::cursorPositionChanged, this, &TFormExportEdit::UpdateStatus);
     connect(fEditor->document(), &QTextDocument::modificationChanged, this, [this](bool) { SetFileName(fFileName); });
+
+    // Caps Lock has no signal of its own: looked at while the editor is up.
+    fCapsTimer = new QTimer(this);
+    fCapsTimer->setInterval(300);
+    connect(fCapsTimer, &QTimer::timeout, this, &TFormExportEdit::UpdateCapsLock);
+    fCapsTimer->start();
 
     ApplyLook(ExportEditorLook{});
     SetFileName({});
@@ -166,10 +273,20 @@ QString TFormExportEdit::CaretText() const {
 
 void TFormExportEdit::UpdateStatus() { fCaret->setText(CaretText()); }
 
+QString TFormExportEdit::CapsLockText() const { return fCaps->text(); }
+
+void TFormExportEdit::UpdateCapsLock() {
+    const bool on = CapsLockState && CapsLockState();
+    fCaps->setText(on ? QStringLiteral("Caps Lock") : QString());
+}
+
+bool TFormExportEdit::ReadOnly() const { return fEditor->isReadOnly(); }
+
 void TFormExportEdit::SetFileName(const QString& name) {
     fFileName = name;
     const QString shown = name.isEmpty() ? QStringLiteral("[Untitled]") : QFileInfo(name).fileName();
-    setWindowTitle(QStringLiteral("Export Editor - ") + shown + (Modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("Export Editor - ") + shown + (ReadOnly() ? QStringLiteral(" [Read-Only]") : QString()) +
+                   (Modified() ? QStringLiteral(" *") : QString()));
 }
 
 bool TFormExportEdit::CheckFileSave() {
@@ -192,23 +309,29 @@ bool TFormExportEdit::FileNew() {
     return true;
 }
 
-bool TFormExportEdit::FileOpen(const QString& path) {
+bool TFormExportEdit::FileOpen(const QString& path) { return OpenFile(path, false); }
+
+bool TFormExportEdit::FileOpenReadOnly(const QString& path) { return OpenFile(path, true); }
+
+bool TFormExportEdit::OpenFile(const QString& path, bool readOnly) {
     if (!CheckFileSave()) return false;
     QString file = path;
     if (file.isEmpty())
         file = ChooseFile ? ChooseFile(false)
-                          : QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {}, QString::fromLatin1(kFilter));
+                          : QFileDialog::getOpenFileName(this, readOnly ? QStringLiteral("Open Read-Only") : QStringLiteral("Open"),
+                                                         {}, QString::fromLatin1(kOpenFilter));
     if (file.isEmpty()) return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("Cannot open %1").arg(file));
+    std::string bytes;
+    if (auto e = ReadFileBytes(file.toStdString(), bytes)) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e->ErrorText()));
         return false;
     }
-    const QByteArray data = f.readAll();
-    if (Qt::mightBeRichText(QString::fromUtf8(data)))
-        fEditor->setHtml(QString::fromUtf8(data));
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (Qt::mightBeRichText(text))
+        fEditor->setHtml(text);
     else
-        fEditor->setPlainText(QString::fromUtf8(data));
+        fEditor->setPlainText(text);
+    fEditor->setReadOnly(readOnly);
     fEditor->document()->setModified(false);
     SetFileName(file);
     return true;
@@ -218,14 +341,27 @@ bool TFormExportEdit::FileSaveAs(const QString& path) {
     QString file = path;
     if (file.isEmpty())
         file = ChooseFile ? ChooseFile(true)
-                          : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), {}, QString::fromLatin1(kFilter));
+                          : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), {}, QString::fromLatin1(kSaveFilter));
     if (file.isEmpty()) return false;
     const QString suffix = QFileInfo(file).suffix().toLower();
-    QTextDocumentWriter w(file, suffix == QLatin1String("odt")   ? QByteArray("odf")
-                                : suffix == QLatin1String("txt") ? QByteArray("plaintext")
-                                                                 : QByteArray("html"));
-    if (!w.write(fEditor->document())) {
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("Cannot save %1").arg(file));
+    QByteArray bytes;
+    if (suffix == QLatin1String("rtf")) {
+        bytes = DocumentAsRtf(*fEditor->document());
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextDocumentWriter w(&buffer, suffix == QLatin1String("odt")   ? QByteArray("odf")
+                                       : suffix == QLatin1String("txt") ? QByteArray("plaintext")
+                                                                        : QByteArray("html"));
+        if (!w.write(fEditor->document())) bytes.clear();
+    }
+    // Under the file's lock and replaced whole, so a failed save leaves the old file as it was.
+    UserFileLock lock;
+    auto e = lock.Acquire(file.toStdString(), std::chrono::milliseconds(2000));
+    if (!e && bytes.isEmpty()) e = ChartFileError{file.toStdString(), 0, "nothing to write", ChartFileError::Kind::Write};
+    if (!e) e = WriteFileAtomically(file.toStdString(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (e) {
+        QMessageBox::critical(this, windowTitle(), QStringLiteral("Cannot save %1: %2").arg(file, QString::fromStdString(e->ErrorText())));
         return false;
     }
     fEditor->document()->setModified(false);

@@ -13,6 +13,8 @@ class QComboBox;
 class QToolButton;
 class QLabel;
 class QTextCharFormat;
+class QTextDocument;
+class QTimer;
 
 namespace quorvel {
 
@@ -22,6 +24,14 @@ struct ExportEditorLook {
     QColor fontColor = Qt::black;
     int fontSize = 10;
 };
+
+// The document as Rich Text Format: paragraphs, fonts, sizes, colours, bold,
+// italic and underline (what the editor can set), other characters as \u escapes.
+QByteArray DocumentAsRtf(const QTextDocument& document);
+
+// Whether Caps Lock is on, from the keyboard's LED as the system shows it
+// (false when no keyboard tells).
+bool SystemCapsLockOn();
 
 class TFormExportEdit : public QMainWindow {
     Q_OBJECT
@@ -34,6 +44,9 @@ public:
     // "&New", "&Open...", "&Save": each false when the user cancelled or the file failed.
     bool FileNew();
     bool FileOpen(const QString& path = {});
+    // "Open &Read-Only...": the document opened for reading only.
+    bool FileOpenReadOnly(const QString& path = {});
+    bool ReadOnly() const;
     bool FileSave();
     bool FileSaveAs(const QString& path = {});
     void FilePrint();
@@ -47,6 +60,9 @@ public:
     QTextEdit* Editor() const { return fEditor; }
     // "%d/%d": caret line and column, from 1.
     QString CaretText() const;
+    // Panel 0: "Caps Lock" while it is on.
+    QString CapsLockText() const;
+    void UpdateCapsLock();
 
     void ApplyLook(const ExportEditorLook& look);
     ExportEditorLook Look() const;
@@ -54,6 +70,8 @@ public:
     // The question before losing changes, and the file dialogs (tests replace them).
     std::function<QMessageBox::StandardButton(const QString& text)> Ask;
     std::function<QString(bool save)> ChooseFile;
+    // Whether Caps Lock is on (tests replace it).
+    std::function<bool()> CapsLockState = SystemCapsLockOn;
 
 signals:
     void LookChanged(const quorvel::ExportEditorLook& look);
@@ -63,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool OpenFile(const QString& path, bool readOnly);
     void SetFileName(const QString& name);
     void UpdateStatus();
     void FollowSelection(const QTextCharFormat& f);
@@ -71,7 +90,9 @@ private:
     QFontComboBox* fFontBox = nullptr;
     QComboBox* fSizeBox = nullptr;
     QToolButton* fColorButton = nullptr;
+    QLabel* fCaps = nullptr;
     QLabel* fCaret = nullptr;
+    QTimer* fCapsTimer = nullptr;
     QLabel* fHint = nullptr;
     QString fFileName;
     QColor fColor = Qt::black;

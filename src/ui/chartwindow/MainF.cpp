@@ -24,6 +24,7 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "ui/chartentry/NewChartF.h"
 #include "ui/chartwindow/ChartDrawing.h"
@@ -31,6 +32,9 @@
 #include "ui/chartwindow/TLTransitsF.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
+#include "ui/designer/ChartDesignF.h"
+#include "ui/graphic/EphemerisF.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -92,6 +96,13 @@ TFormMain::TFormMain(ChartWindowServices services, QWidget* parent)
     if (fServices.Hub) fNotes = new TFormSENotes(*fServices.Hub, this);
     RegisterBuiltInTools();
     UpdateActions();
+    // House system, zodiac and the other casting options: the wheel on screen
+    // is cast again with them.
+    if (fServices.SettingsValue)
+        connect(fServices.SettingsValue, &TMonitorSettingsValue::changed, this, [this] {
+            if (!fChartDrawn) return;
+            DrawWheel(fShownCount, fDisplayIndex, fWheelSetup->HorizonIndex(), fWheelSetup->HouseNumIndex());
+        });
 }
 
 TFormMain::~TFormMain() {
@@ -169,12 +180,8 @@ void TFormMain::BuildActions() {
     auto on = [this](const char* name, auto fn) { connect(Action(name), &QAction::triggered, this, fn); };
     on("actNewChart", [this] { NewChart(); });
     on("actEditChart", [this] { EditChart(); });
-    on("actOpenChart", [this] {
-        if (!ShowToolWindow(QStringLiteral("Chart Database"))) OpenChartFileDialog();
-    });
-    on("actSaveAs", [this] {
-        if (!ShowToolWindow(QStringLiteral("Chart File Manager"))) SaveChartsDialog();
-    });
+    on("actOpenChart", [this] { ShowToolWindow(QStringLiteral("Chart Database")); });
+    on("actSaveAs", [this] { ShowToolWindow(QStringLiteral("Chart File Manager")); });
     on("actImport", [this] { ImportCharts({}); });
     on("actImportCharts", [this] { ImportExchangeCharts(); });
     on("actExportCharts", [this] { ExportOpenCharts({}); });
@@ -206,9 +213,14 @@ void TFormMain::BuildActions() {
     auto route = [this, &on](const char* action, MonitorRoute r) {
         on(action, [this, r] {
             if (!fServices.ShowMonitorPage) return;
+            // The hours are those of the chart on screen; with none drawn, of the selected one.
             const auto rows = SelectedRows();
-            const TBirthChartItem* chart =
-                rows.empty() ? nullptr : &OpenCollection().GetBirthChartItem(rows.back());
+            const int shown = FirstShownIndex();
+            const TBirthChartItem* chart = nullptr;
+            if (fChartDrawn && shown >= 0 && shown < OpenCollection().Count())
+                chart = &OpenCollection().GetBirthChartItem(shown);
+            else if (!rows.empty())
+                chart = &OpenCollection().GetBirthChartItem(rows.back());
             fServices.ShowMonitorPage(r, chart);
         });
     };
@@ -331,8 +343,18 @@ void TFormMain::BuildWindow() {
         UpdateActions();
         ListClicked();
     });
-    connect(LBChartData, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { ShowChartAlone(LBChartData->row(item)); });
+    // Choosing a chart that cannot be drawn says why; a double click or Enter
+    // on a line draws that chart alone (the click before has said why a chart
+    // with a fault is not drawn).
+    connect(LBChartData, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TellChartFault(LBChartData->row(item)); });
+    connect(LBChartData, &QListWidget::activated, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        if (ChartFault(index.row()).isEmpty())
+            ShowChartAlone(index.row());
+        else
+            TellChartFault(index.row());
+    });
     // Command hints go to the status bar too, a space before each.
     for (auto& [name, action] : fActions)
         connect(action, &QAction::hovered, this, [this, a = action] { ShowStatusHint(a->statusTip()); });
@@ -429,15 +451,16 @@ void TFormMain::RestoreLayout() {
     SettingsStore& s = *fServices.Store;
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
-    const int w = s.ReadInteger("", kSection, "MfWidth", screen.width());
-    const int h = s.ReadInteger("", kSection, "MfHeight", screen.height() - 30);
-    const int top = s.ReadInteger("", kSection, "MfTop", 0);
-    const int leftPos = s.ReadInteger("", kSection, "MfLeft", 0);
-    // A stored place off every screen (a monitor since removed) comes back on the first.
-    QRect r(leftPos, top, std::clamp(w, 400, std::max(400, screen.width())),
-            std::clamp(h, 300, std::max(300, screen.height())));
-    if (!QGuiApplication::screenAt(r.center())) r.moveTopLeft(screen.topLeft());
-    setGeometry(r);
+    const int w = s.ReadInteger("", kSection, "MfWidth", screen.width() * 4 / 5);
+    const int h = s.ReadInteger("", kSection, "MfHeight", screen.height() * 4 / 5);
+    // First start: centred; a stored place comes back whole on a screen (one since
+    // removed, or a scale factor since changed, brings it back on the nearest).
+    if (s.ValueExists("", kSection, "MfLeft"))
+        PlaceWindow(*this, QRect(s.ReadInteger("", kSection, "MfLeft", 0), s.ReadInteger("", kSection, "MfTop", 0),
+                                 std::max(400, w), std::max(300, h)));
+    else
+        PlaceWindowCentred(*this, QSize(std::max(400, w), std::max(300, h)));
+    const QRect r = geometry();
     const int panel = s.ReadInteger("", kSection, "RzSizePnlGroupBarWidth", 240);
     const int split = s.ReadInteger("", kSection, "RzSplitMainPosition", screen.width() / 2);
     fSplit->setSizes({std::clamp(panel, 120, 600), std::max(200, r.width() - panel)});
@@ -509,6 +532,33 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 void TFormMain::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     FFirstRun = true;
+    ArrangeTopBars();
+}
+
+void TFormMain::ArrangeTopBars() {
+    if (fArrangingBars) return;
+    fArrangingBars = true;
+    QToolBar* second = nullptr;
+    for (const char* n : {"TopBar Rectify", "TopBar Transit Toolbar"})
+        if (auto* bar = findChild<QToolBar*>(QString::fromLatin1(n), Qt::FindDirectChildrenOnly))
+            if (bar != fTopBar && !bar->isHidden()) second = bar;
+    if (!fTopBar || fTopBar->isHidden() || !second) {
+        // One bar or none: the layout's own minimum.
+        if (second && toolBarBreak(second)) removeToolBarBreak(second);
+        setMinimumWidth(0);
+        fArrangingBars = false;
+        return;
+    }
+    // Both stepping bars: side by side while the window is wide enough, the
+    // second on a line of its own below when it is not, so the bars never set
+    // the window's least width to their sum.
+    if (!toolBarBreak(second)) insertToolBarBreak(second);
+    layout()->invalidate();
+    const int stacked = layout()->minimumSize().width();
+    const int sideBySide = fTopBar->sizeHint().width() + second->sizeHint().width() + 2 * layout()->spacing() + 8;
+    if (width() >= std::max(stacked, sideBySide)) removeToolBarBreak(second);
+    setMinimumWidth(std::max(1, stacked));
+    fArrangingBars = false;
 }
 
 void TFormMain::UpdateSquareTab() {
@@ -552,6 +602,15 @@ bool TFormMain::ShowToolWindow(const QString& name) {
 void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
     if (!window) return;
     fTools[name] = window;
+    // A click on a date of the graphic ephemeris: the transit bar casts for that moment.
+    if (auto* eph = qobject_cast<TFormEphemeris*>(window))
+        connect(eph, &TFormEphemeris::AutoChartsRequested, this, &TFormMain::CastTransitsFor, Qt::UniqueConnection);
+    // The designer draws its previews with the monitor's confines, at the size of the wheel page.
+    if (auto* designer = qobject_cast<TFormChartDesign*>(window)) {
+        const int bound = Settings().BoundType;
+        if (bound >= 0 && bound <= 2) designer->SetMonitorBoundType(static_cast<TBoundType>(bound));
+        designer->SetWheelPageHeight([this] { return fWheelView ? fWheelView->Side() : 0; });
+    }
     if (name == QLatin1String("Rectify") || name == QLatin1String("Transit Toolbar")) {
         // Each stepping bar is a tool bar of its own in the top area, side by
         // side on one line below the command bar; closing hides its tool bar.
@@ -560,9 +619,10 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
         if (!bar) {
             bar = new QToolBar(name, this);
             bar->setObjectName(barName);
+            // The first bar starts a line below the commands; the second joins it.
             if (!fTopBar) addToolBarBreak(Qt::TopToolBarArea);
             addToolBar(Qt::TopToolBarArea, bar);
-            fTopBar = bar;
+            if (!fTopBar) fTopBar = bar;
         }
         if (window->parentWidget() != bar) {
             window->setWindowFlags(Qt::Widget);
@@ -572,9 +632,14 @@ void TFormMain::AddToolWindow(const QString& name, QWidget* window) {
             if (bar->widgetForAction(a) == window) a->setVisible(true);
         bar->show();
         window->show();
+        ArrangeTopBars();
         return;
     }
     ShowWindow(name, window, IsDockWindow(name));
+}
+
+int TFormMain::DefaultDockWidth() const {
+    return std::clamp(width() * 2 / 5, 320, 560);
 }
 
 void TFormMain::CheckFormVisibility() {
@@ -610,8 +675,12 @@ void TFormMain::ShowWindow(const QString& name, QWidget* window, bool dock) {
                 other = od;
                 break;
             }
-        if (dockWidgetArea(d) == Qt::NoDockWidgetArea) addDockWidget(Qt::RightDockWidgetArea, d);
+        const bool added = dockWidgetArea(d) == Qt::NoDockWidgetArea;
+        if (added) addDockWidget(Qt::RightDockWidgetArea, d);
         if (other) tabifyDockWidget(other, d);
+        // A tool docked beside the wheel takes a part of the window, not its own
+        // preferred width: the wheel keeps the larger share.
+        if (added && !other) resizeDocks({d}, {DefaultDockWidth()}, Qt::Horizontal);
         d->setFloating(false);
         d->show();
         window->show();

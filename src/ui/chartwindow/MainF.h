@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chartfiles/CMBirthCharts.h"
+#include "chartfiles/ChartCheck.h"
 #include "drawing/SquareF.h"
 #include "ui/chartwindow/ChartServices.h"
 #include "ui/common/UtilitiesF.h"
@@ -55,13 +57,27 @@ public:
     const TBirthChartCollection& OpenCollection() const { return fOpen.BirthChartSet(); }
     QListWidget* LBChartData = nullptr;
     // Every adding path ends here: the chart joins the list with the next
-    // sequence number. Returns its row.
+    // sequence number. Returns its row. A chart with a fault (ChartValueFault:
+    // a value chart entry refuses, a moment outside the ephemeris) is listed
+    // marked, with the fault, and is not drawn until it is mended in the entry
+    // form; `fault` is the reader's, naming file and line, else the chart is
+    // checked here.
     int AddOpenChart(const TBirthChartItem& chart);
+    int AddOpenChart(const TBirthChartItem& chart, const std::optional<ChartFileError>& fault);
+    // The fault of the chart at `row`, empty when it may be drawn.
+    QString ChartFault(int row) const;
     // Adds the charts of a chart file (".hcx"); false, with the reason shown, when it cannot be read.
     bool OpenChartFile(const QString& path);
     std::vector<int> SelectedRows() const;
     int DelChartCount() const { return FDelChartCount; }
     bool ChartsRetained() const { return FChartsRetained; }
+    // Names of the open charts a user made and never saved (the present sky
+    // and the charts cast from others are not counted).
+    QStringList UnsavedChartNames() const;
+    // Before the program ends: asks to save the charts not saved. True when
+    // the program may end (nothing to save, or the user discards them); Save
+    // selects them and opens the saving window, and the program stays.
+    bool ConfirmQuit();
     int LastChartType() const { return FLastChartType; }
     bool ChartDrawn() const { return fChartDrawn; }
     // The list texts in order (what the wheel setup offers).
@@ -125,6 +141,12 @@ public:
     // (0: as many as shown now); the last-chart-type follows.
     void ShowCastWheel(int count);
     int ShownCount() const { return fShownCount; }
+    // The open chart in the first wheel slot (list row).
+    int FirstShownIndex() const { return fDisplayIndex[0]; }
+    // The open chart at `row` takes a new date and time and is marked not saved.
+    void SetChartMoment(int row, const std::string& date, const std::string& time);
+    // The transit bar shown, set to `julianDate`, and the generated charts cast for it.
+    void CastTransitsFor(double julianDate);
     // Docked windows already up gathered as tabs of the dock area.
     void CheckFormVisibility();
     // The file manager's and database's windows, stepping bars (built on first use).
@@ -161,14 +183,22 @@ private:
     void BuildGroupBar();
     void FormShow();
     void ListClicked();
+    // The ephemeris range the charts are checked against (none without a hub).
+    std::optional<ChartMomentRange> CastableMoments() const;
+    // Says why a chart with a fault is not drawn; false when it has none.
+    bool TellChartFault(int row);
+    // Adds charts a reader returned, each with its fault from `problems`.
+    void AddReadCharts(const TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems);
     void UpdateSquareTab();
     void SelectRow(int row);
     void ExportImageDialog();
     void PrintDialog();
-    void OpenChartFileDialog();
     void BackupOrRestore(bool restore);
-    void SaveChartsDialog();
     void ShowWindow(const QString& name, QWidget* window, bool dock);
+    // The stepping bars side by side, or one below the other in a narrow window.
+    void ArrangeTopBars();
+    // Width of a tool window docked beside the wheel for the first time.
+    int DefaultDockWidth() const;
     MonitorSettings Settings() const;
     QImage RenderSquare(int side, qreal dpr, TCMHints& hints);
     // Paints the view in front in a square of `side` logical pixels.
@@ -184,6 +214,7 @@ private:
     bool fChartDrawn = false;
     bool fFirstShowing = true;
     bool fRetainedRestored = false;
+    bool fAddingCurrentSky = false;
     GroupBarStyle fGroupBarStyle = GroupBarStyle::Category;
     std::array<int, 4> fDisplayIndex{{0, 0, 0, 0}};
     int fShownCount = 1;
@@ -200,6 +231,7 @@ private:
     QLabel* fStatusHint = nullptr;
     QToolBar* fToolBar = nullptr;
     QToolBar* fTopBar = nullptr;
+    bool fArrangingBars = false;
     TFormWheelSetup* fWheelSetup = nullptr;
     TFormSENotes* fNotes = nullptr;
     QPointer<TFormNewChart> fNewChart;

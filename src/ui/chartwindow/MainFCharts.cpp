@@ -5,10 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QLockFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
+#include "calculation/EphemerisMoments.h"
 #include "calculation/SwEphF.h"
 #include "settings/MonitorSettings.h"
 #include "chartfiles/ChartTextImport.h"
@@ -66,17 +67,50 @@ void TFormMain::SelectRow(int row) {
     LBChartData->item(row)->setSelected(true);
 }
 
+namespace {
+// The fault of a listed chart travels with its line.
+constexpr int kFaultRole = Qt::UserRole + 1;
+}  // namespace
+
+std::optional<ChartMomentRange> TFormMain::CastableMoments() const {
+    if (!fServices.Hub) return std::nullopt;
+    return EphemerisMoments(fServices.Hub->SEIChart1());
+}
+
 int TFormMain::AddOpenChart(const TBirthChartItem& chart) {
+    const auto moments = CastableMoments();
+    return AddOpenChart(chart, ChartValueFault(chart, DateOrderOfStyle(Settings().DateStyle), "", {}, moments ? &*moments : nullptr));
+}
+
+int TFormMain::AddOpenChart(const TBirthChartItem& chart, const std::optional<ChartFileError>& fault) {
     // Numbers are not reused after removals until the list is cleared.
     const int number = OpenCollection().Count() + FDelChartCount + 1;
     OpenCollection().Add(chart);
-    LBChartData->addItem(QString::number(number) + QLatin1Char(' ') + Q(chart.ChartName()));
+    auto* item = new QListWidgetItem(QString::number(number) + QLatin1Char(' ') + Q(chart.ChartName()));
+    if (fault) {
+        item->setData(kFaultRole, Q(fault->ErrorText()));
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    LBChartData->addItem(item);
     const int row = LBChartData->count() - 1;
     SelectRow(row);
     ListClicked();
     UpdateActions();
     emit ChartsChanged();
     return row;
+}
+
+QString TFormMain::ChartFault(int row) const {
+    if (row < 0 || row >= LBChartData->count()) return {};
+    return LBChartData->item(row)->data(kFaultRole).toString();
+}
+
+bool TFormMain::TellChartFault(int row) {
+    const QString fault = ChartFault(row);
+    if (fault.isEmpty()) return false;
+    fMessenger.Error(QStringLiteral("This chart cannot be drawn until it is mended (Edit Chart): %1").arg(fault));
+    return true;
 }
 
 void TFormMain::ListClicked() {
@@ -86,7 +120,10 @@ void TFormMain::ListClicked() {
         return;
     }
     QString hint = ChartListHint(OpenCollection().GetBirthChartItem(rows.back()));
+    const QString fault = ChartFault(rows.back());
+    if (!fault.isEmpty()) hint += QStringLiteral("\rCannot be drawn: ") + fault;
     LBChartData->setToolTip(hint.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (!fault.isEmpty()) ShowStatusHint(QStringLiteral("Cannot be drawn: ") + fault);
 }
 
 void TFormMain::UpdateActions() {
@@ -114,8 +151,11 @@ TFormNewChart* TFormMain::NewChartForm() {
         s.Atlas = fServices.Atlas;
         fNewChart = new TFormNewChart(s, this);
         fNewChart->setObjectName(QStringLiteral("FormNewChart"));
-        connect(fNewChart, &TFormNewChart::ChartEntered, this,
-                [this](const TBirthChartItem& chart) { AddOpenChart(chart); });
+        // A chart just entered is drawn at once (the present sky draws itself).
+        connect(fNewChart, &TFormNewChart::ChartEntered, this, [this](const TBirthChartItem& chart) {
+            const int row = AddOpenChart(chart);
+            if (!fAddingCurrentSky) ShowChartAlone(row);
+        });
         // A docked form that closes takes its dock with it.
         connect(fNewChart, &QDialog::finished, this, [this] {
             if (QDockWidget* d = DockOf(QStringLiteral("New and Edit Chart"))) d->hide();
@@ -201,9 +241,12 @@ void TFormMain::RestoreRetainedCharts() {
     fRetainedRestored = true;
     if (fServices.Folders.ChartsRet.empty()) return;
     TBirthChartCollection charts;
-    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrderOfStyle(Settings().DateStyle), charts);
+    std::vector<ChartRecordProblem> problems;
+    const auto moments = CastableMoments();
+    auto e = ReadRetainedCharts(fServices.Folders.ChartsRet, DateOrderOfStyle(Settings().DateStyle), charts, &problems,
+                                moments ? &*moments : nullptr);
     // The charts read before a fault still come back; the fault is told.
-    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    AddReadCharts(charts, problems);
     FChartsRetained = charts.Count() > 0;
     if (e && e->kind != ChartFileError::Kind::NotFound) fMessenger.Error(Q(e->ErrorText()));
     UpdateActions();
@@ -217,19 +260,40 @@ void TFormMain::ImportCharts(const QStringList& given) {
                                               QStringLiteral("Old chart files (*.cht);;All files (*)"));
     }
     QStringList faults;
+    const auto moments = CastableMoments();
     for (const QString& f : files) {
         TBirthChartCollection one;
-        if (auto e = ImportOldChartFile(f.toStdString(), DateOrderOfStyle(Settings().DateStyle), one))
+        // A refused file is named with its line; the others are imported.
+        if (auto e = ImportOldChartFile(f.toStdString(), DateOrderOfStyle(Settings().DateStyle), one, moments ? &*moments : nullptr))
             faults << Q(e->ErrorText());
-        for (const TBirthChartItem& c : one) AddOpenChart(c);
+        for (const TBirthChartItem& c : one) AddOpenChart(c, std::nullopt);
     }
     if (!faults.isEmpty()) fMessenger.Error(faults.join(QLatin1Char('\n')));
 }
 
+void TFormMain::AddReadCharts(const TBirthChartCollection& charts, const std::vector<ChartRecordProblem>& problems) {
+    std::vector<const ChartFileError*> faultOf(static_cast<std::size_t>(charts.Count()), nullptr);
+    for (const auto& p : problems)
+        if (p.index >= 0 && p.index < charts.Count()) faultOf[static_cast<std::size_t>(p.index)] = &p.error;
+    QStringList said;
+    for (int i = 0; i < charts.Count(); ++i) {
+        const ChartFileError* fault = faultOf[static_cast<std::size_t>(i)];
+        AddOpenChart(charts.GetBirthChartItem(i), fault ? std::optional<ChartFileError>(*fault) : std::nullopt);
+        if (fault) said << Q(fault->ErrorText());
+    }
+    // Listed, marked, and said once for the whole file.
+    if (!said.isEmpty())
+        fMessenger.Error((said.size() == 1 ? QStringLiteral("1 chart cannot be drawn")
+                                           : QStringLiteral("%1 charts cannot be drawn").arg(said.size())) +
+                         QStringLiteral(" until mended in the entry form (Edit Chart):\n") + said.join(QLatin1Char('\n')));
+}
+
 bool TFormMain::OpenChartFile(const QString& path) {
     TBirthChartCollection charts;
-    auto e = ReadChartFile(path.toStdString(), DateOrderOfStyle(Settings().DateStyle), charts);
-    for (const TBirthChartItem& c : charts) AddOpenChart(c);
+    std::vector<ChartRecordProblem> problems;
+    const auto moments = CastableMoments();
+    auto e = ReadChartFile(path.toStdString(), DateOrderOfStyle(Settings().DateStyle), charts, &problems, moments ? &*moments : nullptr);
+    AddReadCharts(charts, problems);
     if (e) {
         fMessenger.Error(e->kind == ChartFileError::Kind::NotFound
                              ? QStringLiteral("Chart File not found: %1").arg(path)
@@ -239,67 +303,38 @@ bool TFormMain::OpenChartFile(const QString& path) {
     return true;
 }
 
-void TFormMain::OpenChartFileDialog() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Open Chart File"), Q(fServices.Folders.Files),
-        QStringLiteral("Chart files (*.hcx);;All files (*)"));
-    for (const QString& f : files) OpenChartFile(f);
-}
-
 void TFormMain::BackupOrRestore(bool restore) {
-    if (ShowToolWindow(QStringLiteral("Chart File Manager"))) {
-        if (auto* m = qobject_cast<TFormSaveChart*>(ToolWindow(QStringLiteral("Chart File Manager"))))
-            restore ? m->Restore() : m->Backup();
-        return;
-    }
-    const QString file = QFileDialog::getOpenFileName(
-        this, restore ? QStringLiteral("Restore Chart File") : QStringLiteral("Back Up Chart File"),
-        Q(fServices.Folders.Files), QStringLiteral("Chart files (*.hcx)"));
-    if (file.isEmpty()) return;
-    const auto e = restore ? RestoreChartFile(file.toStdString()) : BackupChartFile(file.toStdString());
-    if (e)
-        fMessenger.Error(Q(e->ErrorText()));
-    else
-        fMessenger.Information(restore ? QStringLiteral("%1 has been restored from its backup.").arg(file)
-                                       : QStringLiteral("%1 has been backed up.").arg(file));
+    if (!ShowToolWindow(QStringLiteral("Chart File Manager"))) return;
+    if (auto* m = qobject_cast<TFormSaveChart*>(ToolWindow(QStringLiteral("Chart File Manager"))))
+        restore ? m->Restore() : m->Backup();
 }
 
-void TFormMain::SaveChartsDialog() {
-    const auto rows = SelectedRows();
-    if (rows.empty()) return;
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save Charts To"),
-                                                      Q(fServices.Folders.Files),
-                                                      QStringLiteral("Chart files (*.hcx)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (file.isEmpty()) return;
-    // The file's own charts first, read whole; the chosen ones are added to them.
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000)) {
-        fMessenger.Error(QStringLiteral("Chart File not written to! %1 is in use.").arg(file));
-        return;
+QStringList TFormMain::UnsavedChartNames() const {
+    QStringList names;
+    for (int r = 0; r < OpenCollection().Count(); ++r) {
+        const TBirthChartItem& c = OpenCollection().GetBirthChartItem(r);
+        const bool made = c.ChartType() == kChartTypeNatal || c.ChartType() == kChartTypeEvent ||
+                          c.ChartType() == kChartTypeHorary;
+        if (!c.Saved() && made && c.ChartName() != "Current Transits") names << Q(c.ChartName());
     }
-    TBirthChartCollection all;
-    if (QFileInfo::exists(file)) {
-        if (auto e = ReadChartFile(file.toStdString(), DateOrderOfStyle(Settings().DateStyle), all)) {
-            fMessenger.Error(QStringLiteral("Chart File not written to! ") + Q(e->ErrorText()));
-            return;
-        }
-    }
-    for (int r : rows) {
-        TBirthChartItem c = OpenCollection().GetBirthChartItem(r);
-        c.SetDataBaseName(file.toStdString());
-        c.SetSaved(true);
-        all.Add(c);
-    }
-    if (auto e = NotWritten(WriteChartFile(file.toStdString(), all, DateOrderOfStyle(Settings().DateStyle)))) {
-        fMessenger.Error(Q(e->ErrorText()));
-        return;
-    }
-    for (int r : rows) {
-        OpenCollection().GetBirthChartItem(r).SetSaved(true);
-        OpenCollection().GetBirthChartItem(r).SetDataBaseName(file.toStdString());
-    }
-    ListClicked();
+    return names;
+}
+
+bool TFormMain::ConfirmQuit() {
+    const QStringList names = UnsavedChartNames();
+    if (names.isEmpty()) return true;
+    const auto answer = fMessenger.AskToSave(QStringLiteral("Save changes to the open charts?\n\nNot saved: %1")
+                                                 .arg(names.join(QStringLiteral(", "))));
+    if (answer == QMessageBox::Discard) return true;
+    if (answer != QMessageBox::Save) return false;
+    LBChartData->clearSelection();
+    for (int r = 0; r < OpenCollection().Count(); ++r)
+        if (names.contains(Q(OpenCollection().GetBirthChartItem(r).ChartName())))
+            LBChartData->item(r)->setSelected(true);
+    showNormal();
+    raise();
+    Action("actSaveAs")->trigger();
+    return UnsavedChartNames().isEmpty();
 }
 
 void TFormMain::ShowWheelSetup() {
@@ -329,13 +364,31 @@ void TFormMain::ShowCurrentChart() {
         const MonitorSettings s = Settings();
         place = {s.Place, s.Latitude, s.Longitude, s.TimeZone, s.ZoneInfo};
     }
+    // The form is not prepared anew: a chart half-typed in it stays as it is.
     TFormNewChart* form = NewChartForm();
-    form->PrepareNew();
     const int before = OpenCollection().Count();
+    fAddingCurrentSky = true;
     form->AddCurrentChart(place);
+    fAddingCurrentSky = false;
     if (OpenCollection().Count() == before) return;  // nothing entered: nothing to draw
-    const auto rows = SelectedRows();
-    ShowChartAlone(rows.empty() ? OpenCollection().Count() - 1 : rows.back());
+    int row = OpenCollection().Count() - 1;
+    // One present sky in the list, brought up to date, rather than a new frozen one each time.
+    const TBirthChartItem sky = OpenCollection().GetBirthChartItem(row);
+    for (int r = 0; r < row; ++r) {
+        const TBirthChartItem& c = OpenCollection().GetBirthChartItem(r);
+        if (c.Saved() || c.ChartName() != sky.ChartName() || c.PlaceName() != sky.PlaceName() ||
+            c.Notes() != sky.Notes())
+            continue;
+        OpenCollection().GetBirthChartItem(r) = sky;
+        delete LBChartData->takeItem(row);
+        OpenCollection().Delete(row);
+        row = r;
+        SelectRow(row);
+        UpdateActions();
+        emit ChartsChanged();
+        break;
+    }
+    ShowChartAlone(row);
     ListClicked();
 }
 
@@ -349,6 +402,16 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
         if (index[static_cast<std::size_t>(i)] < 0 || index[static_cast<std::size_t>(i)] >= OpenCollection().Count())
             return;
         hub.SetSlotChartIndex(i + 1, index[static_cast<std::size_t>(i)]);
+    }
+    // A chart with a fault is not cast: it would be drawn at a moment or
+    // place other than the one it names.
+    for (int i = 0; i < count; ++i) {
+        if (!TellChartFault(index[static_cast<std::size_t>(i)])) continue;
+        fChartDrawn = false;
+        fWheelView->Refresh();
+        fSquareView->Invalidate();
+        UpdateActions();
+        return;
     }
     fDisplayIndex = index;
     const TBirthChartItem& first = OpenCollection().GetBirthChartItem(index[0]);

@@ -1,18 +1,13 @@
 // TFormMain: the picture in front to a file (PNG, JPEG, SVG, PDF) or to a printer.
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QLockFile>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <cmath>
 
+#include "drawing/PictureWriter.h"
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/MainF.h"
@@ -35,68 +30,15 @@ bool TFormMain::ExportImage(const QString& path, QString* error, int side) {
     };
     if (!fChartDrawn || !fServices.Renderers || !fServices.Hub) return fail(QStringLiteral("No chart is drawn."));
     if (side <= 0) side = std::max(1000, fWheelView->Side());
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext != QLatin1String("png") && ext != QLatin1String("jpg") && ext != QLatin1String("jpeg") &&
-        ext != QLatin1String("svg") && ext != QLatin1String("pdf"))
+    if (PictureFormatOf(path) == PictureFormat::Unknown)
         return fail(QStringLiteral("The file name must end in .png, .jpg, .svg or .pdf."));
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists())
-        return fail(QStringLiteral("%1 cannot be written: the folder %2 does not exist.")
-                        .arg(path, target.absolutePath()));
-    // One writer at a time; the old file stays whole until the new one is complete.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000))
-        return fail(lock.error() == QLockFile::LockFailedError
-                        ? QStringLiteral("%1 is in use by another program.").arg(path)
-                        : QStringLiteral("%1 cannot be written: the folder is not writable.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    bool painted = false;
-    if (ext == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(side, side));
-        svg.setViewBox(QRect(0, 0, side, side));
-        svg.setTitle(QStringLiteral("Quorvel chart"));
-        QPainter p;
-        if (p.begin(&svg)) {
-            PaintShown(p, side);
-            painted = p.end();
-        }
-    } else if (ext == QLatin1String("pdf")) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(300);
-        const double points = side / 96.0 * 72.0;
-        pdf.setPageSize(QPageSize(QSizeF(points, points), QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p;
-        if (p.begin(&pdf)) {
-            const double scale = p.viewport().width() / double(side);
-            p.scale(scale, scale);
-            PaintShown(p, side);
-            painted = p.end();
-        }
-    } else {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter p(&image);
-            PaintShown(p, side);
-        }
-        if (ext != QLatin1String("png")) image = image.convertToFormat(QImage::Format_RGB32);
-        QImageWriter writer(&file, ext == QLatin1String("png") ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg"));
-        if (ext != QLatin1String("png")) writer.setQuality(92);
-        painted = writer.write(image);
-        if (!painted) {
-            file.cancelWriting();
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(path, writer.errorString()));
-        }
-    }
-    if (!painted) {
-        file.cancelWriting();
-        return fail(QStringLiteral("%1 cannot be written: the drawing failed.").arg(path));
-    }
-    if (!file.commit()) return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    PictureRequest request;
+    request.Size = QSize(side, side);
+    request.Title = QStringLiteral("Quorvel chart");
+    request.Paint = [this, side](QPainter& p) { PaintShown(p, side); };
+    std::string reason;
+    if (!WritePicture(path, request, reason))
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromStdString(reason)));
     return true;
 }
 

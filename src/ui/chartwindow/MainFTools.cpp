@@ -30,13 +30,21 @@ void TFormMain::RegisterBuiltInTools() {
         s.Help = fServices.Help;
         s.DateOrder = [this] { return DateOrderOfStyle(Settings().DateStyle); };
         s.RecordMessages = fServices.RecordMessages;
-        return new TFormSaveChart(s, this);
+        auto* manager = new TFormSaveChart(s, this);
+        // The database shows what the files hold now, after a restore as after a save.
+        connect(manager, &TFormSaveChart::ChartFilesChanged, this, [this] {
+            if (auto* db = qobject_cast<TFormDataBase*>(ToolWindow(QStringLiteral("Chart Database")))) db->Reload();
+        });
+        return manager;
     });
     RegisterToolWindow(QStringLiteral("Chart Database"), [this]() -> QWidget* {
         DataBaseServices s;
         s.Store = fServices.Store;
         s.OpenCharts = [this](const std::vector<TBirthChartItem>& charts) {
-            for (const TBirthChartItem& c : charts) AddOpenChart(c);  // each becomes the selected line
+            int row = -1;
+            for (const TBirthChartItem& c : charts) row = AddOpenChart(c);  // each becomes the selected line
+            // The last chart opened is drawn, as a chart just entered is.
+            if (row >= 0) ShowChartAlone(row);
         };
         s.Help = fServices.Help;
         s.DateOrder = [this] { return DateOrderOfStyle(Settings().DateStyle); };
@@ -71,6 +79,24 @@ bool TFormMain::CastFirstChart() {
         return false;
     }
     return true;
+}
+
+void TFormMain::CastTransitsFor(double julianDate) {
+    if (!ShowToolWindow(QStringLiteral("Transit Toolbar"))) return;
+    auto* bar = qobject_cast<TFormTLTransits*>(ToolWindow(QStringLiteral("Transit Toolbar")));
+    if (!bar) return;
+    bar->UpdateDate(julianDate);
+    bar->CalculateAutoCharts(julianDate);
+}
+
+void TFormMain::SetChartMoment(int row, const std::string& date, const std::string& time) {
+    if (row < 0 || row >= OpenCollection().Count()) return;
+    TBirthChartItem& c = OpenCollection().GetBirthChartItem(row);
+    c.SetDate(date);
+    c.SetTime(time);
+    c.SetSaved(false);
+    ListClicked();
+    emit ChartsChanged();
 }
 
 void TFormMain::ShowCastWheel(int count) {

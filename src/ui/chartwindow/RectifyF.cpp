@@ -96,6 +96,8 @@ TFormRectify::TFormRectify(TFormMain& window, QWidget* parent) : QWidget(parent)
     CBAuto = Named(new QCheckBox(QStringLiteral("Auto"), this), "CBAuto", QStringLiteral("Redraw after every step"));
     btnUpdate = Named(new QPushButton(QStringLiteral("Update chart"), this), "btnUpdate",
                       QStringLiteral("Redraw the wheel for the rectified moment"));
+    btnKeep = Named(new QPushButton(QStringLiteral("Keep in chart"), this), "btnKeep",
+                    QStringLiteral("Give the open chart the rectified date and time"));
     btnClose = Named(new QPushButton(QStringLiteral("Close Toolbar"), this), "btnClose",
                      QStringLiteral("Close the rectification bar"));
 
@@ -113,7 +115,7 @@ TFormRectify::TFormRectify(TFormMain& window, QWidget* parent) : QWidget(parent)
     l->setSpacing(3);
     l->addWidget(new QLabel(QStringLiteral("Rectify:"), this));
     for (QWidget* w : std::initializer_list<QWidget*>{EditDate, UDDateUp, UDDateDown, EditTime, UDTimeUp, UDTimeDown,
-                                                      CBIncrement, CBAuto, btnUpdate, btnClose})
+                                                      CBIncrement, CBAuto, btnUpdate, btnKeep, btnClose})
         l->addWidget(w);
 
     EditDate->installEventFilter(new TDateTimeKeyFilter(true, false, true, [this] {
@@ -133,6 +135,7 @@ TFormRectify::TFormRectify(TFormMain& window, QWidget* parent) : QWidget(parent)
     connect(UDTimeUp, &QToolButton::clicked, this, [this] { StepTime(true); });
     connect(UDTimeDown, &QToolButton::clicked, this, [this] { StepTime(false); });
     connect(btnUpdate, &QPushButton::clicked, this, [this] { UpdateChart(); });
+    connect(btnKeep, &QPushButton::clicked, this, [this] { KeepMoment(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseBar(); });
     connect(CBAuto, &QCheckBox::toggled, this, [this](bool on) {
         if (SettingsStore* s = fWindow.Services().Store) s->WriteBool("", "RectifyF", "Auto", on);
@@ -191,7 +194,7 @@ bool TFormRectify::CommitDate() {
     }
     if (problem) {
         dt.SetDateException(false);
-        fWindow.Messenger().Error(Q(*problem));
+        fWindow.Messenger().Error(Q(DateFieldMessage(*problem)));
         TCMDateTime today(fWindow.Services().Clock);
         today.SetDateOrder(dt.DateOrder());
         today.SetTimeZone(dt.TimeZone());
@@ -225,6 +228,9 @@ void TFormRectify::UpdateChart() {
     TFormSwissEph* hub = fWindow.Services().Hub;
     if (!hub) return;
     hub->SEIChart1().SetJulianDateUT(hub->DateTime1().JulianDate());
+    // The wheel's information block tells the moment drawn, not the one stored.
+    hub->SEIChart1().SetChartDate(hub->DateTime1().LocalDate());
+    hub->SEIChart1().SetChartTime(hub->DateTime1().TimeLMT());
     try {
         hub->GetRectifiedPositions(hub->DateTime1(), hub->SEIChart1(), hub->BirthChart1(), 1);
     } catch (const std::exception& e) {
@@ -232,6 +238,15 @@ void TFormRectify::UpdateChart() {
         return;
     }
     fWindow.ShowCastWheel(0);
+}
+
+void TFormRectify::KeepMoment() {
+    TFormSwissEph* hub = fWindow.Services().Hub;
+    if (!hub) return;
+    if (EditDate->isModified() && !CommitDate()) return;
+    if (EditTime->isModified() && !CommitTime()) return;
+    fWindow.SetChartMoment(fWindow.FirstShownIndex(), hub->DateTime1().LocalDate(), hub->DateTime1().TimeLMT());
+    UpdateChart();
 }
 
 void TFormRectify::CloseBar() {

@@ -1,7 +1,8 @@
 #pragma once
 // TFormRectify: the rectification bar ("Rectify Chart - Date - Time -
 // Increment"). It moves the moment of the chart in the first wheel slot in
-// fixed steps and redraws the wheel; the stored chart is never changed.
+// fixed steps and redraws the wheel; the open chart takes the rectified
+// moment only when asked ("Keep in chart").
 // TDateTimeKeyFilter: the keys the bars' date and time fields accept.
 #include <QObject>
 #include <QWidget>
@@ -45,6 +46,7 @@ public:
     QComboBox* CBIncrement = nullptr;
     QCheckBox* CBAuto = nullptr;
     QPushButton* btnUpdate = nullptr;
+    QPushButton* btnKeep = nullptr;
     QPushButton* btnClose = nullptr;
 
     // Step of CBIncrement in days.
@@ -54,6 +56,9 @@ public:
     void StepDate(bool up);
     // "Update chart": the first chart cast for the rectified moment and the wheel redrawn.
     void UpdateChart();
+    // "Keep in chart": the open chart in the first slot takes the rectified
+    // date and time (and is marked not saved); the wheel is redrawn.
+    void KeepMoment();
     // Typed texts into the hub's first moment; false (with the message) when refused.
     bool CommitDate();
     bool CommitTime();

@@ -20,6 +20,7 @@
 #include "time/CMDateTime.h"
 #include "time/TimeText.h"
 #include "ui/chartwindow/MainF.h"
+#include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/RectifyF.h"
 #include "ui/common/WidgetNaming.h"
 
@@ -117,16 +118,18 @@ double TFormTLTransits::Increment() const {
     return kStepDays[static_cast<size_t>(std::clamp(CBIncrement->currentIndex(), 0, 4))];
 }
 
-namespace {
-// The monitor's zone in force at an instant (a named zone follows its changes).
-double MonitorZoneAt(const MonitorSettings& s, double jdUT) { return ZoneHoursAt(Q(s.ZoneInfo), s.TimeZone, jdUT); }
-}  // namespace
+double TFormTLTransits::MonitorZoneAt(double jd) const {
+    if (!fWindow.Services().Settings) return 0.0;
+    const MonitorSettings s = fWindow.Services().Settings();
+    // An IANA or system zone follows daylight saving; a fixed offset stays as it is.
+    return ZoneHoursAt(Q(s.ZoneInfo), s.TimeZone, jd);
+}
 
 void TFormTLTransits::ShowMoment(double jd) {
     const MonitorSettings s = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
     TCMDateTime tr(fWindow.Services().Clock);
     tr.SetDateOrder(DateOrderOfStyle(s.DateStyle));
-    tr.SetTimeZone(MonitorZoneAt(s, jd));
+    tr.SetTimeZone(MonitorZoneAt(jd));
     tr.SetJulianDate(jd);
     EditDate->setText(Q(tr.LocalDate()));
     EditTime->setText(Q(tr.TimeLMT()));
@@ -155,20 +158,46 @@ bool TFormTLTransits::CalculateAutoCharts(double jd) {
         const MonitorSettings settings = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
         const auto& selected = settings.Generated.Selected();
         const int n = std::min<int>(static_cast<int>(selected.size()), GeneratedChartLists::kMaxSelected);
+        // Transits are cast at the monitor's place, progressions and
+        // directions at the natal place; each in the zone in force at its
+        // own moment. The hub's place is given back afterwards.
+        const THubPlace monitorPlace = hub->MonitorPlace();
+        struct PlaceBack {
+            TFormSwissEph* hub;
+            THubPlace place;
+            ~PlaceBack() { hub->SetMonitorPlace(place); }
+        } placeBack{hub, monitorPlace};
+        const int natalRow = fWindow.FirstShownIndex();
+        const bool haveNatal = natalRow >= 0 && natalRow < fWindow.OpenCollection().Count();
+        auto at = [&](const THubPlace& base, double moment) {
+            THubPlace p = base;
+            p.TimeZone = ZoneHoursAt(Q(p.ZoneText), p.TimeZone, moment);
+            return p;
+        };
+        THubPlace natalPlace = monitorPlace;
+        if (haveNatal) {
+            const TBirthChartItem& natal = fWindow.OpenCollection().GetBirthChartItem(natalRow);
+            natalPlace = THubPlace{natal.Latitude(), natal.Longitude(), natal.TimeZone(), natal.PlaceName(),
+                                   natal.ZoneInfo()};
+        }
+        const double base = hub->DateTime1().JulianDate();
         for (int i = 0; i < n; ++i) {
             const int slot = i + 2;
             const std::string& kind = selected[static_cast<size_t>(i)];
             auto& dt = hub->DateTime(slot);
             auto& se = hub->SEIChart(slot);
             auto& bc = hub->BirthChart(slot);
-            if (kind == "Transits")
+            const char* progression = kind == "Secondary Progressions" ? "Secondary"
+                                      : kind == "Tertiary Progressions" ? "Tertiary"
+                                      : kind == "Solar Arc Directions"  ? "Solar Arc"
+                                                                        : nullptr;
+            if (kind == "Transits") {
+                hub->SetMonitorPlace(at(monitorPlace, jd));
                 hub->GetPlanetTransits(dt, se, bc, jd, slot);
-            else if (kind == "Secondary Progressions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Secondary", slot);
-            else if (kind == "Tertiary Progressions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Tertiary", slot);
-            else if (kind == "Solar Arc Directions")
-                hub->GetPlanetProgressed(dt, se, bc, jd, "Solar Arc", slot);
+            } else if (progression) {
+                hub->SetMonitorPlace(at(natalPlace, ProgressedMoment(base, jd, progression)));
+                hub->GetPlanetProgressed(dt, se, bc, jd, progression, slot);
+            }
         }
         if (n == 0) return false;
         fWindow.ShowCastWheel(n + 1);
@@ -184,12 +213,12 @@ std::optional<double> TFormTLTransits::TypedMoment() {
     const MonitorSettings s = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};
     TCMDateTime tr(fWindow.Services().Clock);
     tr.SetDateOrder(DateOrderOfStyle(s.DateStyle));
-    tr.SetTimeZone(MonitorZoneAt(s, FJulianDate));
+    tr.SetTimeZone(MonitorZoneAt(FJulianDate));
     tr.SetJulianDate(FJulianDate);
     // The one reading of a typed date, with the command line's message.
     CalendarDate d;
     if (auto problem = TypedDateProblem(EditDate->text().toStdString(), tr.DateOrder(), d)) {
-        fWindow.Messenger().Error(Q(*problem));
+        fWindow.Messenger().Error(Q(DateFieldMessage(*problem)));
         LoadCurrentDateTime();
         return std::nullopt;
     }
@@ -202,8 +231,8 @@ std::optional<double> TFormTLTransits::TypedMoment() {
     // The zone in force at the typed moment: read once with the offset of
     // the step before, then again with the offset then in force.
     const double local = CalendarToJDOn(d.year, d.month, d.day + *time, d.day);
-    double zone = MonitorZoneAt(s, local + tr.TimeZone() / 24.0);
-    zone = MonitorZoneAt(s, local + zone / 24.0);
+    double zone = MonitorZoneAt(local + tr.TimeZone() / 24.0);
+    zone = MonitorZoneAt(local + zone / 24.0);
     return local + zone / 24.0;
 }
 

@@ -69,6 +69,8 @@ private:
     // The typed moment (Julian date UT), or nothing after a refused text (its message shown).
     std::optional<double> TypedMoment();
     void ShowMoment(double jd);
+    // The monitor's zone in force at a moment (hours west).
+    double MonitorZoneAt(double jd) const;
     void CloseBar();
 
     TFormMain& fWindow;

@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolTip>
+#include <chrono>
+
+#include "chartfiles/ChartText.h"
 
 namespace quorvel {
 
@@ -47,6 +52,24 @@ void TMessenger::Information(const QString& text) {
     if (!Recording) QMessageBox::information(fParent, QStringLiteral("Quorvel"), text);
 }
 
+void TMessenger::Note(const QString& text) {
+    Log.push_back({Kind::Note, text});
+    if (Recording || !fParent) return;
+    QWidget* window = fParent->window();
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        main->statusBar()->showMessage(text, 8000);
+        return;
+    }
+    QToolTip::showText(fParent->mapToGlobal(fParent->rect().center()), text, fParent, {}, 5000);
+}
+
+QMessageBox::StandardButton TMessenger::AskToSave(const QString& text) {
+    Log.push_back({Kind::Question, text});
+    if (Recording) return Answer;
+    return QMessageBox::question(fParent, QStringLiteral("Quorvel"), text,
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
 void TMessenger::Warning(const QString& text) {
     Log.push_back({Kind::Warning, text});
     if (Recording) return;
@@ -81,6 +104,8 @@ QString THelpViewer::PageOfContext(int context) {
     case 2870: return QStringLiteral("graphic.html");
     case 10: return QStringLiteral("chartwindow.html");
     case 2110: return QStringLiteral("wheelsetup.html");
+    case 2150: return QStringLiteral("savechart.html");
+    case 2160: return QStringLiteral("database.html");
     default: return QStringLiteral("index.html");
     }
 }
@@ -148,8 +173,6 @@ bool TAutostartEntry::Exists() const { return QFileInfo(FilePath()).isFile(); }
 
 bool TAutostartEntry::Write() const {
     if (!QDir().mkpath(fFolder)) return false;
-    QSaveFile f(FilePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     const QByteArray text = QByteArrayLiteral(
                                 "[Desktop Entry]\n"
                                 "Type=Application\n"
@@ -162,8 +185,11 @@ bool TAutostartEntry::Write() const {
                                 "Icon=quorvel\n"
                                 "Terminal=false\n"
                                 "X-GNOME-Autostart-enabled=true\n");
-    f.write(text);
-    return f.commit();
+    // The writer rule of every file: its lock, a missing or regular file only.
+    const std::string path = FilePath().toStdString();
+    UserFileLock lock;
+    if (lock.Acquire(path, std::chrono::seconds(2))) return false;
+    return !WriteFileAtomically(path, std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
 
 bool TAutostartEntry::Remove() const {

@@ -64,7 +64,7 @@ private:
 // instead of showing them (`Answer` gives the reply to questions).
 class TMessenger {
 public:
-    enum class Kind { Information, Error, Question, Warning };
+    enum class Kind { Information, Error, Question, Warning, Note };
     struct Shown {
         Kind kind;
         QString text;
@@ -72,7 +72,12 @@ public:
     explicit TMessenger(QWidget* parent = nullptr) : fParent(parent) {}
     void SetParent(QWidget* parent) { fParent = parent; }
     void Information(const QString& text);
+    // A plain success: said in the window's status bar (or a passing tip),
+    // never a box to dismiss.
+    void Note(const QString& text);
     void Error(const QString& text);
+    // Save / Discard / Cancel, Save first.
+    QMessageBox::StandardButton AskToSave(const QString& text);
     // Yes/No (or Yes/No/Cancel) question; the button pressed.
     QMessageBox::StandardButton Question(const QString& text, bool withCancel = false);
 

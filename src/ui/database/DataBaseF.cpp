@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "settings/SettingsStore.h"
@@ -30,6 +32,7 @@
 #include "time/TimeText.h"
 #include "ui/database/SaveChartF.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -58,6 +61,16 @@ std::string ColumnKey(const TBirthChartItem& c, int column) {
     case 4: return ChartTypeText(c.ChartType());
     default: return c.RoddenRating();
     }
+}
+
+// The date, time and Julian date columns order by the moment, not by their
+// text ("1/15/1985" < "7/4/1985" < "4/15/1990"); unreadable ones come first.
+std::optional<double> MomentKey(const TBirthChartItem& c, int column) {
+    const auto time = ParseTimeText(c.Time());
+    if (column == 2) return time ? std::optional<double>(*time) : std::nullopt;
+    CalendarDate d;
+    if (SplitChartDate(c, kDateOrderAmerican, d) || !time) return std::nullopt;
+    return CalendarToJDOn(d.year, d.month, d.day + *time, d.day);
 }
 }  // namespace
 
@@ -163,12 +176,22 @@ void TChartListModel::sort(int column, Qt::SortOrder order) {
     beforeData.reserve(static_cast<size_t>(before.size()));
     for (const QModelIndex& i : before) beforeData.push_back(fOrder[static_cast<size_t>(i.row())]);
     // Keys made once, side by side: the comparisons then stay in the cache.
-    std::vector<std::string> keys(fRows.size());
-    for (size_t i = 0; i < fRows.size(); ++i) keys[i] = ColumnKey(fRows[i].chart, column);
-    std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
-        const int k = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
-        return order == Qt::AscendingOrder ? k < 0 : k > 0;
-    });
+    if (column >= 1 && column <= 3) {
+        std::vector<std::optional<double>> keys(fRows.size());
+        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = MomentKey(fRows[i].chart, column);
+        std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
+            const auto& x = keys[static_cast<size_t>(a)];
+            const auto& y = keys[static_cast<size_t>(b)];
+            return order == Qt::AscendingOrder ? x < y : y < x;
+        });
+    } else {
+        std::vector<std::string> keys(fRows.size());
+        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = ColumnKey(fRows[i].chart, column);
+        std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
+            const int k = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+            return order == Qt::AscendingOrder ? k < 0 : k > 0;
+        });
+    }
     if (!before.isEmpty()) {
         // Persistent indexes (the selection) follow their rows.
         std::vector<int> where(fRows.size());
@@ -253,6 +276,7 @@ TFormDataBase::TFormDataBase(DataBaseServices services, QWidget* parent)
     btnOpenResult = Named(new QPushButton(QStringLiteral("Open &Result"), this), "btnOpenResult",
                           QStringLiteral("Open the selected results in the chart window"));
     btnCancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel", QStringLiteral("Close"));
+    btnHelp = Named(new QPushButton(QStringLiteral("&Help"), this), "btnHelp", QStringLiteral("The guide's page on the chart database"));
     LblCharts = Named(new QLabel(this), "LblCharts");
     LblSelected = Named(new QLabel(this), "LblSelected");
     LblFoundCharts = Named(new QLabel(this), "LblFoundCharts");
@@ -298,6 +322,7 @@ TFormDataBase::TFormDataBase(DataBaseServices services, QWidget* parent)
     foundRow->addStretch();
     foundRow->addWidget(btnOpenResult);
     foundRow->addWidget(btnCancel);
+    foundRow->addWidget(btnHelp);
     ll->addLayout(foundRow);
 
     SplitMain = Named(new QSplitter(Qt::Vertical, this), "SplitMain");
@@ -331,6 +356,9 @@ TFormDataBase::TFormDataBase(DataBaseServices services, QWidget* parent)
     connect(btnSearchAll, &QPushButton::clicked, this, [this] { SearchAll(); });
     connect(btnOpenResult, &QPushButton::clicked, this, [this] { OpenResult(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(); });
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     // The found list keeps the charts list's column widths.
     connect(ListViewCharts->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int i, int, int w) { ListViewFound->setColumnWidth(i, w); });
@@ -344,6 +372,15 @@ TFormDataBase::TFormDataBase(DataBaseServices services, QWidget* parent)
 TFormDataBase::~TFormDataBase() {
     ++fGeneration;
     if (fWorker.joinable()) fWorker.join();
+}
+
+void TFormDataBase::ShowHelp() {
+    if (fServices.Help) fServices.Help(kHelpContext);
+}
+
+void TFormDataBase::Reload() {
+    LoadFileList();
+    if (fRestored) LoadEntry(CBFileList->currentIndex());
 }
 
 void TFormDataBase::RestoreSettings() {
@@ -369,8 +406,8 @@ void TFormDataBase::StoreSettings() {
     s.WriteBool("", kSection, "CaseSensitive", CBCaseSensitive->isChecked());
     if (!SplitMain->sizes().isEmpty()) s.WriteInteger("", kSection, "SplitMainPosition", SplitMain->sizes().first());
     if (isWindow()) {
-        s.WriteInteger("", kSection, "Top", y());
-        s.WriteInteger("", kSection, "Left", x());
+        s.WriteInteger("", kSection, "Top", geometry().y());
+        s.WriteInteger("", kSection, "Left", geometry().x());
         s.WriteInteger("", kSection, "Width", width());
         s.WriteInteger("", kSection, "Height", height());
     }
@@ -589,7 +626,7 @@ void TFormDataBase::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kSection, "Left", 0), fServices.Store->ReadInteger("", kSection, "Top", 0));
-        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+        PlaceWindow(*this, QRect(at, size()));
     }
     // The registered files again each time; the first showing loads the first entry.
     LoadFileList();

@@ -103,6 +103,7 @@ class TFormDataBase : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kAllFiles = "Open All Files";
+    static constexpr int kHelpContext = 2160;
 
     explicit TFormDataBase(DataBaseServices services, QWidget* parent = nullptr);
     ~TFormDataBase() override;
@@ -119,6 +120,7 @@ public:
     QPushButton* btnSearchAll = nullptr;
     QPushButton* btnOpenResult = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
     QLabel* LblCharts = nullptr;
     QLabel* LblSelected = nullptr;
     QLabel* LblFoundCharts = nullptr;
@@ -148,6 +150,10 @@ public:
     // Files of the last load or search that no longer exist.
     const QStringList& MissingFiles() const { return fMissing; }
     void StoreSettings();
+    // The files changed on disk (restored, written): the list and the chosen entry read again.
+    void Reload();
+    // "&Help" and F1: the guide's page on this window.
+    void ShowHelp();
 
 protected:
     void showEvent(QShowEvent* e) override;

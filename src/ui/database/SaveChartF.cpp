@@ -22,6 +22,7 @@
 #include "time/CMDateTime.h"
 #include "ui/common/WidgetNaming.h"
 #include "ui/database/ChartExchangeF.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -80,6 +81,8 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
                       QStringLiteral("Add the charts of an AAF or CSV file to the selected file"));
     btnExport = Named(new QPushButton(QStringLiteral("E&xport..."), this), "btnExport",
                       QStringLiteral("Write the selected file's charts as AAF, CSV or JSON lines"));
+    btnHelp = Named(new QPushButton(QStringLiteral("&Help"), this), "btnHelp",
+                    QStringLiteral("The guide's page on the chart file manager"));
     fStatus = Named(new QLabel(this), "LblStatus");
 
     auto* grid = new QGridLayout;
@@ -90,7 +93,7 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     grid->addWidget(EditFileName, 1, 1);
     grid->addWidget(btnNewFile, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnImport, btnExport, btnCancel})
+    for (QPushButton* b : {btnSelect, btnDelete, btnBackup, btnRestore, btnImport, btnExport, btnCancel, btnHelp})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* mid = new QHBoxLayout;
@@ -116,6 +119,9 @@ TFormSaveChart::TFormSaveChart(SaveChartServices services, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { ImportIntoChosenFile(); });
     connect(btnExport, &QPushButton::clicked, this, [this] { ExportChosenFile(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(); });
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(EditFileName, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(LBFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { ChooseFile(LBFiles->row(it)); });
@@ -198,7 +204,8 @@ void TFormSaveChart::NewFile() {
     }
     if (fServices.Store) RegisterChartFile(*fServices.Store, path);
     LoadFileList();
-    fMessenger.Information(path + QStringLiteral(" chart file has been created."));
+    emit ChartFilesChanged();
+    fMessenger.Note(path + QStringLiteral(" chart file has been created."));
 }
 
 void TFormSaveChart::DeleteFile() {
@@ -220,6 +227,7 @@ void TFormSaveChart::DeleteFile() {
         fFile.BirthChartSet().Clear();
     }
     LoadFileList();
+    emit ChartFilesChanged();
 }
 
 void TFormSaveChart::SaveSelectedCharts() {
@@ -255,7 +263,8 @@ void TFormSaveChart::SaveSelectedCharts() {
     }
     fFile.BirthChartSet().Clear();
     ReadChartFile(path, Order(), fFile.BirthChartSet());
-    fMessenger.Information(QString::number(saved) + QStringLiteral(" Files were saved."));
+    emit ChartFilesChanged();
+    fMessenger.Note(saved == 1 ? QStringLiteral("1 chart was saved.") : QStringLiteral("%1 charts were saved.").arg(saved));
 }
 
 void TFormSaveChart::Backup() {
@@ -265,10 +274,11 @@ void TFormSaveChart::Backup() {
         if (!QFileInfo(f).isFile()) continue;
         if (auto e = BackupChartFile(f.toStdString())) faults << Q(e->ErrorText());
     }
-    if (!faults.isEmpty()) fMessenger.Error(QStringLiteral("Not backed up:\n") + faults.join(QLatin1Char('\n')));
-    fMessenger.Information(
-        QStringLiteral("Files have been written to backup as *.bak where *.hcx files are located, To restore\r"
-                       "from backup, rename .bak files with .hcx extension or use Restore from menu."));
+    if (!faults.isEmpty()) {
+        fMessenger.Error(QStringLiteral("Not backed up:\n") + faults.join(QLatin1Char('\n')));
+        return;
+    }
+    fMessenger.Note(QStringLiteral("The chart files were backed up as .bak files beside them; Restore brings them back."));
 }
 
 void TFormSaveChart::Restore() {
@@ -279,7 +289,7 @@ void TFormSaveChart::Restore() {
     for (const QString& f : files) {
         const std::string bak = ChartBackupPath(f.toStdString());
         if (!QFileInfo(Q(bak)).isFile()) {
-            fMessenger.Information(QStringLiteral("File ") + Q(bak) + QStringLiteral(" could not be restored."));
+            fMessenger.Error(QStringLiteral("File ") + Q(bak) + QStringLiteral(" could not be restored."));
             continue;
         }
         if (auto e = RestoreChartFile(f.toStdString())) fMessenger.Error(Q(e->ErrorText()));
@@ -289,6 +299,11 @@ void TFormSaveChart::Restore() {
         ReadChartFile(FDataBaseN.toStdString(), Order(), fFile.BirthChartSet());
     }
     LoadFileList();
+    emit ChartFilesChanged();
+}
+
+void TFormSaveChart::ShowHelp() {
+    if (fServices.Help) fServices.Help(kHelpContext);
 }
 
 void TFormSaveChart::ChooseFolder() {
@@ -398,8 +413,8 @@ void TFormSaveChart::StoreSettings() {
     if (!fServices.Store) return;
     fServices.Store->WriteString("", kFormSection, "fFileDir", EditFileDir->text().toStdString());
     if (isWindow()) {
-        fServices.Store->WriteInteger("", kFormSection, "Top", y());
-        fServices.Store->WriteInteger("", kFormSection, "Left", x());
+        fServices.Store->WriteInteger("", kFormSection, "Top", geometry().y());
+        fServices.Store->WriteInteger("", kFormSection, "Left", geometry().x());
         fServices.Store->WriteInteger("", kFormSection, "Width", width());
         fServices.Store->WriteInteger("", kFormSection, "Height", height());
     }
@@ -410,7 +425,9 @@ void TFormSaveChart::showEvent(QShowEvent* e) {
     // Floating: where it was last left (only places still on a screen).
     if (isWindow() && fServices.Store && fServices.Store->ValueExists("", kFormSection, "Left")) {
         const QPoint at(fServices.Store->ReadInteger("", kFormSection, "Left", 0), fServices.Store->ReadInteger("", kFormSection, "Top", 0));
-        if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
+        const int w = std::max(200, fServices.Store->ReadInteger("", kFormSection, "Width", width()));
+        const int h = std::max(150, fServices.Store->ReadInteger("", kFormSection, "Height", height()));
+        PlaceWindow(*this, QRect(at, QSize(w, h)));
     }
     LoadFileList();
     QWidget::showEvent(e);

@@ -51,6 +51,7 @@ struct SaveChartServices {
 class TFormSaveChart : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 2150;
     explicit TFormSaveChart(SaveChartServices services, QWidget* parent = nullptr);
     ~TFormSaveChart() override;
 
@@ -66,6 +67,7 @@ public:
     QPushButton* btnCancel = nullptr;
     QPushButton* btnImport = nullptr;
     QPushButton* btnExport = nullptr;
+    QPushButton* btnHelp = nullptr;
 
     // The registered files again (each showing; a missing file is marked).
     void LoadFileList();
@@ -85,10 +87,16 @@ public:
     // "Export...": the selected file's charts written to an AAF, CSV or JSON
     // lines file (chosen, or `target`; the format by its extension).
     void ExportChosenFile(const QString& target = {});
+    // "&Help" and F1: the guide's page on this window.
+    void ShowHelp();
 
     const TBirthChartCollection& FileCollection() const { return fFile.BirthChartSet(); }
     const QString& DataBaseN() const { return FDataBaseN; }
     TMessenger& Messenger() { return fMessenger; }
+
+signals:
+    // Chart files were written, restored or deleted: lists of them are stale.
+    void ChartFilesChanged();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -21,7 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +34,7 @@
 #include "ui/inspector/PropertyInspector.h"
 #include "ui/common/KeyFilter.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/HumanNames.h"
 
 namespace quorvel {
 
@@ -75,7 +76,7 @@ std::vector<TPropertyModel::Category> GridCategories() {
             {QStringLiteral("Lines"), l("HouseLineWidth AngleLinesOnly AngleLineWidth StdLineWidth HouseLineStyle"), {}}};
 }
 
-QString ColorButtonText(TColor c) { return QString::fromStdString(ColorToText(c)); }
+QString ColorButtonText(TColor c) { return HumanColorName(c); }
 
 QIcon Swatch(TColor c) {
     QPixmap p(16, 16);
@@ -111,25 +112,41 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
         fSEAspects.SetLatitude(first.Latitude());
         fSEAspects.SetLongitude(first.Longitude());
     }
-    for (auto& w : fWheels) w->SetSEIAspects(&fSEAspects);
     fPreviewWheel = std::make_unique<TCMDrawWheel>();
-    fPreviewWheel->SetSEIAspects(&fSEAspects);
     BuildSampleCharts();
 
     auto* layout = new QVBoxLayout(this);
-    fPages = Named(new QTabWidget(this), "PageControl");
+    // The pages beside the preview: every change of the design shows at once,
+    // whichever page made it. In a narrow dock the pages scroll instead of
+    // pushing the window wider.
+    auto* split = Named(new QSplitter(Qt::Horizontal, this), "SplitPreview");
+    fPages = Named(new QTabWidget(split), "PageControl");
     const char* titles[] = {"&Wheels", "&Visibility", "&Colors", "&Glyphs", "&Themes"};
     const char* names[] = {"TabWheels", "TabVisibility", "TabColors", "TabGlyphs", "TabThemes"};
+    std::array<QWidget*, 5> pages{};
     for (int i = 0; i < 5; ++i) {
-        auto* page = Named(new QWidget(fPages), names[i]);
-        fPages->addTab(page, QString::fromLatin1(titles[i]));
+        auto* scroll = new QScrollArea(fPages);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        pages[i] = Named(new QWidget(scroll), names[i]);
+        scroll->setWidget(pages[i]);
+        fPages->addTab(scroll, QString::fromLatin1(titles[i]));
     }
-    BuildWheelsPage(fPages->widget(PageWheels));
-    BuildVisibilityPage(fPages->widget(PageVisibility));
-    BuildColorsPage(fPages->widget(PageColors));
-    BuildGlyphsPage(fPages->widget(PageGlyphs));
-    BuildThemesPage(fPages->widget(PageThemes));
-    layout->addWidget(fPages, 1);
+    BuildWheelsPage(pages[PageWheels]);
+    BuildVisibilityPage(pages[PageVisibility]);
+    BuildColorsPage(pages[PageColors]);
+    BuildGlyphsPage(pages[PageGlyphs]);
+    BuildThemesPage(pages[PageThemes]);
+    fPreview = Named(new QLabel(split), "ImgPreview");
+    fPreview->setMinimumSize(160, 160);
+    fPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // the picture follows the label
+    fPreview->setAlignment(Qt::AlignCenter);
+    fPreview->setToolTip(QStringLiteral("Preview of the chosen wheel with a sample chart"));
+    split->addWidget(fPages);
+    split->addWidget(fPreview);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
     fNotice = Named(new QLabel(this), "LblNotifications");
     fNotice->setWordWrap(true);
     fNotice->setStyleSheet(QStringLiteral("color: #a00000"));
@@ -157,7 +174,7 @@ TFormChartDesign::TFormChartDesign(ChartDesignServices services, QWidget* parent
             fThemeWheelType->setCurrentIndex(WheelType());
             LoadThemeLists();
         }
-        if (page == PageWheels) UpdatePreview();
+        UpdatePreview();
     });
 
     // Creation: the glyph defaults, then each ring's stored visibility.
@@ -196,12 +213,6 @@ void TFormChartDesign::BuildWheelsPage(QWidget* page) {
     fCategorize = Named(new QCheckBox(QStringLiteral("&Categorize"), page), "cbCategorize");
     left->addWidget(fCategorize);
     row->addLayout(left, 1);
-    fPreview = Named(new QLabel(page), "ImgPreview");
-    fPreview->setMinimumSize(380, 380);
-    fPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // the picture follows the label
-    fPreview->setAlignment(Qt::AlignCenter);
-    fPreview->setToolTip(QStringLiteral("Preview of the chosen wheel with a sample chart"));
-    row->addWidget(fPreview, 1);
     connect(fWheelType, &QComboBox::currentIndexChanged, this, [this] { RefillGrid(); });
     connect(fCategorize, &QCheckBox::toggled, this, [this](bool on) { fInspector->SetCategorized(on); });
     connect(fInspector->Model(), &TPropertyModel::PropertyEdited, this, [this] { UpdatePreview(); });
@@ -307,11 +318,15 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
     auto* inner = new QWidget(scroll);
     auto* grid = new QGridLayout(inner);
     QFont glyphFont = GlyphFont();
-    glyphFont.setPointSize(10);
-    QStringList entries;
-    for (int c = 0; c < 256; ++c) entries << QString(QChar(c)) + QStringLiteral("   ") + QString::number(c);
+    glyphFont.setPointSize(14);
+    // The picker shows the glyphs themselves; the font's code is only a tip.
     // One list of the 256 entries shared by all 57 choices keeps the designer quick to build.
-    auto* codes = new QStringListModel(entries, page);
+    auto* codes = new QStandardItemModel(256, 1, page);
+    for (int c = 0; c < 256; ++c) {
+        auto* item = new QStandardItem(c < 32 ? QString() : QString(QChar(c)));
+        item->setToolTip(QStringLiteral("Glyph %1 of the glyph font").arg(c));
+        codes->setItem(c, 0, item);
+    }
     const auto& glyphs = DesignGlyphs();
     int column = 0, row = 0;
     const int perColumn = 15;
@@ -327,7 +342,7 @@ void TFormChartDesign::BuildGlyphsPage(QWidget* page) {
         combo->setModel(codes);
         // Sized by a fixed length: measuring 256 entries in 57 lists is slow.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(7);
+        combo->setMinimumContentsLength(3);
         combo->setMaxVisibleItems(16);
         grid->addWidget(new QLabel(QLatin1String(glyphs[i].Label), inner), row, column * 2);
         grid->addWidget(combo, row, column * 2 + 1);
@@ -496,9 +511,9 @@ void TFormChartDesign::SetPixelsPerInch(int ppi) {
 }
 
 void TFormChartDesign::ApplyClick() {
-    fMessenger.Information(QStringLiteral("Your settings are being updated"));
     UpdateWheels(-1);
     StoreDesign(-1);
+    fMessenger.Note(QStringLiteral("Your settings have been updated."));
 }
 
 void TFormChartDesign::SaveClick() {
@@ -598,12 +613,16 @@ void TFormChartDesign::BuildSampleCharts() {
         c->NorthNode().SetSpeed(-0.05);
         c->SouthNode().SetEcLongitude(130.0 - shift / 2);
         c->SetIsDiurnal(true);
+        c->SetHiAccuracy(true);
         c->CalculateHermeticLots();
         c->SetPlanetaryDay("Sun");
         c->SetPlanetaryHour("Mars");
         c->SetJulianDate(2447997.0 + k * 200);
         fSampleCharts[k] = std::move(c);
     }
+    // The sample's perfections are found once; the preview only paints them.
+    TSwephAspectEphemeris eph(fSEAspects);
+    fSampleAspects = CastAspects(*fSampleCharts[0], &eph);
 }
 
 QImage TFormChartDesign::PreviewImage(int size) const {
@@ -624,7 +643,8 @@ QImage TFormChartDesign::PreviewImage(int size) const {
     w.SetUseWholeSignHouses(source.UseWholeSignHouses());
     w.SetPixelsPerInch(fServices.PixelsPerInch);
     const_cast<TFormChartDesign*>(this)->ApplyToRenderer(w);
-    for (int k = 1; k <= 4; ++k) w.SetBirthChart(k, fSampleCharts[k - 1].get());
+    for (int k = 1; k <= 4; ++k)
+        w.SetBirthChart(k, fSampleCharts[k - 1].get(), k == 1 ? fSampleAspects : TAspectResults{});
     w.SetCanvasWidth(size | 1);
     w.SetAscendantPos(fSampleCharts[0]->Ascendant().EcLongitude());
     w.SetOrientation(TOrientationType::otAscendant);
@@ -647,7 +667,7 @@ void TFormChartDesign::UpdatePreview() {
     fPreviewPending = true;
     QTimer::singleShot(0, this, [this] {
         fPreviewPending = false;
-        if (isVisible() && fPages->currentIndex() == PageWheels) DrawPreview();
+        if (isVisible() && fPreview->isVisible()) DrawPreview();
     });
 }
 

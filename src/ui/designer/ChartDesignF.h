@@ -208,6 +208,7 @@ private:
     // The preview: its own renderer, so the chart window's renderers keep their charts.
     std::unique_ptr<TCMDrawWheel> fPreviewWheel;
     std::array<std::unique_ptr<TCMChartData>, 4> fSampleCharts;
+    TAspectResults fSampleAspects;
 
     QTabWidget* fPages = nullptr;
     QComboBox* fWheelType = nullptr;

@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
+#include <chrono>
 
 #include "chartfiles/ChartText.h"
 #include "drawing/WheelDesign.h"
@@ -17,6 +16,7 @@
 #include "ui/designer/WheelProperties.h"
 #include "ui/inspector/PropertyInspector.h"
 #include "ui/common/WidgetNaming.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -199,7 +199,7 @@ void TFormChartDesign::SaveDefaultVisibility(bool fromButton) {
     StoreLists(ring);
     if (!fRestoringVisTheme) {
         ListsToFlags(ring);
-        fMessenger.Information(QStringLiteral("Default Visibility saved for wheel %1.  Hint: when all 4 wheels are saved, "
+        fMessenger.Note(QStringLiteral("Default Visibility saved for wheel %1.  Hint: when all 4 wheels are saved, "
                                               "use Themes tab to save this default as a theme for later use.")
                                    .arg(ring));
     }
@@ -359,9 +359,9 @@ void TFormChartDesign::ApplyTheme(ThemeKind kind) {
     switch (kind) {
         case ThemeKind::Wheels: {
             const int type = fThemeWheelType->currentIndex();
-            fMessenger.Information(QStringLiteral("Your wheel settings are being updated"));
             UpdateWheels(type);
             StoreDesign(type);
+            fMessenger.Note(QStringLiteral("Your wheel settings have been updated."));
             fInspector->Model()->Rebuild();
             fInspector->SetObject(fProperties[WheelType()]);
             break;
@@ -417,12 +417,12 @@ bool TFormChartDesign::ExportTheme(ThemeKind kind, const QString& file) {
     text += "\r\n[Values]\r\n";
     for (const std::string& ident : fServices.Store->ReadSection(key, name))
         text += ident + "=" + fServices.Store->ReadString(key, name, ident, "") + "\r\n";
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(2000)) {
-        fMessenger.Error(QStringLiteral("%1 is being written by another program.").arg(file));
-        return false;
-    }
-    if (auto err = WriteFileAtomically(S(file), text)) {
+    // The writer rule of every file: its lock, a missing or regular file
+    // only, replaced whole; the message is the system's reason.
+    UserFileLock lock;
+    auto err = lock.Acquire(S(file), std::chrono::seconds(2));
+    if (!err) err = WriteFileAtomically(S(file), text);
+    if (err) {
         fMessenger.Error(QStringLiteral("Cannot write %1: %2").arg(file, Q(err->message)));
         return false;
     }
@@ -448,8 +448,15 @@ bool TFormChartDesign::ImportTheme(ThemeKind kind, const QString& file) {
         for (int i = 0; i < 4; ++i)
             if (type == QLatin1String(kWheelKeyNames[i])) fThemeWheelType->setCurrentIndex(i);
     }
-    QString name = in.value(QStringLiteral("Theme/Name")).toString();
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ]")));
+    // Letters and digits of any script and spaces, as a typed name in any
+    // language; anything else is left out, and said so.
+    const QString given = in.value(QStringLiteral("Theme/Name")).toString();
+    QString name;
+    for (char32_t c : given.toUcs4())
+        if (QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U' ') name += QString::fromUcs4(&c, 1);
+    if (name != given)
+        Notify(QStringLiteral("Imported theme \"%1\": its name \"%2\" holds characters a theme name cannot hold; "
+                              "they were left out").arg(name, given));
     QLineEdit* edit = ThemeNameEdit(kind);
     const QString typed = edit->text();
     edit->setText(name);
@@ -512,8 +519,8 @@ bool TFormChartDesign::ImportTheme(ThemeKind kind, const QString& file) {
 void TFormChartDesign::StorePosition() {
     if (!fServices.Store) return;
     SettingsStore& s = *fServices.Store;
-    s.WriteInteger("", kKey, "Top", y());
-    s.WriteInteger("", kKey, "Left", x());
+    s.WriteInteger("", kKey, "Top", geometry().y());
+    s.WriteInteger("", kKey, "Left", geometry().x());
     s.WriteInteger("", kKey, "Width", width());
     s.WriteInteger("", kKey, "Height", height());
     s.Sync();
@@ -525,8 +532,7 @@ void TFormChartDesign::RestorePosition() {
     if (!s.SectionExists("", kKey)) return;
     const int w = std::max(400, s.ReadInteger("", kKey, "Width", width()));
     const int h = std::max(300, s.ReadInteger("", kKey, "Height", height()));
-    resize(w, h);
-    move(s.ReadInteger("", kKey, "Left", 0), s.ReadInteger("", kKey, "Top", 0));
+    PlaceWindow(*this, QRect(s.ReadInteger("", kKey, "Left", 0), s.ReadInteger("", kKey, "Top", 0), w, h));
 }
 
 }  // namespace quorvel

@@ -24,14 +24,17 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "calculation/ChartBatch.h"
 #include "chartfiles/ChartTextDate.h"
 #include "drawing/GlyphFont.h"
 #include "graphic/GraphicEphPaint.h"
 #include "graphic/GraphicEphSource.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "time/DateText.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace quorvel {
 
@@ -87,6 +90,11 @@ TFormEphemeris::TFormEphemeris(TEphemerisServices services, QWidget* parent)
     setObjectName(QStringLiteral("FormEphemeris"));
     setWindowTitle(QStringLiteral("Graphic Ephemeris"));
     fOptions = fServices.Options ? fServices.Options : &fOwnOptions;
+    if (!fServices.Options && fServices.MonitorSettings) {
+        fOwnOptions = fServices.MonitorSettings->Value().Ephemeris;
+        connect(fServices.MonitorSettings, &TMonitorSettingsValue::changed, this,
+                [this](const MonitorSettings& m) { FollowOptions(m.Ephemeris); });
+    }
     for (TCMDateTime* d : {&fStartDate, &fNowDate, &fEndDate}) {
         d->SetTimeZone(fServices.ZoneHours);
         d->SetJulianDate(fServices.Clock());
@@ -250,8 +258,9 @@ void TFormEphemeris::BuildBars() {
 }
 
 void TFormEphemeris::UpdateActions() {
-    actDrawCanvas->setEnabled(!FGraphExists);
-    actDrawHeliacal->setEnabled(!FGraphExists);
+    // Drawing again replaces the plot on screen.
+    actDrawCanvas->setEnabled(true);
+    actDrawHeliacal->setEnabled(true);
     actClearCanvas->setEnabled(FGraphExists);
     actSaveGifImageAs->setEnabled(FGraphExists);
     actExportGif->setEnabled(FGraphExists);
@@ -300,24 +309,42 @@ QImage TFormEphemeris::GraphImage() const { return GraphImg->Image(); }
 // ---- Commands ------------------------------------------------------------------
 
 void TFormEphemeris::actDrawCanvasExecute() {
-    if (FGraphExists) return;
     if (CBInterval->currentIndex() == 0 &&
         AskSlowInterval(QString::fromLatin1(kSlowIntervalQuestion)) != QMessageBox::Yes)
         return;
+    actClearCanvasExecute();
     DrawEphemeris();
 }
 
 void TFormEphemeris::actDrawHeliacalExecute() {
-    if (FGraphExists || !fServices.Hub) return;
+    if (!fServices.Hub) return;
+    actClearCanvasExecute();
     fStartDate.SetJulianDate(fServices.Hub->DateTime1().JulianDate() - 30);
     fStartDate.SetDateOrder(Order());
     EditDate->setText(Q(fStartDate.LocalDate()));
     SETimeSpan->setValue(2);
     CBTimeSpan->setCurrentIndex(1);
     CBInterval->setCurrentIndex(0);
-    for (int i = 0; i <= 10; ++i) fOptions->NatalVisible[static_cast<std::size_t>(i)] = false;
-    for (int i = 0; i < kGraphTransitBodies; ++i) fOptions->TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
-    fOptions->ShowHeliacal = true;
+    // The preset is this drawing's alone: the options keep the natal lines
+    // for the next "Draw".
+    GraphicEphemerisOptions preset = *fOptions;
+    for (int i = 0; i <= 10; ++i) preset.NatalVisible[static_cast<std::size_t>(i)] = false;
+    for (int i = 0; i < kGraphTransitBodies; ++i) preset.TransitVisible[static_cast<std::size_t>(i)] = i <= 6;
+    preset.ShowHeliacal = true;
+    DrawEphemeris(&preset);
+    // The preset changed the date, period and interval fields: say what it set.
+    statusBar()->showMessage(QStringLiteral("Heliacal Phenomena: from %1 (a month before birth), 2 months, "
+                                            "1/4 day steps; Sun to Saturn plotted, natal lines hidden for this "
+                                            "drawing, heliacal marks on.")
+                                 .arg(EditDate->text()),
+                             20000);
+}
+
+void TFormEphemeris::FollowOptions(const GraphicEphemerisOptions& options) {
+    if (fServices.Options || options == fOwnOptions) return;
+    fOwnOptions = options;
+    if (!FGraphExists) return;
+    actClearCanvasExecute();
     DrawEphemeris();
 }
 
@@ -328,6 +355,7 @@ void TFormEphemeris::actClearCanvasExecute() {
     CancelDrawing();
     StopWorker();
     fPlot.Clear();
+    fSamples.clear();
     fPainted = 0;
     GraphImg->SetImage(QImage());
     QPalette pal = GraphImg->palette();
@@ -360,8 +388,12 @@ void TFormEphemeris::EditDateExit() {
 
 void TFormEphemeris::CBDialChange() {
     const int i = std::clamp(CBDial->currentIndex(), 0, 3);
-    // The mapper follows at once; a plot on screen keeps its own dial until it is cleared.
-    if (!FGraphExists) fPlot.Graph1().SetHighDegree(kDials[i]);
+    fPlot.Graph1().SetHighDegree(kDials[i]);
+    // A plot on screen is drawn again on the new dial.
+    if (FGraphExists) {
+        actClearCanvasExecute();
+        DrawEphemeris();
+    }
 }
 
 void TFormEphemeris::InitGraph() {
@@ -380,9 +412,11 @@ void TFormEphemeris::InitGraph() {
     GraphImg->setPalette(pal);
 }
 
-void TFormEphemeris::DrawEphemeris() {
+void TFormEphemeris::DrawEphemeris(const GraphicEphemerisOptions* preset) {
+    const GraphicEphemerisOptions& options = preset ? *preset : *fOptions;
     if (FGraphExists || !fServices.Hub) return;
     StopWorker();
+    fSamples.clear();
     FGraphExists = true;
     UpdateActions();
     setWindowTitle(QStringLiteral("Graphic Ephemeris - ") + BirthChartName());
@@ -397,10 +431,10 @@ void TFormEphemeris::DrawEphemeris() {
     req.Interval = static_cast<TGraphInterval>(std::clamp(CBInterval->currentIndex(), 0, 3));
     req.Dial = kDials[std::clamp(CBDial->currentIndex(), 0, 3)];
     // The options as they are now: later changes leave this plot alone.
-    req.GlyphSeparation = fOptions->GlyphSeparation;
-    req.ShowHeliacal = fOptions->ShowHeliacal;
-    req.NatalVisible = fOptions->NatalVisible;
-    req.TransitVisible = fOptions->TransitVisible;
+    req.GlyphSeparation = options.GlyphSeparation;
+    req.ShowHeliacal = options.ShowHeliacal;
+    req.NatalVisible = options.NatalVisible;
+    req.TransitVisible = options.TransitVisible;
     req.Natal = NatalLongitudes(fServices.Hub->BirthChart1());
     req.Colors = fServices.Colors;
 
@@ -460,7 +494,10 @@ void TFormEphemeris::StartSteps(std::vector<double> dates) {
 void TFormEphemeris::TakeChunk(unsigned generation, std::size_t first, const TEphemerisSeries& series) {
     if (generation != fGeneration || !fDrawing || first != fPlot.StepsDone()) return;
     const bool meanNode = fServices.Hub->Options().MeanNode;
-    for (std::size_t k = 0; k < series.Steps(); ++k) fPlot.AddStep(GraphSampleAt(series, k, meanNode));
+    for (std::size_t k = 0; k < series.Steps(); ++k) {
+        fSamples.push_back(GraphSampleAt(series, k, meanNode));
+        fPlot.AddStep(fSamples.back());
+    }
     {
         QPainter p(&GraphImg->Image());
         PaintGraphPrims(p, fPlot.Prims(), fPainted, fPlot.Prims().size());
@@ -507,8 +544,11 @@ void TFormEphemeris::GraphImgMouseMove(QPoint at) {
     fNowDate.SetJulianDate(jd);
     SetStatus(0, Q(fPlot.DateReadout(at.x())));
     SetStatus(1, Q(fPlot.DegreeReadout(at.y())));
-    if (const THintItem* h = fPlot.HintAt(at.x(), at.y())) {
-        QString text = Q(h->Hint);
+    QString lineHint;
+    const THintItem* h = fPlot.HintAt(at.x(), at.y());
+    if (!h) lineHint = TransitLineHint(at);
+    if (h || !lineHint.isEmpty()) {
+        QString text = h ? Q(h->Hint) : lineHint;
         SetStatus(2, QStringLiteral(" ") + QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         GraphImg->setToolTip(text);
@@ -518,6 +558,48 @@ void TFormEphemeris::GraphImgMouseMove(QPoint at) {
         GraphImg->setToolTip(QString());
         QToolTip::hideText();
     }
+}
+
+QString TFormEphemeris::TransitLineHint(QPoint at) const {
+    const std::vector<double>& steps = fPlot.StepDates();
+    const std::size_t n = std::min(steps.size(), fSamples.size());
+    if (n == 0) return {};
+    const TCMGraphicEph& g = fPlot.Graph1();
+    // The step drawn nearest the pointer (the steps run left to right).
+    std::size_t lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (g.GetXCoord(steps[mid]) < at.x()) lo = mid + 1; else hi = mid;
+    }
+    std::size_t k = lo;
+    if (k > 0 && std::abs(g.GetXCoord(steps[k - 1]) - at.x()) <= std::abs(g.GetXCoord(steps[k]) - at.x())) --k;
+    if (std::abs(g.GetXCoord(steps[k]) - at.x()) > 6) return {};
+    static constexpr const char* kSigns[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra",
+                                             "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+    const TGraphicEphRequest& req = fPlot.Request();
+    int best = -1, bestDistance = 5;  // within a few pixels of the line
+    for (int b = 0; b < kGraphTransitBodies; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (!req.TransitVisible[i]) continue;
+        const int d = std::abs(g.GetYCoord(ReduceToDial(fSamples[k].Longitude[i], req.Dial)) - at.y());
+        if (d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    if (best < 0) return {};
+    const auto i = static_cast<std::size_t>(best);
+    double lon = std::fmod(fSamples[k].Longitude[i], 360.0);
+    if (lon < 0) lon += 360.0;
+    const int sign = std::clamp(static_cast<int>(lon / 30.0), 0, 11);
+    const int minutes = static_cast<int>(std::floor((lon - 30.0 * sign) * 60.0 + 1e-9));
+    const QString degree = QStringLiteral("%1%2%3' %4")
+                               .arg(minutes / 60)
+                               .arg(QChar(0x00B0))
+                               .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                               .arg(QLatin1String(kSigns[sign]));
+    return QString::fromLatin1(GraphPointInfo(best).Name) + QLatin1Char('\r') + Q(fPlot.LocalDateText(steps[k])) +
+           QLatin1Char('\r') + degree + (fSamples[k].Retrograde[i] ? QStringLiteral(" R") : QString());
 }
 
 void TFormEphemeris::GraphImgMouseUp(QPoint at) {
@@ -590,9 +672,11 @@ void TFormEphemeris::ReadLayout() {
         const int top = s->ReadInteger("", kSection, "Top", 0), left = s->ReadInteger("", kSection, "Left", 0);
         const int w = s->ReadInteger("", kSection, "Width", width());
         const int h = s->ReadInteger("", kSection, "Height", height());
-        // A stored size from another screen is kept within reason.
-        resize(std::clamp(w, 500, 10000), std::clamp(h, 400, 10000));
-        move(std::clamp(left, -200, 20000), std::clamp(top, 0, 20000));
+        // A stored place from another screen or scale comes back whole on a screen.
+        if (s->ValueExists("", kSection, "Left"))
+            PlaceWindow(*this, QRect(left, top, std::max(w, 500), std::max(h, 400)));
+        else
+            PlaceWindowCentred(*this, QSize(std::max(w, 500), std::max(h, 400)));
     }
     // Tool bars: the one stored higher (or further left in the same row) comes first.
     const int tbTop = s->ReadInteger("", kSection, "tbFileTop", 0), tbLeft = s->ReadInteger("", kSection, "tbFileLeft", 0);
@@ -616,8 +700,8 @@ void TFormEphemeris::WriteLayout(bool closing) {
     SettingsStore* s = fServices.Store;
     if (!s) return;
     if (!Docked()) {
-        s->WriteInteger("", kSection, "Top", y());
-        s->WriteInteger("", kSection, "Left", x());
+        s->WriteInteger("", kSection, "Top", geometry().y());
+        s->WriteInteger("", kSection, "Left", geometry().x());
         s->WriteInteger("", kSection, "Width", width());
         s->WriteInteger("", kSection, "Height", height());
     }

@@ -38,6 +38,7 @@ class QPrinter;
 namespace quorvel {
 
 class SettingsStore;
+class TMonitorSettingsValue;
 struct TEphemerisSeries;
 
 struct TEphemerisServices {
@@ -58,6 +59,10 @@ struct TEphemerisServices {
     std::string ReportFolder;
     // The monitor's "&Ephemeris" options (not owned); the window keeps its own when null.
     GraphicEphemerisOptions* Options = nullptr;
+    // The monitor's settings as they change (not owned): without Options, the
+    // window takes their "&Ephemeris" options and redraws a plot on screen
+    // when they change.
+    TMonitorSettingsValue* MonitorSettings = nullptr;
     TGraphicEphColors Colors = DefaultGraphicEphColors();
     // Whether the chart window holds this window docked (its layout is then not stored).
     std::function<bool()> IsDocked;
@@ -106,13 +111,18 @@ public:
     void PrintGraph();
     // The page as printed, onto any printer (the preview's and tests').
     void PaintPrintPage(QPrinter* printer);
-    void DrawEphemeris();
+    // With the window's options, or a preset for this drawing only.
+    void DrawEphemeris(const GraphicEphemerisOptions* preset = nullptr);
+    // The monitor's "&Ephemeris" options changed: a plot on screen is drawn again with them.
+    void FollowOptions(const GraphicEphemerisOptions& options);
     void CancelDrawing();
     // Leaving the date field.
     void EditDateExit();
     void CBDialChange();
     void GraphImgMouseMove(QPoint at);
     void GraphImgMouseUp(QPoint at);
+    // The hint of the transit line under the pointer (body, date, longitude); empty when none is.
+    QString TransitLineHint(QPoint at) const;
     // Runs the event loop until the drawing ends (false after `ms` milliseconds).
     bool WaitForDrawing(int ms = 60000);
 
@@ -175,6 +185,7 @@ private:
     bool fDrawing = false;
     bool fReportingDate = false;
     std::size_t fPainted = 0;
+    std::vector<TGraphSample> fSamples;  // the positions plotted, one per step drawn
     int FBaseChart = 0;
 
     std::thread fWorker;

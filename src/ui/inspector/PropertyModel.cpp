@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "ui/common/HumanNames.h"
+
 namespace quorvel {
 
 namespace {
@@ -237,7 +239,7 @@ QString TPropertyModel::ValueText(const Node& n) const {
         case ValueKind::Double: return QString::number(v.toDouble(), 'g', 15);
         case ValueKind::Enum: {
             const char* key = n.meta.enumerator().valueToKey(v.toInt());
-            return key ? QLatin1String(key) : QString::number(v.toInt());
+            return key ? HumanEnumKey(QLatin1String(key)) : QString::number(v.toInt());
         }
         case ValueKind::Color: return v.value<QColor>().name().toUpper();
         case ValueKind::Font: {
@@ -247,9 +249,8 @@ QString TPropertyModel::ValueText(const Node& n) const {
         case ValueKind::Date: return v.toDate().toString(Qt::ISODate);
         case ValueKind::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case ValueKind::Object: {
-            // The class without its namespace: "(TRingProperties)".
-            QString name = QLatin1String(NestedObject(v)->metaObject()->className());
-            return QStringLiteral("(%1)").arg(name.mid(name.lastIndexOf(QLatin1Char(':')) + 1));
+            // The kind of object in words: "(Aspect ring)" for TAspectRingProperties.
+            return QStringLiteral("(%1)").arg(HumanClassName(QLatin1String(NestedObject(v)->metaObject()->className())));
         }
         case ValueKind::Collection: return QStringLiteral("(%1)").arg(QLatin1String(v.metaType().name()));
         default: return v.toString();
@@ -261,7 +262,7 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
     const Node& n = *NodeOf(index);
     if (role == Qt::ToolTipRole || role == Qt::StatusTipRole) return n.hint.isEmpty() ? QVariant() : n.hint;
     if (index.column() == NameColumn) {
-        if (role == Qt::DisplayRole) return n.name;
+        if (role == Qt::DisplayRole) return n.category ? n.name : HumanWords(n.name);
         if (role == Qt::FontRole && n.category) {
             QFont f;
             f.setBold(true);
@@ -289,7 +290,7 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
             QMetaEnum e = n.meta.enumerator();
             QVariantList values;
             for (int i = 0; i < e.keyCount(); ++i) {
-                keys << QLatin1String(e.key(i));
+                keys << HumanEnumKey(QLatin1String(e.key(i)));
                 values << e.value(i);
             }
             return QVariantList{keys, values};

@@ -160,7 +160,7 @@ bool TMonitorHoursPage::FindHours() {
                                           DateOrder ? DateOrder() : kDateOrderAmerican, typed);
     const std::optional<CalendarDate> date = problem ? std::nullopt : std::optional<CalendarDate>(typed);
     if (!date) {
-        fMessenger.Error(QString::fromStdString(*problem));
+        fMessenger.Error(QString::fromStdString(DateFieldMessage(*problem)));
         if (TodayText) EditSearchDate->setText(TodayText());
         EditSearchDate->setFocus();
         return false;

@@ -61,9 +61,8 @@ QWidget* TMonitorOptionsPage::BuildGeneral() {
     CBHouseSys = Combo(page, "CBHouseSys", kHouseSystemItems, QStringLiteral("House division of every chart"));
     CBDefaultTab = Named(new QComboBox(page), "CBDefaultTab",
                          QStringLiteral("What a double-click on a tray icon shows"));
-    // "Current Sky" needs the chart window; until it is there the choice is not offered.
-    CBDefaultTab->addItem(Q(kDefaultTabItems[1]), 1);
-    CBDefaultTab->addItem(Q(kDefaultTabItems[2]), 2);
+    for (int i = 0; i < static_cast<int>(kDefaultTabItems.size()); ++i)
+        CBDefaultTab->addItem(Q(kDefaultTabItems[static_cast<std::size_t>(i)]), i);
     CBDateStyle = Combo(page, "CBDateStyle", kDateStyleItems, QStringLiteral("Order of day, month and year"));
     form->addRow(QStringLiteral("Zodiac:"), CBZodiac);
     form->addRow(QStringLiteral("House Division:"), CBHouseSys);
@@ -139,7 +138,7 @@ QWidget* TMonitorOptionsPage::BuildDignities() {
     CBGlyphHints = Named(new QCheckBox(QStringLiteral("Use glyphs when possible"), page), "CBGlyphHints");
     form->addRow(CBGlyphHints);
     CBTrigonChariot = Named(
-        new QCheckBox(QStringLiteral("A planet in it's own trigon is in its own chariot (Porphyry)"), page),
+        new QCheckBox(QStringLiteral("A planet in its own trigon is in its own chariot (Porphyry)"), page),
         "CBTrigonChariot");
     form->addRow(CBTrigonChariot);
     SECombustRange = Named(new QSpinBox(page), "SECombustRange",
@@ -222,9 +221,7 @@ QWidget* TMonitorOptionsPage::BuildAtlas() {
 void TMonitorOptionsPage::Load(const MonitorSettings& s) {
     CBZodiac->setCurrentIndex(s.Zodiac);
     CBHouseSys->setCurrentIndex(s.HouseSys);
-    // "Current Sky" (0) is not offered yet: it falls back to "Astro Info".
-    fLoadedDefaultTab = s.DefaultTab;
-    CBDefaultTab->setCurrentIndex(std::max(0, CBDefaultTab->findData(s.DefaultTab == 0 ? 1 : s.DefaultTab)));
+    CBDefaultTab->setCurrentIndex(std::max(0, CBDefaultTab->findData(s.DefaultTab)));
     CBDateStyle->setCurrentIndex(s.DateStyle);
     CBSquareView->setChecked(s.SquareView);
     CBCoord->setCurrentIndex(s.Coord);
@@ -265,8 +262,6 @@ void TMonitorOptionsPage::Store(MonitorSettings& s) const {
     s.Zodiac = Index(CBZodiac);
     s.HouseSys = Index(CBHouseSys);
     s.DefaultTab = CBDefaultTab->currentData().toInt();
-    // A stored "Current Sky" shown as its fallback stays "Current Sky".
-    if (fLoadedDefaultTab == 0 && s.DefaultTab == 1) s.DefaultTab = 0;
     s.DateStyle = Index(CBDateStyle);
     s.SquareView = CBSquareView->isChecked();
     s.Coord = Index(CBCoord);

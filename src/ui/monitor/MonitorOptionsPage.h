@@ -91,7 +91,6 @@ signals:
 private:
     void AddFolderButton(QLineEdit* edit, const QString& prompt, QWidget* parent, QFormLayout* form,
                          const QString& label);
-    int fLoadedDefaultTab = 1;
     QWidget* BuildGeneral();
     QWidget* BuildEphemeris();
     QWidget* BuildDignities();

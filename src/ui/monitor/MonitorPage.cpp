@@ -92,7 +92,7 @@ TMonitorPage::TMonitorPage(LocationList& locations, TMessenger& messenger, QWidg
     grid->addWidget(CBUpdateFreq, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Update Planet Positions:"), update), 1, 0);
     grid->addWidget(CBUpdatePlanets, 1, 1);
-    CBXpIcon = Named(new QCheckBox(QStringLiteral("Use Win 7 / Vista / Xp Icons"), update), "CBXpIcon",
+    CBXpIcon = Named(new QCheckBox(QStringLiteral("Use Modern Tray Icons"), update), "CBXpIcon",
                      QStringLiteral("Modern tiles instead of the classic medallions in the tray"));
     grid->addWidget(CBXpIcon, 2, 0, 1, 2);
     CBSoundAlert = Named(new QCheckBox(QStringLiteral("Play Sound at Planetary Hour Start"), update), "CBSoundAlert");

@@ -1,5 +1,7 @@
 #include "ui/monitor/QuorvelF.h"
 
+#include <QGuiApplication>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include "chartfiles/ChartTextDate.h"
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/DoEditorF.h"
+#include "ui/common/WindowPlacement.h"
 #include "drawing/GlyphFont.h"
 #include "ui/monitor/MonitorAboutPage.h"
 #include "ui/monitor/MonitorAlertsPage.h"
@@ -30,6 +33,7 @@
 #include "ui/monitor/MonitorListsPages.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/MonitorPage.h"
+#include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "time/CMDateTime.h"
 
@@ -189,7 +193,7 @@ void TFormQuorvel::BuildWindow() {
     connect(sky, &QPushButton::clicked, this, [this] {
         if (fServices.ShowCurrentChart) fServices.ShowCurrentChart();
     });
-    connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::ShutDownApplication);
+    connect(exitButton, &QPushButton::clicked, this, &TFormQuorvel::RequestExit);
     connect(fPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
     connect(fMonitorPage, &TMonitorPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(false); });
     connect(fMonitorPage, &TMonitorPage::MuteToggled, this, &TFormQuorvel::MuteToggled);
@@ -201,7 +205,7 @@ void TFormQuorvel::BuildWindow() {
         SetUserDefaultPaths(fSettings, fServices.Folders, fServices.ProgramFolder);
         fOptionsPage->Load(fSettings);
         SaveSettings();
-        fMessenger.Information(QStringLiteral("Default paths have been updated."));
+        fMessenger.Note(QStringLiteral("Default paths have been updated."));
     });
     fHoursPage->TodayText = [this] { return TodayText(); };
     fHoursPage->DateOrder = [this] { return DateOrderOfStyle(fSettings.DateStyle); };
@@ -232,7 +236,7 @@ void TFormQuorvel::BuildTray() {
     add(QStringLiteral("A&bout..."), "PopAbout", PageAbout);
     QAction* exitAction = fTrayMenu->addAction(QStringLiteral("E&xit"));
     exitAction->setObjectName(QStringLiteral("PopExit"));
-    connect(exitAction, &QAction::triggered, this, &TFormQuorvel::ShutDownApplication);
+    connect(exitAction, &QAction::triggered, this, &TFormQuorvel::RequestExit);
 
     setWindowIcon(fIcons.ProgramIcon());
     if (fTrayMode) CreateTrayIcons();
@@ -396,6 +400,11 @@ void TFormQuorvel::changeEvent(QEvent* e) {
     }
 }
 
+void TFormQuorvel::RequestExit() {
+    if (fServices.ConfirmQuit && !fServices.ConfirmQuit()) return;
+    ShutDownApplication();
+}
+
 void TFormQuorvel::ShutDownApplication() {
     fShuttingDown = true;
     fSiderealUpdate.stop();
@@ -420,6 +429,11 @@ void TFormQuorvel::ShowPage(int page) {
     } else {
         fPages->setCurrentIndex(page);
     }
+}
+
+void TFormQuorvel::ShowOptionsPage(int subPage) {
+    ShowPage(PageOptions);
+    if (subPage >= 0 && subPage < fOptionsPage->count()) fOptionsPage->setCurrentIndex(subPage);
 }
 
 void TFormQuorvel::DefaultAction() {
@@ -537,6 +551,7 @@ void TFormQuorvel::ApplySettings() {
     // The monitor's own clock writes its date in the style now chosen.
     fClock.Moment().SetDateOrder(DateOrderOfStyle(fSettings.DateStyle));
     if (!fFirstShowing) ApplyHubOptions();
+    if (fServices.SettingsValue) fServices.SettingsValue->Set(fSettings);
 }
 
 void TFormQuorvel::ApplyHubOptions() {
@@ -585,15 +600,11 @@ void TFormQuorvel::SaveFormPos() {
 void TFormQuorvel::RestoreFormPos() {
     const QSize want = sizeHint().expandedTo(QSize(760, 540));
     const MonitorWindowPos p = LoadWindowPos(fStore, want.width(), want.height());
-    QRect r(p.MfLeft, p.MfTop, p.MfWidth, p.MfHeight);
-    // A place off every screen (a monitor since unplugged) is not restored.
-    bool onScreen = false;
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(r)) onScreen = true;
-    if (onScreen)
-        setGeometry(r);
+    // First start: centred; a stored place comes back whole on a screen.
+    if (fStore.ValueExists({}, kWindowSection, "MfLeft"))
+        PlaceWindow(*this, QRect(p.MfLeft, p.MfTop, p.MfWidth, p.MfHeight));
     else
-        resize(r.size());
+        PlaceWindowCentred(*this, QSize(p.MfWidth, p.MfHeight));
     // What is stored already (a profile from before the first-run mark) is kept.
     std::string placeNote;
     MonitorSettings first = LoadMonitorSettings(fStore, DefaultSettings(), fServices.Folders.Atlas, nullptr, &placeNote);
@@ -620,7 +631,7 @@ void TFormQuorvel::CancelClicked() {
 
 void TFormQuorvel::ApplyClicked() {
     SaveSettings();
-    fMessenger.Information(QStringLiteral("Settings have been applied"));
+    fMessenger.Note(QStringLiteral("Settings have been applied."));
 }
 
 void TFormQuorvel::MuteToggled(bool on) {
@@ -683,8 +694,33 @@ void TFormQuorvel::ExportSchedule(const QString& heading, const QStringList& lin
             ini.WriteString("DoEditorF", "FontColor", l.fontColor.name().toStdString());
             fStore.Sync();
         });
+        // Floating, it comes back where it was last closed (kept on a screen).
+        if (ini.ReadInteger("DoEditorF", "Width", 0) > 0) {
+            const QRect was(ini.ReadInteger("DoEditorF", "Left", 0), ini.ReadInteger("DoEditorF", "Top", 0),
+                            std::max(300, ini.ReadInteger("DoEditorF", "Width", 640)),
+                            std::max(200, ini.ReadInteger("DoEditorF", "Height", 480)));
+            if (QGuiApplication::screenAt(was.topLeft() + QPoint(20, 20))) {
+                fExportEditor->resize(was.size());
+                fExportEditor->move(was.topLeft());
+            }
+        }
+        connect(fExportEditor, &TFormExportEdit::Closed, this, [this] {
+            if (!fExportEditor || !fExportEditor->isWindow()) return;
+            SettingsIniFile ini(fStore, "");
+            // The frame's corner, as move() takes it back.
+            const QRect g = fExportEditor->geometry();
+            ini.WriteInteger("DoEditorF", "Top", fExportEditor->y());
+            ini.WriteInteger("DoEditorF", "Left", fExportEditor->x());
+            ini.WriteInteger("DoEditorF", "Width", g.width());
+            ini.WriteInteger("DoEditorF", "Height", g.height());
+            fStore.Sync();
+        });
     }
     fExportEditor->ListPlanetaryHours(heading, lines);
+    if (fServices.HostExportEditor) {
+        fServices.HostExportEditor(fExportEditor);
+        return;
+    }
     fExportEditor->show();
     fExportEditor->raise();
 }

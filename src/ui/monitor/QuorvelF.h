@@ -40,6 +40,7 @@ class TMonitorOptionsPage;
 class TMonitorInfoPage;
 class TMonitorHoursPage;
 class TMonitorAboutPage;
+class TMonitorSettingsValue;
 
 // Sign 0 (Aries) .. 11 (Pisces) of a longitude; lower bounds inclusive.
 int SignIndexOfLongitude(double longitude);
@@ -54,6 +55,8 @@ struct MonitorServices {
     std::function<const TAtlas*()> Atlas;
     SettingsStore* Store = nullptr;
     TFormSwissEph* Hub = nullptr;   // the present sky; none: no angles, planets or alerts
+    // Told the settings each time they are applied, for the windows that follow them.
+    TMonitorSettingsValue* SettingsValue = nullptr;
     UserFolderPaths Folders;        // below the user's documents folder
     std::string DataFolder;         // the program's installed data (sounds, delineations, help)
     std::string ProgramFolder;
@@ -72,6 +75,12 @@ struct MonitorServices {
     bool SilentSounds = false;
     // "Current Sky": the present moment as a new chart in the chart window (none: not built).
     std::function<void()> ShowCurrentChart;
+    // Shows the export editor as the chart window hosts its tool windows,
+    // docked or floating as the "Docked" list says (none: a window of its own).
+    std::function<void(QWidget* editor)> HostExportEditor;
+    // Asked before "Exit" ends the program (open charts not saved); false
+    // keeps it running. None: nothing to ask.
+    std::function<bool()> ConfirmQuit;
 };
 
 class TFormQuorvel : public QMainWindow {
@@ -90,10 +99,14 @@ public:
     void FindCurrentAngles();
     // "&X" and "E&xit": stops the timers and ends the program.
     void ShutDownApplication();
+    // "Exit" of the window and the tray: ends the program once nothing unsaved is lost.
+    void RequestExit();
 
     // ---- Window and pages -----------------------------------------------------
     // The tray menu's page commands: show, bring to the front, select the page.
     void ShowPage(int page);
+    // The "&Options" page opened at one of its sub-pages ("&Ephemeris" is 1).
+    void ShowOptionsPage(int subPage);
     // The double-click rule of both icons ("On Double Click, Show...").
     void DefaultAction();
     // Runs the page-change action of the page now in front.

@@ -36,7 +36,7 @@ printf '#A93:Good,*,*,1.1.2000,12:00,*,*\n#B93:*,0n00,0e00,0hE00,0\n#A93:Bad,*,*
 code=$?
 [ "$code" = 1 ] && echo "ok   skipped record exits 1" || { echo "FAIL exit $code"; fail=1; }
 check "skipped by line" "mixed.aaf, line 3:" "$(cat err.txt)"
-check "good one saved" "1 Files were saved." "$(cat out.txt)"
+check "good one saved" "1 chart was saved." "$(cat out.txt)"
 
 # A chart file that does not read completely is not exported; nothing is written.
 head -c 100 a.hcx > cut.hcx
@@ -46,5 +46,5 @@ head -c 100 a.hcx > cut.hcx
 [ $? = 2 ] && echo "ok   unknown format" || { echo "FAIL unknown format"; fail=1; }
 # The .cht import stays as it was.
 printf 'Old\n1976/7/4\n12:00\nPhiladelphia\n39N57 0\n75W10 0\n5\nEST +5\n' > old.cht
-check "cht import" "1 Files were saved." "$("$cli" file import m.hcx old.cht --format cht)"
+check "cht import" "1 chart was saved." "$("$cli" file import m.hcx old.cht --format cht)"
 exit $fail

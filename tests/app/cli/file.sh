@@ -61,4 +61,34 @@ check "damaged names the file" "damaged.hcx, line" "$(cat err.txt)"
 "$cli" file add charts.hcx --name "X" --date 2000/2/30 --time 12:00 --zone 0 >/dev/null 2>err.txt
 [ $? = 2 ] && echo "ok   impossible date refused" || { echo "FAIL impossible date"; fail=1; }
 cmp -s charts.hcx before.hcx && echo "ok   refused add leaves the file" || { echo "FAIL file changed"; fail=1; }
+
+# A moment outside the ephemeris is refused by add, and flagged by list with its file and line.
+"$cli" file add charts.hcx --name "Far" --date 9999999/1/1 --time 12:00 --lat "0N0 0" --lon "0E0 0" --zone 0 \
+  >/dev/null 2>err.txt
+[ $? = 2 ] && echo "ok   add outside the ephemeris refused" || { echo "FAIL add outside the ephemeris"; fail=1; }
+check "add says why" "outside the ephemeris" "$(cat err.txt)"
+cmp -s charts.hcx before.hcx && echo "ok   refused add leaves the file" || { echo "FAIL file changed"; fail=1; }
+{ head -c -2 charts.hcx | sed '1s/.*/3/'; printf '\r\n'
+  printf 'Far\r\n1\r\n\r\n\r\n\r\n0\r\nP\r\n9999999\r\n1\r\n1\r\n12:00\r\n0\r\nZ\r\n0N0 0\r\n0E0 0\r\nTrue\r\n\r\nScientific\r\n'; } > far.hcx
+"$cli" file list far.hcx >out.txt 2>err.txt
+code=$?
+[ "$code" = 1 ] && echo "ok   list of a chart outside the ephemeris exits 1" || { echo "FAIL list exit $code"; fail=1; }
+check "list flags it by file and line" "far.hcx, line 45: the moment" "$(cat err.txt)"
+
+# Old chart files: one with a zone index the table lacks is refused by its line, the others imported.
+tail16=$'\r\n44\r\nN\r\n3\r\n7\r\n123\r\nW\r\n5\r\n12\r\n'
+printf '%s' "Bad Zone"$'\r\n0\r\n7:30 PM\r\n4\r\n7\r\n1976\r\n29\r\n0'"$tail16" > bad.cht
+printf '%s' "Long Year"$'\r\n0\r\n7:30 PM\r\n1\r\n1\r\n1234567890\r\n22\r\n0'"$tail16" > long.cht
+printf '%s' "Good"$'\r\n0\r\n7:30 PM\r\n4\r\n7\r\n1976\r\n22\r\n0'"$tail16" > good.cht
+"$cli" file new imported.hcx >/dev/null
+"$cli" file import imported.hcx bad.cht long.cht good.cht >out.txt 2>err.txt
+check "import names the bad zone's line" "bad.cht, line 7:" "$(cat err.txt)"
+check "import names the long year's line" "long.cht, line 6:" "$(cat err.txt)"
+check "import saves the rest" "1 chart was saved." "$(cat out.txt)"
+# A name in a legacy code page is refused, not stored as bytes a reader has to guess at.
+"$cli" file add charts.hcx --name $'Ren\xe9' --date 2000/1/1 --time 12:00 --lat "0N0 0" --lon "0E0 0" --zone 0 \
+  >/dev/null 2>err.txt
+[ $? = 2 ] && echo "ok   non-UTF-8 name refused" || { echo "FAIL non-UTF-8 name"; fail=1; }
+check "non-UTF-8 message" 'Ren\xE9' "$(cat err.txt)"
+cmp -s charts.hcx before.hcx && echo "ok   refused name leaves the file" || { echo "FAIL file changed by name"; fail=1; }
 exit $fail

@@ -105,10 +105,10 @@ check "render names the line" "vals.hcx, line 33" "$(cat err.txt)"
 "$cli" file add dates.hcx --name X --date "2024/6/21 junk" --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null 2>err.txt
 [ $? = 2 ] && ok "file add refuses trailing text" || bad "file add took trailing text"
 
-# A chart outside the ephemeris is skipped in a batch with the supported range.
-"$cli" file new far.hcx >/dev/null 2>&1
-"$cli" file add far.hcx --name Near --date 2000/1/1 --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null
-"$cli" file add far.hcx --name Far --date 6000/1/1 --time 12:00 --lat "44N3 7" --lon "123W5 12" --zone 8 >/dev/null
+# A chart outside the ephemeris is skipped in a batch with the supported range
+# ('file add' refuses it, so it comes from a file written elsewhere).
+rec() { printf '%s\r\n1\r\n\r\n\r\n\r\n0\r\nP\r\n%s\r\n1\r\n1\r\n12:00\r\n8\r\nZ\r\n44N3 7\r\n123W5 12\r\nTrue\r\n\r\nScientific\r\n' "$1" "$2"; }
+{ printf '2\r\n'; rec Near 2000; rec Far 6000; } > far.hcx
 "$cli" chart --file far.hcx --all --date-order scientific >out.txt 2>err.txt
 [ $? = 1 ] && ok "batch with a chart outside the ephemeris exits 1" || bad "batch exit outside the ephemeris"
 check "batch names the supported range" "outside the ephemeris" "$(cat err.txt)"

@@ -87,4 +87,25 @@ out=$("$cli" graphic "${moment[@]}" --start 2024/1/1 --out "$dir/no/such/x.png" 
 [ $? -eq 1 ] || { echo "FAILED: a write into a missing folder succeeded"; fail=1; }
 case "$out" in *"cannot write $dir/no/such/x.png"*) ;; *) echo "FAILED: message was: $out"; fail=1 ;; esac
 test -e "$dir/x.png" && { echo "FAILED: x.png written"; fail=1; }
+# Only a missing or regular file is written: a pipe, a device and links to them stay.
+mkfifo "$dir/pipe.png"
+# As root a writer that broke the rule would replace the system's /dev/null: link to a node of our own.
+if [ "$(id -u)" = 0 ] && mknod "$dir/null" c 1 3 2>/dev/null; then null="$dir/null"; else null=/dev/null; fi
+ln -s "$null" "$dir/null.png"
+ln -s "$dir/pipe.png" "$dir/to-pipe.svg"
+for target in pipe.png null.png to-pipe.svg; do
+  out=$("$cli" graphic "${moment[@]}" --start 2024/1/1 --out "$dir/$target" 2>&1 >/dev/null)
+  [ $? -eq 1 ] || { echo "FAILED: $target written"; fail=1; }
+  case "$out" in *"cannot write $dir/$target: "*"not a regular file"*) ;; *) echo "FAILED: $target: $out"; fail=1 ;; esac
+done
+[ -p "$dir/pipe.png" ] && [ -L "$dir/null.png" ] && [ -L "$dir/to-pipe.svg" ] && [ -c "$null" ] \
+  || { echo "FAILED: a pipe or link was replaced"; fail=1; }
+# A full disk (a file size limit stands in) is named in the system's words; the old file stays.
+for ext in png svg pdf; do
+  echo old > "$dir/full.$ext"
+  out=$( (ulimit -f 4; trap '' XFSZ; "$cli" graphic "${moment[@]}" --start 2024/1/1 --out "$dir/full.$ext" 2>&1 >/dev/null); echo "rc=$?")
+  [[ "$out" == *"cannot write $dir/full.$ext: File too large"*"rc=1" ]] || { echo "FAILED: full $ext: $out"; fail=1; }
+  [ "$(cat "$dir/full.$ext")" = old ] || { echo "FAILED: full.$ext changed"; fail=1; }
+done
+[ "$(find "$dir" -name '*.tmp*' | wc -l)" = 0 ] || { echo "FAILED: temporary files left"; fail=1; }
 exit $fail

@@ -50,7 +50,7 @@ echo "old" > "$dir/old.png"
 [ "$(cat "$dir/old.png")" = "old" ] || { echo "FAILED: old.png was changed"; fail=1; }
 ln -s /dev/full "$dir/dev.svg"
 out=$("$cli" render "${moment[@]}" --out "$dir/dev.svg" 2>&1) && { echo "FAILED: /dev/full accepted"; fail=1; }
-[[ "$out" == *"cannot write $dir/dev.svg: not a regular file"* ]] || { echo "FAILED: /dev/full message: $out"; fail=1; }
+[[ "$out" == *"cannot write $dir/dev.svg: "*"not a regular file"* ]] || { echo "FAILED: /dev/full message: $out"; fail=1; }
 [ -c /dev/full ] || { echo "FAILED: /dev/full replaced"; fail=1; }
 (ulimit -f 8; trap '' XFSZ; "$cli" render "${moment[@]}" --out "$dir/ok.png" --size 100 --hints "$dir/hints.json" 2>/dev/null) \
   && { echo "FAILED: hints that do not fit"; fail=1; }

@@ -211,7 +211,9 @@ TEST(NewChartForm, EachBadFieldIsReportedResetAndFocusedWhileTheOthersStay) {
         EXPECT_TRUE(rig.entered.empty());
         EXPECT_TRUE(rig.form->isVisible());
         ASSERT_EQ(rig.form->RecordedMessages().size(), 1);
-        EXPECT_EQ(rig.form->RecordedMessages()[0], Q(b.message));
+        // A date's box gives the form's rule, then what was wrong with this text.
+        const QString expected = std::string_view(b.field) == "EditDate" ? Q(DateFieldMessage(b.message)) : Q(b.message);
+        EXPECT_EQ(rig.form->RecordedMessages()[0], expected);
         EXPECT_EQ(edit->text(), QString::fromLatin1(b.reset));
         EXPECT_EQ(rig.form->focusWidget(), edit);
         // Nothing else the user typed is lost.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,14 +80,13 @@ TEST(RectifyBar, ATypedDateThatDoesNotReadIsReportedAndReplaced) {
     bar->EditDate->setText(QStringLiteral("44/44"));
     EXPECT_FALSE(bar->CommitDate());
     EXPECT_EQ(rig.window->Messenger().Log.back().text,
-              "cannot read the date '44/44': cannot read the day, month and year; American dates are month/day/year, "
-              "such as 4/15/1990");
+              Q(DateFieldMessage("cannot read the date '44/44': cannot read the day, month and year; American dates "
+                                 "are month/day/year, such as 4/15/1990")));
     EXPECT_EQ(bar->EditDate->text(), QStringLiteral("3/20/2024"));  // the rig's today, at the chart's zone
     // A date no calendar has is refused, not rolled over into March.
     bar->EditDate->setText(QStringLiteral("2/31/1990"));
     EXPECT_FALSE(bar->CommitDate());
-    EXPECT_EQ(rig.window->Messenger().Log.back().text,
-              "no day 31 in February 1990 (2/31/1990)\nThis day does not exist in February");
+    EXPECT_EQ(rig.window->Messenger().Log.back().text, Q(DateFieldMessage("no day 31 in February 1990 (2/31/1990)")));
     EXPECT_TRUE(TDateTimeKeyFilter::Accepts(true, QLatin1Char('B')));
     EXPECT_FALSE(TDateTimeKeyFilter::Accepts(true, QLatin1Char('x')));
     EXPECT_TRUE(TDateTimeKeyFilter::Accepts(false, QLatin1Char('p')));
@@ -115,6 +115,7 @@ TEST(TransitBar, AStepDrawsTheQuadWheelWithThreeGeneratedChartsAndNothingWithNon
 
 TEST(TransitBar, BothBarsSitSideBySideInTheTopBar) {
     BarsRig rig;
+    rig.window->resize(2400, 800);
     TFormRectify* r = rig.Rectify();
     TFormTLTransits* t = rig.Transits();
     auto* rb = qobject_cast<QToolBar*>(r->parentWidget());
@@ -130,6 +131,44 @@ TEST(TransitBar, BothBarsSitSideBySideInTheTopBar) {
     rig.Rectify();
     EXPECT_TRUE(r->isVisible());
     EXPECT_TRUE(rb->isVisible());
+}
+
+TEST(TransitBar, ANarrowWindowPutsTheSecondBarOnALineBelow) {
+    BarsRig rig;
+    rig.window->resize(2400, 800);
+    TFormRectify* r = rig.Rectify();
+    TFormTLTransits* t = rig.Transits();
+    auto* rb = qobject_cast<QToolBar*>(r->parentWidget());
+    auto* tb = qobject_cast<QToolBar*>(t->parentWidget());
+    ASSERT_TRUE(rb && tb);
+    const int both = rb->sizeHint().width() + tb->sizeHint().width();
+    // The least width is that of the wider bar, not of the two together.
+    EXPECT_LT(rig.window->minimumWidth(), both);
+    EXPECT_LE(rig.window->minimumWidth(),
+              std::max(rb->sizeHint().width(), tb->sizeHint().width()) + 60);
+    const int narrow = std::max(rig.window->minimumWidth(), both - 200);
+    rig.window->resize(narrow, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(rig.window->width(), narrow);
+    EXPECT_TRUE(rig.window->toolBarBreak(tb));
+    EXPECT_LE(tb->geometry().right(), rig.window->width());
+    EXPECT_LE(rb->geometry().right(), rig.window->width());
+    // Wide again: side by side.
+    rig.window->resize(2400, 800);
+    QApplication::processEvents();
+    EXPECT_FALSE(rig.window->toolBarBreak(tb));
+}
+
+TEST(ChartWindowTools, ADockedToolLeavesTheWheelTheLargerShare) {
+    BarsRig rig;
+    rig.window->resize(1200, 800);
+    rig.window->Action("actOpenChart")->trigger();
+    QApplication::processEvents();
+    QDockWidget* d = rig.window->DockOf(QStringLiteral("Chart Database"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->isFloating());
+    EXPECT_LE(d->width(), 560);
+    EXPECT_GT(rig.window->centralWidget()->width(), d->width());
 }
 
 TEST(TransitBar, ShowCurrentTransitsBeforeTheChartUsesTheChartsMoment) {
@@ -187,7 +226,7 @@ TEST(ChartWindowTools, FileWindowsDockOrFloatAsTheDockedListSays) {
     fm->LoadFileList();
     fm->ChooseFile(0);
     fm->SaveSelectedCharts();
-    EXPECT_EQ(fm->Messenger().Log.back().text, QStringLiteral("1 Files were saved."));
+    EXPECT_EQ(fm->Messenger().Log.back().text, QStringLiteral("1 chart was saved."));
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ struct ChartWindowRig {
         settings.ZoneInfo = "PST +8";
         window = Build();
     }
-    std::unique_ptr<TFormMain> Build() {
+    std::unique_ptr<TFormMain> Build(TMonitorSettingsValue* follow = nullptr) {
         ChartWindowServices s;
+        s.SettingsValue = follow;
         s.Store = store.get();
         s.Hub = &hub;
         s.Renderers = &renderers;

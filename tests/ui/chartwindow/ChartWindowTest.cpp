@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "chartfiles/ChartTextRetained.h"
+#include "settings/MonitorSettingsValue.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/SENotesF.h"
 #include "ui/chartwindow/WheelSetupF.h"
@@ -156,6 +159,41 @@ TEST(ChartWindow, HoverOverADrawnPlanetShowsItsHintInTheTooltipAndTheStatusBar) 
     rig.window->close();
 }
 
+// A change of the monitor's casting options casts the wheel on screen again
+// and redraws it: here the zodiac, which moves every body.
+TEST(ChartWindow, AChangeOfTheMonitorsOptionsRedrawsTheWheel) {
+    ChartWindowRig rig;
+    TMonitorSettingsValue options;
+    options.Set(rig.settings);
+    rig.window = rig.Build(&options);
+    rig.window->resize(1000, 800);
+    rig.window->show();
+    rig.window->AddOpenChart(SampleChart("Options"));
+    rig.window->ShowChartAlone(0);
+    ASSERT_TRUE(rig.window->ChartDrawn());
+    auto sunHint = [&] {
+        rig.window->WheelView()->repaint();
+        for (const THintItem& h : rig.window->WheelView()->Hints().HintSet())
+            if (h.Planet == "Sun" && h.Wheel == 1) return h.Hint;
+        return std::string();
+    };
+    const std::string tropical = sunHint();
+    ASSERT_FALSE(tropical.empty());
+    EXPECT_NEAR(rig.hub.BirthChart1().Sun().EcLongitude(), 25.4, 0.5);
+    // What the monitor does when its options are applied: the hub first, then the value.
+    TChartOptions o = rig.hub.Options();
+    o.Zodiac = TZodiacMode::zmLahiri;
+    rig.hub.SetOptions(o);
+    MonitorSettings changed = rig.settings;
+    changed.Zodiac = static_cast<int>(TZodiacMode::zmLahiri);
+    rig.settings = changed;
+    options.Set(changed);
+    const std::string sidereal = sunHint();
+    EXPECT_NE(sidereal, tropical);
+    EXPECT_NEAR(rig.hub.BirthChart1().Sun().EcLongitude(), 25.4 - 23.7, 0.5);
+    rig.window->close();
+}
+
 TEST(ChartWindow, SquareViewHasHintsAndIsAbsentWhenSwitchedOff) {
     ChartWindowRig rig;
     rig.window->resize(1000, 800);
@@ -267,6 +305,17 @@ TEST(ChartWindow, ExportWritesEachFormatAndAFailureChangesNothing) {
     EXPECT_FALSE(rig.window->ExportImage(rig.dir.filePath(QStringLiteral("no/such/folder/w.png")), &error, 400));
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be written")));
     EXPECT_EQ(QFileInfo(png).size(), before);
+    // A pipe, or a link to one, in the file's place is left as it is.
+    const QString pipe = rig.dir.filePath(QStringLiteral("pipe.png"));
+    const QString link = rig.dir.filePath(QStringLiteral("to-pipe.svg"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& target : {pipe, link}) {
+        EXPECT_FALSE(rig.window->ExportImage(target, &error, 400)) << target.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(pipe).isFile() == false && QFileInfo(pipe).exists());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     rig.window->close();
 }
 
@@ -384,6 +433,125 @@ TEST(ChartWindow, ChangingTheDateStyleLeavesTheOpenChartsMeaningAlone) {
         EXPECT_EQ(rig.hub.DateTime1().LocalMonth(), 4);
         EXPECT_EQ(rig.hub.DateTime1().LocalDay(), 5);
     }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// One record of a chart file with the given date, time, zone and place.
+std::string HcxRecord(const std::string& name, const std::string& y, const std::string& m, const std::string& d,
+                      const std::string& time = "2:20:00 PM", const std::string& zone = "-2",
+                      const std::string& lat = "48N51 24", const std::string& lon = "2E21 8") {
+    return name + "\r\n1\r\n\r\n\r\n\r\n0\r\nParis\r\n" + y + "\r\n" + m + "\r\n" + d + "\r\n" + time + "\r\n" +
+           zone + "\r\nCEST\r\n" + lat + "\r\n" + lon + "\r\nTrue\r\n\r\nScientific\r\n";
+}
+
+void WriteText(const QString& path, const std::string& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+// Every chart a reader returns gets the command line's check: a chart with a
+// fault is listed, marked with its file and line, said when chosen, and
+// never drawn until it is mended.
+TEST(ChartWindow, ChartsWithFaultsAreListedWithThemAndNotDrawn) {
+    test::ChartWindowRig rig;
+    struct Case {
+        const char* what;
+        std::string record;
+        int line;  // of the faulty value within its record, from 1
+    };
+    const Case cases[] = {
+        {"latitude 91", HcxRecord("Lat", "1990", "4", "15", "2:20:00 PM", "-2", "91N0 0"), 14},
+        {"longitude 181", HcxRecord("Lon", "1990", "4", "15", "2:20:00 PM", "-2", "48N51 24", "181E0 0"), 15},
+        {"zone 25", HcxRecord("Zone", "1990", "4", "15", "2:20:00 PM", "25"), 12},
+        {"2023/2/29", HcxRecord("Leap", "2023", "2", "29"), 10},
+        {"month 13", HcxRecord("Month", "2023", "13", "1"), 9},
+        {"day 0", HcxRecord("Day", "2023", "1", "0"), 10},
+        {"25:00", HcxRecord("Hour", "1990", "4", "15", "25:00"), 11},
+        {"12:60", HcxRecord("Minute", "1990", "4", "15", "12:60"), 11},
+        {"44N3 7 9", HcxRecord("Seconds", "1990", "4", "15", "2:20:00 PM", "-2", "44N3 7 9"), 14},
+        {"44.05", HcxRecord("Decimal", "1990", "4", "15", "2:20:00 PM", "-2", "44.05"), 14},
+        {"1582/10/10", HcxRecord("Reform", "1582", "10", "10"), 10},
+        {"year 9999999", HcxRecord("Far", "9999999", "1", "1"), 8},
+    };
+    std::string file = std::to_string(std::size(cases) + 1) + "\r\n" + HcxRecord("Good", "1990", "4", "15");
+    for (const Case& c : cases) file += c.record;
+    const QString path = rig.dir.filePath(QStringLiteral("Clients.hcx"));
+    WriteText(path, file);
+
+    TFormMain& w = *rig.window;
+    EXPECT_TRUE(w.OpenChartFile(path));
+    ASSERT_EQ(w.OpenCollection().Count(), static_cast<int>(std::size(cases)) + 1);
+    EXPECT_TRUE(w.ChartFault(0).isEmpty()) << w.ChartFault(0).toStdString();
+    // One message for the file, naming every chart that cannot be drawn.
+    ASSERT_EQ(w.Messenger().Log.size(), 1u);
+    const QString opened = w.Messenger().Log.back().text;
+    for (int k = 0; k < static_cast<int>(std::size(cases)); ++k) {
+        const QString fault = w.ChartFault(k + 1);
+        const QString where = path + QStringLiteral(", line %1:").arg(2 + 18 * (k + 1) + cases[k].line - 1);
+        EXPECT_TRUE(fault.startsWith(where)) << cases[k].what << ": " << fault.toStdString();
+        EXPECT_TRUE(opened.contains(fault)) << cases[k].what;
+        EXPECT_FALSE(w.LBChartData->item(k + 1)->icon().isNull()) << cases[k].what;
+
+        // Drawing it is refused with the fault; nothing is drawn.
+        const size_t said = w.Messenger().Log.size();
+        w.ShowChartAlone(k + 1);
+        EXPECT_FALSE(w.ChartDrawn()) << cases[k].what;
+        ASSERT_EQ(w.Messenger().Log.size(), said + 1) << cases[k].what;
+        EXPECT_TRUE(w.Messenger().Log.back().text.contains(fault)) << cases[k].what;
+
+        // Choosing it in the list says why too.
+        emit w.LBChartData->itemClicked(w.LBChartData->item(k + 1));
+        EXPECT_EQ(w.Messenger().Log.size(), said + 2) << cases[k].what;
+    }
+    w.ShowChartAlone(0);
+    EXPECT_TRUE(w.ChartDrawn());
+
+    // Mended in the entry form, the chart comes back as a new line and draws.
+    TBirthChartItem mended = w.OpenCollection().GetBirthChartItem(1);
+    mended.SetLatitude("48N51 24");
+    const int row = w.AddOpenChart(mended);
+    EXPECT_TRUE(w.ChartFault(row).isEmpty()) << w.ChartFault(row).toStdString();
+    w.ShowChartAlone(row);
+    EXPECT_TRUE(w.ChartDrawn());
+}
+
+// The retained charts and the old chart files get the same check.
+TEST(ChartWindow, RetainedAndImportedChartsGetTheSameCheck) {
+    test::ChartWindowRig rig;
+    auto retained = [](const std::string& name, const std::string& lat) {
+        return name + "\r\n1990\r\n4\r\n15\r\n2:20:00 PM\r\nParis\r\n" + lat +
+               "\r\n2E21 8\r\n-2\r\nCEST\r\nTrue\r\n1\r\n\r\n\r\n";
+    };
+    WriteText(QString::fromStdString(rig.folders.ChartsRet),
+              "2\r\n" + retained("Kept", "48N51 24") + retained("Bad", "91N0 0"));
+    auto next = rig.Build();
+    next->show();
+    ASSERT_EQ(next->OpenChartTexts(), (QStringList{"1 Kept", "2 Bad"}));
+    EXPECT_TRUE(next->ChartFault(0).isEmpty());
+    EXPECT_TRUE(next->ChartFault(1).startsWith(QString::fromStdString(rig.folders.ChartsRet) + QStringLiteral(", line 22:")))
+        << next->ChartFault(1).toStdString();
+    next->ShowChartAlone(1);
+    EXPECT_FALSE(next->ChartDrawn());
+    next->close();
+
+    // A .cht with a zone index the old table lacks is refused by its line;
+    // the next file is imported all the same.
+    const QString bad = rig.dir.filePath(QStringLiteral("bad.cht"));
+    const QString good = rig.dir.filePath(QStringLiteral("good.cht"));
+    const std::string tail = "\r\n44\r\nN\r\n3\r\n7\r\n123\r\nW\r\n5\r\n12\r\n";
+    WriteText(bad, "Bad Zone\r\n0\r\n7:30 PM\r\n4\r\n7\r\n1976\r\n29\r\n0" + tail);
+    WriteText(good, "Good Zone\r\n0\r\n7:30 PM\r\n4\r\n7\r\n1976\r\n22\r\n0" + tail);
+    rig.window->ImportCharts({bad, good});
+    EXPECT_EQ(rig.Lines(), (QStringList{"1 Good Zone"}));
+    ASSERT_FALSE(rig.window->Messenger().Log.empty());
+    EXPECT_TRUE(rig.window->Messenger().Log.back().text.startsWith(bad + QStringLiteral(", line 7:")))
+        << rig.window->Messenger().Log.back().text.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "chartfiles/CMBirthCharts.h"
@@ -20,6 +23,7 @@
 #include "time/DateText.h"
 #include "ui/database/DataBaseF.h"
 #include "ui/database/SaveChartF.h"
+#include "ui/common/UtilitiesF.h"
 #include "ui/monitor/UiTestSupport.h"
 
 namespace quorvel::test {
@@ -102,6 +106,7 @@ TEST(ChartFileManager, NewFileIsCreatedRegisteredAndNamesMustBeUnique) {
     EXPECT_TRUE(RegisteredChartFiles(*rig.store).contains(path));
     ASSERT_EQ(m->Messenger().Log.size(), 1u);
     EXPECT_EQ(m->Messenger().Log.back().text, path + QStringLiteral(" chart file has been created."));
+    EXPECT_EQ(m->Messenger().Log.back().kind, TMessenger::Kind::Note);  // a success is no box
 
     for (const QString& name : {QStringLiteral("Natal"), QString()}) {
         m->EditFileName->setText(name);
@@ -122,7 +127,8 @@ TEST(ChartFileManager, SavingTwoChartsOfWhichOneIsThereSavesOne) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].text, QStringLiteral("There is already a chart named Mars Return in ") + file +
                                QStringLiteral("!  Edit this chart name first to save it."));
-    EXPECT_EQ(log[1].text, QStringLiteral("1 Files were saved."));
+    EXPECT_EQ(log[1].text, QStringLiteral("1 chart was saved."));
+    EXPECT_EQ(log[1].kind, TMessenger::Kind::Note);
     TBirthChartCollection back;
     ASSERT_FALSE(ReadChartFile(file.toStdString(), kDateOrderAmerican, back));
     ASSERT_EQ(back.Count(), 2);
@@ -150,7 +156,7 @@ TEST(ChartFileManager, BackupThenRestoreLeavesEveryFileUnchanged) {
     const QByteArray beforeA = Bytes(a), beforeB = Bytes(b);
     auto m = rig.Manager();
     m->Backup();
-    EXPECT_TRUE(m->Messenger().Log.back().text.startsWith(QStringLiteral("Files have been written to backup as *.bak")));
+    EXPECT_TRUE(m->Messenger().Log.back().text.startsWith(QStringLiteral("The chart files were backed up as .bak files")));
     // A change after the backup is undone by the restore.
     ASSERT_FALSE(UpdateChartFile(a.toStdString(), kDateOrderAmerican, [](TBirthChartCollection& c, const auto&) {
         c.Clear();
@@ -232,20 +238,94 @@ TEST(ChartDatabase, SearchWithoutCaseFindsArInMarsReturnAndAriesIngress) {
     EXPECT_EQ(db->Found().Text(0, 0), QStringLiteral("Mars Return"));
 }
 
-TEST(ChartDatabase, SortingByDateOrdersTheTextNotTheCalendar) {
+TEST(ChartDatabase, SortingByDateOrTimeOrdersByTheMomentNotTheText) {
     Rig rig;
-    rig.MakeFile(QStringLiteral("A"), {Chart("Late", 1990, 12, 1), Chart("Early", 2001, 2, 1), Chart("Mid", 1995, 10, 5)});
+    TBirthChartItem morning = Chart("Morning", 1985, 7, 4);
+    morning.SetTime("9:05:00 AM");
+    rig.MakeFile(QStringLiteral("A"), {Chart("Late", 1990, 4, 15), morning, Chart("Early", 1985, 1, 15)});
     auto db = rig.Database();
     db->LoadEntry(0);
     db->WaitIdle();
+    auto column = [&](int c) {
+        QStringList texts;
+        for (int i = 0; i < db->Charts().rowCount(); ++i) texts << db->Charts().Text(i, c);
+        return texts;
+    };
     db->ListViewCharts->sortByColumn(1, Qt::AscendingOrder);
-    QStringList dates;
-    for (int i = 0; i < db->Charts().rowCount(); ++i) dates << db->Charts().Text(i, 1);
-    // "10/5/1995" < "12/1/1990" < "2/1/2001" as text.
-    EXPECT_EQ(dates, (QStringList{QStringLiteral("10/5/1995"), QStringLiteral("12/1/1990"), QStringLiteral("2/1/2001")}));
-    EXPECT_EQ(db->Charts().Row(0).chart.ChartIndex(), 0);
-    EXPECT_FALSE(db->Charts().Text(0, 3).isEmpty());
+    // As text "1/15/1985" < "4/15/1990" < "7/4/1985"; by the calendar otherwise.
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("1/15/1985"), QStringLiteral("7/4/1985"), QStringLiteral("4/15/1990")}));
+    db->ListViewCharts->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("Late"), QStringLiteral("Morning"), QStringLiteral("Early")}));
+    db->ListViewCharts->sortByColumn(3, Qt::AscendingOrder);
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("Early"), QStringLiteral("Morning"), QStringLiteral("Late")}));
+    // "9:05:00 AM" comes before "2:20:00 PM" although "9" > "2".
+    db->ListViewCharts->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(column(0).first(), QStringLiteral("Morning"));
     EXPECT_EQ(db->Charts().Text(0, 4), QStringLiteral("Natal"));
+}
+
+TEST(ChartDatabase, ARestoreInTheFileManagerRefreshesTheOpenDatabase) {
+    Rig rig;
+    const QString a = rig.MakeFile(QStringLiteral("A"), {Chart("One"), Chart("Two")});
+    auto m = rig.Manager();
+    auto db = rig.Database();
+    db->show();
+    db->WaitIdle();
+    ASSERT_EQ(db->Charts().rowCount(), 2);
+    m->Backup();
+    ASSERT_FALSE(UpdateChartFile(a.toStdString(), kDateOrderAmerican, [](TBirthChartCollection& c, const auto&) {
+        c.Add(Chart("Three"));
+        return true;
+    }));
+    QObject::connect(m.get(), &TFormSaveChart::ChartFilesChanged, db.get(), [&db] { db->Reload(); });
+    db->Reload();
+    db->WaitIdle();
+    ASSERT_EQ(db->Charts().rowCount(), 3);
+    m->Restore();
+    db->WaitIdle();
+    EXPECT_EQ(db->Charts().rowCount(), 2);
+}
+
+TEST(ChartDatabase, HelpButtonAndF1OpenTheGuidesPagesOfBothWindows) {
+    Rig rig;
+    std::vector<int> asked;
+    SaveChartServices ms;
+    ms.Store = rig.store.get();
+    ms.Help = [&asked](int c) { asked.push_back(c); };
+    ms.RecordMessages = true;
+    TFormSaveChart manager(ms);
+    DataBaseServices ds;
+    ds.Store = rig.store.get();
+    ds.Help = [&asked](int c) { asked.push_back(c); };
+    ds.RecordMessages = true;
+    TFormDataBase db(ds);
+    manager.show();
+    manager.btnHelp->click();
+    QApplication::setActiveWindow(&manager);
+    manager.LBFiles->setFocus();
+    QTest::keyClick(manager.LBFiles, Qt::Key_F1);
+    db.show();
+    db.btnHelp->click();
+    QApplication::setActiveWindow(&db);
+    db.EditSearch->setFocus();
+    QTest::keyClick(db.EditSearch, Qt::Key_F1);
+    EXPECT_EQ(asked, (std::vector<int>{TFormSaveChart::kHelpContext, TFormSaveChart::kHelpContext,
+                                       TFormDataBase::kHelpContext, TFormDataBase::kHelpContext}));
+    EXPECT_EQ(THelpViewer::PageOfContext(TFormSaveChart::kHelpContext), QStringLiteral("savechart.html"));
+    EXPECT_EQ(THelpViewer::PageOfContext(TFormDataBase::kHelpContext), QStringLiteral("database.html"));
+}
+
+TEST(ChartFileManager, TheFloatingWindowComesBackAtItsSizeAsWellAsItsPlace) {
+    Rig rig;
+    {
+        auto m = rig.Manager();
+        m->show();
+        m->resize(610, 430);
+        m->close();
+    }
+    auto m = rig.Manager();
+    m->show();
+    EXPECT_EQ(m->size(), QSize(610, 430));
 }
 
 TEST(ChartDatabase, DeletingFromOneFileOfSeveralLeavesTheOthersAlone) {

@@ -1,18 +1,31 @@
 // The chart designer on a temporary settings file: stored design, default
 // visibility, themes and their files.
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "drawing/WheelDesign.h"
 #include "settings/SettingsStore.h"
 #include "ui/designer/ChartDesignF.h"
 #include "ui/designer/WheelProperties.h"
+#include "ui/common/HumanNames.h"
+#include "ui/common/ShownTexts.h"
 #include "ui/inspector/PropertyInspector.h"
 #include "ui/monitor/UiTestSupport.h"
 
@@ -88,7 +101,8 @@ TEST(ChartDesigner, ApplyStoresAndANewDesignerRestores) {
     r.form->SetCategorize(true);
     r.form->ApplyClick();
     ASSERT_EQ(r.form->Messenger().Log.size(), 1u);
-    EXPECT_EQ(r.form->Messenger().Log[0].text, QStringLiteral("Your settings are being updated"));
+    EXPECT_EQ(r.form->Messenger().Log[0].text, QStringLiteral("Your settings have been updated."));
+    EXPECT_EQ(r.form->Messenger().Log[0].kind, TMessenger::Kind::Note);  // no box to dismiss
     EXPECT_EQ(r.store->ReadString("ChartDesignF", "DrawWheel4", "PlanetWheel32ORR", ""), "0.55");
     EXPECT_EQ(r.store->ReadString("ChartDesignF", "DefaultColors", "clAries", ""), "clNavy");
     EXPECT_EQ(r.store->ReadString("ChartDesignF", "DefaultColors", "clTaurus", ""), "$00030201");
@@ -254,7 +268,7 @@ TEST(ChartDesigner, VisibilityThemeRoundTripsAll168Flags) {
     EXPECT_EQ(r.form->SelectedRing(), 4);
     // The stored lists of all four rings were rewritten; no visibility message.
     ASSERT_EQ(r.form->Messenger().Log.size(), 1u);
-    EXPECT_EQ(r.form->Messenger().Log[0].text, QStringLiteral("Your settings are being updated"));
+    EXPECT_EQ(r.form->Messenger().Log[0].text, QStringLiteral("Your settings have been updated."));
     // Applied to the renderers: the Descendant (list index 11) of each ring as the theme says.
     for (int ring = 1; ring <= 4; ++ring)
         EXPECT_EQ(r.form->QuadWheel().GlyphSeparation(ring).Visible(WheelPoint::Desc), expected[ring - 1][11]) << ring;
@@ -280,7 +294,7 @@ TEST(ChartDesigner, WheelThemeCarriesNoBoundTypeAndNoHouseNumberStyle) {
     const double quadBefore = r.form->QuadWheel().PlanetWheel(3).OuterRingRadius;
     r.Highlight(r.form->ThemeList(Kind::Wheels), QStringLiteral("Wide"));
     r.form->ApplyTheme(Kind::Wheels);
-    EXPECT_EQ(r.form->Messenger().Log.back().text, QStringLiteral("Your wheel settings are being updated"));
+    EXPECT_EQ(r.form->Messenger().Log.back().text, QStringLiteral("Your wheel settings have been updated."));
     EXPECT_DOUBLE_EQ(r.form->TriWheel().PlanetWheel(3).OuterRingRadius, 0.6);
     EXPECT_EQ(r.form->TriWheel().BoundType(), TBoundType::btPtolemy);
     EXPECT_EQ(r.form->TriWheel().HouseNumberStyle, THouseNumberStyle::hnFortune);
@@ -367,6 +381,110 @@ TEST(ChartDesigner, ThemeFilesExportAndImport) {
     // Of another kind, or twice: refused.
     EXPECT_FALSE(other.form->ImportTheme(Kind::Colors, file));
     EXPECT_FALSE(other.form->ImportTheme(Kind::Glyphs, file));
+}
+
+TEST(ChartDesigner, ShowsHumanNamesNotStoredIdentifiers) {
+    Rig r;
+    r.form->show();
+    r.form->SetColorChoice(1, MakeColor(30, 80, 160));  // a colour without a name
+    r.form->Inspector()->expandAll();
+    // Stored identifiers, and the inspector's CamelCase property names.
+    static const QRegularExpression camel(QStringLiteral("^[A-Z][a-z]+[A-Z][a-z]+"));
+    QStringList offenders;
+    for (const QString& t : test::ShownTexts(*r.form))
+        if (LooksLikeIdentifier(t) || camel.match(t).hasMatch()) offenders << t;
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QStringLiteral(" | ")).toStdString();
+    // The glyph picker shows glyphs, not their code numbers.
+    auto* picker = r.form->findChild<QComboBox*>(QStringLiteral("SunGlyph"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->itemText(65), QStringLiteral("A"));
+    EXPECT_FALSE(picker->currentText().contains(QRegularExpression(QStringLiteral("\\d"))));
+}
+
+TEST(ChartDesigner, PreviewOnEveryDesignPageAndPagesScrollInANarrowDock) {
+    Rig r;
+    r.form->resize(900, 600);
+    r.form->show();
+    auto* preview = r.form->findChild<QLabel*>(QStringLiteral("ImgPreview"));
+    ASSERT_NE(preview, nullptr);
+    for (int page : {TFormChartDesign::PageWheels, TFormChartDesign::PageVisibility, TFormChartDesign::PageColors,
+                     TFormChartDesign::PageGlyphs}) {
+        r.form->Pages()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(preview->isVisible()) << page;
+    }
+    // A colour chosen on the colours page shows in the preview at once.
+    r.form->Pages()->setCurrentIndex(TFormChartDesign::PageColors);
+    QCoreApplication::processEvents();
+    const qint64 before = preview->pixmap().cacheKey();
+    ASSERT_FALSE(preview->pixmap().isNull());
+    r.form->SetColorChoice(0, MakeColor(200, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_NE(preview->pixmap().cacheKey(), before);
+    // Narrow enough for a dock beside the wheel: the pages scroll.
+    EXPECT_LE(r.form->minimumSizeHint().width(), 480);
+    for (int i = 0; i < r.form->Pages()->count(); ++i)
+        EXPECT_NE(qobject_cast<QScrollArea*>(r.form->Pages()->widget(i)), nullptr) << i;
+}
+
+TEST(ChartDesigner, ThemeFilesThatCannotBeWrittenSayWhy) {
+    Rig r;
+    r.Add(Kind::Glyphs, QStringLiteral("Shared"));
+    r.form->ThemeList(Kind::Glyphs)->setCurrentRow(0);
+    auto lastError = [&] { return r.form->Messenger().Log.back().text.toStdString(); };
+    // A read-only folder, as a user without root's rights sees it (this thread only).
+    const QString ro = r.dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkdir(ro));
+    ASSERT_EQ(::chmod(QFile::encodeName(r.dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ro).constData(), 0555), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    const bool written = r.form->ExportTheme(Kind::Glyphs, ro + QStringLiteral("/t.ini"));
+    if (root) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(lastError().find("read-only"), std::string::npos) << lastError();
+    EXPECT_EQ(lastError().find("another program"), std::string::npos) << lastError();
+    // A full disk (a file-size limit stands in): the system's reason.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool full = r.form->ExportTheme(Kind::Glyphs, r.dir.filePath(QStringLiteral("full.ini")));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(full);
+    EXPECT_NE(lastError().find("File too large"), std::string::npos) << lastError();
+    EXPECT_FALSE(QFileInfo::exists(r.dir.filePath(QStringLiteral("full.ini"))));
+}
+
+TEST(ChartDesigner, ImportedThemeNamesKeepTheirLetters) {
+    Rig r;
+    const QString file = r.dir.filePath(QStringLiteral("named.ini"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Theme]\r\nKind=Glyphs\r\nName=Z\xC3\xBCrich \xCE\xA9 2\r\n\r\n[Values]\r\nglAries=66\r\n");
+    f.close();
+    ASSERT_TRUE(r.form->ImportTheme(Kind::Glyphs, file));
+    const QString name = QString::fromUtf8("Z\xC3\xBCrich \xCE\xA9 2");
+    ASSERT_EQ(r.form->ThemeList(Kind::Glyphs)->count(), 1);
+    EXPECT_EQ(r.form->ThemeList(Kind::Glyphs)->item(0)->text(), name);
+    EXPECT_EQ(r.store->ReadString("ChartDesignF\\Themes\\Glyphs", name.toStdString(), "glAries", ""), "66");
+    EXPECT_TRUE(r.form->Notifications().isEmpty()) << r.form->Notifications().join(' ').toStdString();
+    // What a name cannot hold is left out, and said so.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Theme]\r\nKind=Glyphs\r\nName=a/b\r\n\r\n[Values]\r\nglAries=66\r\n");
+    f.close();
+    ASSERT_TRUE(r.form->ImportTheme(Kind::Glyphs, file));
+    EXPECT_EQ(r.form->ThemeList(Kind::Glyphs)->item(1)->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(r.form->Notifications().join(' ').contains(QStringLiteral("\"a/b\""))) << r.form->Notifications().join(' ').toStdString();
 }
 
 TEST(ChartDesigner, HelpContextsAndScreenshots) {

@@ -7,11 +7,13 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdlib>
 
 #include "../monitor/UiTestSupport.h"
 #include "graphic/GraphicEphPaint.h"
+#include "settings/MonitorSettingsValue.h"
 #include "ui/graphic/EphemerisF.h"
 
 using namespace quorvel;
@@ -77,7 +79,7 @@ struct Rig {
     bool Enabled(const char* action) { return form->Action(action)->isEnabled(); }
 };
 
-TEST(EphemerisWindow, DrawingIsOfferedOnlyWithoutAPlot) {
+TEST(EphemerisWindow, DrawingIsAlwaysOfferedAndReplacesThePlot) {
     Rig r;
     r.form->show();
     EXPECT_EQ(r.Get<QLineEdit>("EditDate")->text(), "2024/1/1");
@@ -90,17 +92,71 @@ TEST(EphemerisWindow, DrawingIsOfferedOnlyWithoutAPlot) {
     EXPECT_EQ(state(), (std::vector<bool>{true, true, false, false, false, false, true, true}));
     r.Settings("2024/1/1", 1, 0, 3, 2);  // a year, monthly
     r.form->actDrawCanvasExecute();
-    EXPECT_EQ(state(), (std::vector<bool>{false, false, true, true, true, true, true, true}));
+    EXPECT_EQ(state(), (std::vector<bool>{true, true, true, true, true, true, true, true}));
     ASSERT_TRUE(r.form->WaitForDrawing());
     EXPECT_EQ(r.form->Plot().StepDates().size(), 13u);
     EXPECT_TRUE(r.form->Plot().Complete());
     EXPECT_EQ(r.form->windowTitle(), "Graphic Ephemeris - Test Chart");
-    r.form->actDrawCanvasExecute();  // a second drawing needs "&Clear" first
-    EXPECT_EQ(r.form->Plot().StepsDone(), 13u);
+    // "&Draw" again draws the new settings in place of the old plot.
+    r.Get<QSpinBox>("SETimeSpan")->setValue(2);
+    r.form->actDrawCanvasExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    EXPECT_EQ(r.form->Plot().StepsDone(), 25u);
     r.form->actClearCanvasExecute();
     EXPECT_EQ(state(), (std::vector<bool>{true, true, false, false, false, false, true, true}));
     EXPECT_EQ(r.form->Plot().Heliacal(0).HeliacalPhaseSet().Count(), 0);
     EXPECT_EQ(r.form->Plot().CMHints().Count(), 0);
+}
+
+TEST(EphemerisWindow, ChangingTheDialRedrawsThePlotOnIt) {
+    Rig r;
+    r.form->show();
+    r.Settings("2024/1/1", 1, 0, 3, 0);
+    r.form->actDrawCanvasExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    ASSERT_EQ(r.form->Plot().Request().Dial, 360);
+    r.Get<QComboBox>("CBDial")->setCurrentIndex(2);
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    EXPECT_TRUE(r.form->GraphExists());
+    EXPECT_EQ(r.form->Plot().Request().Dial, 90);
+    EXPECT_TRUE(r.form->Plot().Complete());
+}
+
+TEST(EphemerisWindow, HoveringATransitLineNamesTheBodyDateAndLongitude) {
+    Rig r;
+    r.form->show();
+    r.Settings("2024/1/1", 1, 0, 1, 0);  // a year, daily, 360 dial
+    r.form->DrawEphemeris();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    const TGraphicEphPlot& plot = r.form->Plot();
+    // Mars on 2024/3/1 (step 60): on the line, then well away from every line.
+    const double jd = plot.StepDates()[60];
+    TCMSwephInt se;
+    se.SetEphemerisPath(Folder());
+    se.SetEphemerisPath();
+    se.SetJulianDateUT(jd);
+    const double mars = se.GetPlanetEcLong(4);
+    const QPoint on(plot.Graph1().GetXCoord(jd), plot.Graph1().GetYCoord(mars));
+    const QString hint = r.form->TransitLineHint(on);
+    ASSERT_FALSE(hint.isEmpty());
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("Mars\r2024/3/1\r"))) << hint.toStdString();
+    const int deg = static_cast<int>(mars) % 30;
+    EXPECT_TRUE(hint.contains(QStringLiteral("%1%2").arg(deg).arg(QChar(0x00B0)))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("Aquarius")) || hint.contains(QStringLiteral("Pisces")));
+    r.form->GraphImgMouseMove(on);
+    EXPECT_TRUE(r.form->StatusText(2).contains(QStringLiteral("Mars")));
+    EXPECT_FALSE(r.form->findChild<QWidget*>("GraphImg")->toolTip().isEmpty());
+}
+
+TEST(EphemerisWindow, TheHeliacalPresetSaysWhatItChanged) {
+    Rig r;
+    r.form->show();
+    r.form->actDrawHeliacalExecute();
+    const QString said = r.form->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Heliacal Phenomena: from 1990/3/16"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("2 months")));
+    EXPECT_TRUE(said.contains(QStringLiteral("1/4 day")));
+    ASSERT_TRUE(r.form->WaitForDrawing());
 }
 
 TEST(EphemerisWindow, QuarterDaysAskFirstAndDrawOnlyOnYes) {
@@ -137,12 +193,63 @@ TEST(EphemerisWindow, HeliacalPresetStartsThirtyDaysBeforeTheChartWith241Steps) 
     EXPECT_EQ(r.Get<QSpinBox>("SETimeSpan")->value(), 2);
     EXPECT_EQ(r.Get<QComboBox>("CBTimeSpan")->currentText(), "Months");
     EXPECT_EQ(r.Get<QComboBox>("CBInterval")->currentText(), "1/4 Day");
-    EXPECT_TRUE(r.options.ShowHeliacal);
-    for (int i = 0; i < 11; ++i) EXPECT_FALSE(r.options.NatalVisible[static_cast<std::size_t>(i)]);
-    EXPECT_TRUE(r.options.NatalVisible[11] && r.options.NatalVisible[12]);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(r.options.TransitVisible[static_cast<std::size_t>(i)], i <= 6) << i;
+    const TGraphicEphRequest& req = r.form->Plot().Request();
+    EXPECT_TRUE(req.ShowHeliacal);
+    for (int i = 0; i < 11; ++i) EXPECT_FALSE(req.NatalVisible[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(req.NatalVisible[11] && req.NatalVisible[12]);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(req.TransitVisible[static_cast<std::size_t>(i)], i <= 6) << i;
     // One phase item per step in each of the six sets.
     for (int h = 0; h < 6; ++h) EXPECT_EQ(r.form->Plot().Heliacal(h).HeliacalPhaseSet().Count(), 241);
+}
+
+// The preset is for its own drawing: the options keep the natal lines, and
+// the next "Draw" shows them again.
+TEST(EphemerisWindow, NatalLinesReturnAfterTheHeliacalPreset) {
+    Rig r;
+    r.options.TransitVisible[1] = true;  // the transiting Moon, which the preset leaves out
+    const GraphicEphemerisOptions before = r.options;
+    r.form->show();
+    r.form->actDrawHeliacalExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    EXPECT_EQ(r.options, before);
+    r.form->actClearCanvasExecute();
+    r.Settings("1990/4/1", 1, 1, 1, 0);
+    r.form->actDrawCanvasExecute();
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    const TGraphicEphRequest& req = r.form->Plot().Request();
+    for (int i = 0; i < 13; ++i) EXPECT_TRUE(req.NatalVisible[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(req.TransitVisible[1]);
+}
+
+// Without options of its own the window follows the monitor's "&Ephemeris"
+// options, and a plot on screen is drawn again when they change.
+TEST(EphemerisWindow, FollowsTheMonitorsEphemerisOptions) {
+    Rig r;
+    TMonitorSettingsValue monitor;
+    MonitorSettings m;
+    m.Ephemeris.NatalVisible.fill(false);
+    monitor.Set(m);
+    TEphemerisServices s;
+    s.Hub = &r.hub;
+    s.Clock = [] { return 2460311.0; };
+    s.MonitorSettings = &monitor;
+    TFormEphemeris form(s);
+    form.resize(900, 600);
+    form.show();
+    form.findChild<QLineEdit*>(QStringLiteral("EditDate"))->setText(QStringLiteral("1990/4/1"));
+    form.findChild<QComboBox*>(QStringLiteral("CBTimeSpan"))->setCurrentIndex(1);
+    form.findChild<QComboBox*>(QStringLiteral("CBInterval"))->setCurrentIndex(1);
+    form.actDrawCanvasExecute();
+    ASSERT_TRUE(form.WaitForDrawing());
+    EXPECT_EQ(form.Plot().Request().NatalVisible, m.Ephemeris.NatalVisible);
+
+    m.Ephemeris.NatalVisible.fill(true);
+    m.Ephemeris.TransitVisible[1] = true;
+    monitor.Set(m);
+    ASSERT_TRUE(form.WaitForDrawing());
+    EXPECT_TRUE(form.Plot().Complete());
+    EXPECT_EQ(form.Plot().Request().NatalVisible, m.Ephemeris.NatalVisible);
+    EXPECT_TRUE(form.Plot().Request().TransitVisible[1]);
 }
 
 TEST(EphemerisWindow, PointerReadOutHoverAndClickForTheTransitBar) {

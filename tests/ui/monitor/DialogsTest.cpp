@@ -1,7 +1,10 @@
 // The time-zone chooser, decimal coordinates, the export editor, the icons,
 // the rising-sign texts, the autostart entry and the single-instance hand-over.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@ namespace {
 
 using test::App;
 using test::JD;
+using test::MonitorRig;
 
 TEST(TimeZoneChooser, ListsTheFiftySevenZones) {
     App();
@@ -142,6 +146,78 @@ TEST(ExportEditor, CancelKeepsItOpenWithUnsavedChanges) {
     EXPECT_EQ(e.CaretText(), "1/1");
     e.close();
     EXPECT_FALSE(e.isVisible());
+}
+
+TEST(ExportEditor, SavesRichTextFormatAndOpensForReadingOnly) {
+    App();
+    TFormExportEdit e;
+    e.show();
+    e.ListPlanetaryHours("Hours Since Sunrise: 6/21/2024", {"Venus hr begins: 5:33:10 AM", QString::fromUtf8("Mars {late} \\ M\xC3\xBCnchen")});
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath("hours.rtf");
+    e.ChooseFile = [&rtf](bool) { return rtf; };
+    ASSERT_TRUE(e.FileSave());
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(bytes.contains("\\b Hours Since Sunrise: 6/21/2024}"));
+    EXPECT_TRUE(bytes.contains("Venus hr begins: 5:33:10 AM}\\par"));
+    EXPECT_TRUE(bytes.contains("Mars \\{late\\} \\\\ M\\u252?nchen"));
+    EXPECT_EQ(bytes.count('{') - bytes.count("\\{"), bytes.count('}') - bytes.count("\\}"));
+    EXPECT_FALSE(e.Modified());
+    EXPECT_EQ(e.windowTitle(), "Export Editor - hours.rtf");
+    // A page opened for reading only takes no typing and says so.
+    const QString html = dir.filePath("hours.html");
+    ASSERT_TRUE(e.FileSaveAs(html));
+    ASSERT_TRUE(e.FileOpenReadOnly(html));
+    EXPECT_TRUE(e.ReadOnly());
+    EXPECT_EQ(e.windowTitle(), "Export Editor - hours.html [Read-Only]");
+    e.Editor()->setFocus();
+    QTest::keyClicks(e.Editor(), "typed");
+    EXPECT_FALSE(e.Modified());
+    EXPECT_FALSE(e.PlainText().contains("typed"));
+    EXPECT_TRUE(e.FileNew());
+    EXPECT_FALSE(e.ReadOnly());
+}
+
+TEST(ExportEditor, CapsLockPanelFollowsTheKey) {
+    App();
+    TFormExportEdit e;
+    bool on = true;
+    e.CapsLockState = [&on] { return on; };
+    e.show();
+    e.UpdateCapsLock();
+    EXPECT_EQ(e.CapsLockText(), "Caps Lock");
+    on = false;
+    QTest::qWait(500);  // looked at again while the editor is up
+    EXPECT_EQ(e.CapsLockText(), "");
+}
+
+TEST(ExportEditor, ComesBackWhereItWasClosedAndIsHostedByTheChartWindow) {
+    MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.form->ExportSchedule("Hours", {"Sun hr begins: 5:33:10 AM"});
+    QPointer<TFormExportEdit> first = rig.form->ExportEditor();
+    ASSERT_TRUE(first);
+    first->resize(700, 500);
+    first->move(130, 95);
+    first->Ask = [](const QString&) { return QMessageBox::No; };
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first);
+    QWidget* hosted = nullptr;
+    rig.hostEditor = [&hosted](QWidget* w) {
+        hosted = w;
+        w->show();
+    };
+    rig.form->ExportSchedule("Hours", {"Sun hr begins: 5:33:10 AM"});
+    TFormExportEdit* again = rig.form->ExportEditor();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(hosted, again);
+    EXPECT_EQ(again->size(), QSize(700, 500));
+    EXPECT_EQ(again->pos(), QPoint(130, 95));
+    again->Ask = [](const QString&) { return QMessageBox::No; };
+    again->close();
 }
 
 TEST(HourIcons, NamesOfTheTwentyEightIcons) {

@@ -251,7 +251,8 @@ TEST(MonitorWindow, SettingsRoundTripThroughTheWindow) {
     f.OptionsPage()->CBHouseSys->setCurrentIndex(0);
     f.OptionsPage()->CBStartAtLogin->setChecked(true);
     f.ApplyClicked();
-    EXPECT_EQ(f.Messenger().Log.back().text, "Settings have been applied");
+    EXPECT_EQ(f.Messenger().Log.back().text, "Settings have been applied.");
+    EXPECT_EQ(f.Messenger().Log.back().kind, TMessenger::Kind::Note);
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fUpdateFreq", ""), "0");
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fTheme", ""), "1");
     EXPECT_EQ(rig.store->ReadString("QuorvelF", "Settings", "fChimes", ""), "0");
@@ -565,6 +566,40 @@ TEST(MonitorWindow, WithNotificationAreaItHidesIntoTwoIcons) {
     f.TrayMenu()->actions().last()->trigger();
     EXPECT_FALSE(f.SiderealUpdate().isActive());
     EXPECT_FALSE(f.HourTray()->isVisible());
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MonitorWindow, DoubleClickChoiceOffersCurrentSkyItsDefault) {
+    test::MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    QComboBox* choice = f.OptionsPage()->CBDefaultTab;
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i) items << choice->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Current Sky"), QStringLiteral("Astro Info"), QStringLiteral("Hours")}));
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Current Sky"));
+    choice->setCurrentIndex(2);
+    f.ApplyClicked();
+    EXPECT_EQ(rig.store->ReadString("QuorvelF", "Options", "fDefaultTab", ""), "2");
+    choice->setCurrentIndex(0);
+    f.ApplyClicked();
+    EXPECT_EQ(rig.store->ReadString("QuorvelF", "Options", "fDefaultTab", ""), "0");
+}
+
+TEST(MonitorWindow, TheGraphicEphemerisOptionsOpenAtTheEphemerisPage) {
+    test::MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.ShowOptionsPage(1);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&Ephemeris"));
+    // The plain "&Options" command still opens the first page.
+    f.ShowPage(TFormQuorvel::PageOptions);
+    EXPECT_EQ(f.OptionsPage()->tabText(f.OptionsPage()->currentIndex()), QStringLiteral("&General"));
 }
 
 }  // namespace

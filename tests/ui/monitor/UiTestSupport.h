@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "calculation/SwEphF.h"
@@ -65,7 +66,11 @@ struct MonitorRig {
     std::unique_ptr<TFormSwissEph> hub;
     double now = 0.0;
     bool trayPresent = true;  // the notification area, while tray is asked for
+    // Where the export editor is shown (none: a window of its own).
+    std::function<void(QWidget*)> hostEditor;
     std::unique_ptr<TFormQuorvel> form;
+    // What the chart window answers before "Exit" ends the program (empty: nothing to ask).
+    std::function<bool()> confirmQuit;
 
     // zoneText/zoneHours: the monitor's stored zone (empty: the computer's).
     explicit MonitorRig(double jd, const std::string& zoneText = "PDT +7:00", double zoneHours = 7.0,
@@ -92,6 +97,13 @@ struct MonitorRig {
         if (tray) s.TrayAvailable = [this] { return trayPresent; };
         s.RecordMessages = true;
         s.SilentSounds = true;
+        s.HostExportEditor = [this](QWidget* editor) {
+            if (hostEditor)
+                hostEditor(editor);
+            else
+                editor->show();
+        };
+        s.ConfirmQuit = [this] { return !confirmQuit || confirmQuit(); };
         form = std::make_unique<TFormQuorvel>(s);
     }
     ~MonitorRig() {

@@ -1,4 +1,4 @@
-#include "drawing/WheelConfigurations.h"
+#include "calculation/AspectPerfection.h"
 
 #include <algorithm>
 #include <array>

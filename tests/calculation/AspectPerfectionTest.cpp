@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "drawing/WheelConfigurations.h"
+#include "calculation/AspectPerfection.h"
 #include "ephemeris/CMSwephInt.h"
 
 namespace quorvel {
