@@ -137,7 +137,10 @@ std::string PeriodJson(const TTimeLordPeriod& p, int dateOrder) {
     o.Str("lord", p.lord);
     if (p.technique == TTimeLordTechnique::Firdaria && p.level == 2) o.Str("period_lord", p.partner);
     if (p.technique == TTimeLordTechnique::Bounds) o.Str("participating", p.partner).Str("met_by", p.aspect);
-    if (p.age >= 0 && p.technique != TTimeLordTechnique::Bounds) o.Int("age", p.age);
+    // The year of life a profection belongs to, the age a great period of the firdaria begins at.
+    if (p.technique == TTimeLordTechnique::Profections ||
+        (p.technique == TTimeLordTechnique::Firdaria && p.level == 1))
+        o.Int("age", p.age);
     if (p.technique == TTimeLordTechnique::Releasing)
         o.Bool("loosing_of_the_bond", p.loosing).Int("from_fortune", p.fromFortune).Bool("peak", p.peak)
             .Bool("strongest_peak", p.fromFortune == 10);
