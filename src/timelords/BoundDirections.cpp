@@ -24,6 +24,12 @@ struct Meeting {
     int sign = 0;
 };
 
+int BoundStartCount(BoundSystem system, bool diurnal) {
+    int n = 0;
+    for (int sign = 1; sign <= 12; ++sign) n += static_cast<int>(BoundsOfSign(system, sign, diurnal).size());
+    return n;
+}
+
 }  // namespace
 
 TTimeLordPeriods BoundDirections(const TTimeLordChart& chart, const TTimeLordOptions& options) {
@@ -56,6 +62,13 @@ TTimeLordPeriods BoundDirections(const TTimeLordChart& chart, const TTimeLordOpt
             }
         }
         std::stable_sort(bounds.begin(), bounds.end(), [](const Meeting& a, const Meeting& b) { return a.arc < b.arc; });
+        // The start of the bound holding the point comes last, a full circle
+        // on: there the list ends rather than repeating its first bound.
+        double circle = 360.0;
+        if (bounds.size() == static_cast<std::size_t>(BoundStartCount(system, chart.diurnal))) {
+            circle = bounds.back().arc;
+            bounds.pop_back();
+        }
         bounds.insert(bounds.begin(),
                       Meeting{0.0, BoundLordAt(system, longitude, chart.diurnal), {}, SignOfLongitude(longitude)});
 
@@ -72,7 +85,7 @@ TTimeLordPeriods BoundDirections(const TTimeLordChart& chart, const TTimeLordOpt
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             const double start = chart.jdUT + bounds[i].arc * daysPerDegree;
             if (start > options.toJD) break;
-            const double endArc = i + 1 < bounds.size() ? bounds[i + 1].arc : 360.0;
+            const double endArc = i + 1 < bounds.size() ? bounds[i + 1].arc : circle;
             const double end = chart.jdUT + endArc * daysPerDegree;
             if (end <= options.fromJD) {
                 while (nextRay < rays.size() && rays[nextRay].arc < endArc) partner = rays[nextRay++];

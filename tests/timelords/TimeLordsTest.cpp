@@ -3,9 +3,11 @@
 // sums of the tables' years), never by the code under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "doctrine/CMAscensions.h"
 #include "timelords/TimeLords.h"
 
 namespace quorvel {
@@ -353,6 +355,48 @@ TEST(BoundDirections, TheAscendantThroughTheBoundsOfAries) {
         EXPECT_EQ(p->sign, 1);
         EXPECT_NEAR(p->startJD, k.start, 0.5) << k.lord;  // half a day: the obliquity to 4 decimals
         EXPECT_NEAR(p->endJD, k.end, 0.5) << k.lord;
+    }
+}
+
+
+// The bounds and rays met are the ones the sign ascensions of the chart list.
+TEST(BoundDirections, AgreeWithTheAscensionsOfTheChart) {
+    for (bool diurnal : {true, false}) {
+        TTimeLordChart c = Chart(JD(1975, 8, 20, 15), diurnal);
+        c.latitude = 48.85;
+        c.ascendant = 212.4;
+        c.boundSystem = 2;  // Valens': by sect
+        const double lon[7] = {147.2, 300.5, 160.9, 120.3, 95.0, 58.7, 131.1};
+        for (int i = 0; i < 7; ++i) c.planet[i] = lon[i];
+        TCMAscensions a;
+        a.SetGeoLatitude(c.latitude);
+        a.SetStartJD(c.jdUT);
+        a.SetIsDiurnal(diurnal);
+        a.SetBoundType(TBoundType::btValens);
+        a.SetPredominator(TPredominator::prAsc);
+        a.SetAscLong(c.ascendant);
+        a.SetSunLong(lon[0]);
+        a.SetMoonLong(lon[1]);
+        a.SetMercuryLong(lon[2]);
+        a.SetVenusLong(lon[3]);
+        a.SetMarsLong(lon[4]);
+        a.SetJupiterLong(lon[5]);
+        a.SetSaturnLong(lon[6]);
+        a.SetAllEntered(true);
+
+        TTimeLordOptions o = Range(c, 400, 2);
+        const TTimeLordPeriods list = BoundDirections(c, o);
+        std::vector<double> bounds, cuts;
+        for (const auto& p : list) (p.level == 1 ? bounds : cuts).push_back(p.startJD);
+        ASSERT_EQ(static_cast<int>(bounds.size()), a.BoundCount());
+        for (int i = 0; i < a.BoundCount(); ++i) EXPECT_NEAR(bounds[static_cast<std::size_t>(i)], a.GetBoundDate(i), 1e-6) << i;
+        // Every ray the list cuts at is one of the ascensions' rays.
+        for (std::size_t k = 1; k < cuts.size(); ++k) {
+            bool found = false;
+            for (int i = 0; i < TCMAscensions::kRayCount; ++i) found = found || std::fabs(a.GetRayDate(i) - cuts[k]) < 1e-6;
+            found = found || std::find(bounds.begin(), bounds.end(), cuts[k]) != bounds.end();
+            EXPECT_TRUE(found) << cuts[k];
+        }
     }
 }
 
