@@ -65,4 +65,15 @@ TTimeLordPeriods Profections(const TTimeLordChart& chart, const TTimeLordOptions
     return out;
 }
 
+std::string_view LordOfTheYear(const TTimeLordChart& chart, const TTimeLordOptions& options, double jd) {
+    if (!(jd >= chart.jdUT)) return {};
+    TTimeLordOptions one = options;
+    one.fromJD = one.toJD = jd;
+    one.levels = 1;
+    one.profectionPoints = {"Ascendant"};
+    for (const auto& p : Profections(chart, one))
+        if (p.startJD <= jd && jd < p.endJD) return p.lord;
+    return {};
+}
+
 }  // namespace quorvel

@@ -12,4 +12,9 @@ namespace quorvel {
 
 TTimeLordPeriods Profections(const TTimeLordChart& chart, const TTimeLordOptions& options);
 
+// The lord of the year running at `jd`: the domicile lord of the sign the
+// Ascendant is profected to (years as the options count them); empty before
+// the chart's moment.
+std::string_view LordOfTheYear(const TTimeLordChart& chart, const TTimeLordOptions& options, double jd);
+
 }  // namespace quorvel

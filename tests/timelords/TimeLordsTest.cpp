@@ -125,6 +125,15 @@ TEST(Profections, YearsTurnOnTheBirthday) {
     EXPECT_NEAR(m->startJD, y0 + 2 * (y1 - y0) / 12, kSecond);
 }
 
+TEST(Profections, LordOfTheYear) {
+    const TTimeLordChart c = Chart(JD(1990, 3, 15, 12), true);  // Ascendant in Leo
+    const TTimeLordOptions o;
+    EXPECT_EQ(LordOfTheYear(c, o, JD(1990, 3, 16, 0)), "Sun");
+    EXPECT_EQ(LordOfTheYear(c, o, JD(2001, 3, 15, 11.9)), "Mercury");  // Gemini, year 10
+    EXPECT_EQ(LordOfTheYear(c, o, JD(2001, 3, 15, 12.1)), "Moon");     // Cancer, year 11
+    EXPECT_EQ(LordOfTheYear(c, o, JD(1989, 1, 1, 0)), "");
+}
+
 TEST(Profections, OtherPointsDailyLevelAndALeapDayBirth) {
     TTimeLordChart c = Chart(JD(2000, 2, 29, 6), false);
     TTimeLordOptions o = Range(c, 5, 3);
