@@ -345,6 +345,9 @@ int RunTimeLordsCommand(const std::vector<std::string>& argv) {
         }
         tl.fromJD = tl.toJD = atJD;
     }
+    // The solar returns need the Sun up to a year past the last date asked.
+    if (tl.yearStart == TYearStart::SolarReturn && !MomentInEphemeris(tl.toJD + 366.0, "the solar return after it"))
+        return 2;
     TCMSwephInt sky = hub.SEIChart1();
     sky.SetForceCalculation(true);
     if (tl.yearStart == TYearStart::SolarReturn)
