@@ -190,7 +190,7 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
     {  // the chart designer's pages, on the stored design
         ChartDesignServices s;
         s.Store = &program.Store();
-        s.Hub = &program.Hub();
+        s.Hub = &program.WorkbenchHub();
         s.RecordMessages = true;
         TFormChartDesign designer(s);
         written << WriteChartDesignerScreenshots(designer, folder);

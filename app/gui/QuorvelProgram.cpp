@@ -15,6 +15,7 @@
 #include "ui/chartwindow/ChartDrawing.h"
 #include "ui/chartwindow/ChartImageView.h"
 #include "ui/chartwindow/MainF.h"
+#include "ui/common/HubOptions.h"
 #include "ui/common/SingleInstance.h"
 #include "ui/designer/ChartDesignF.h"
 #include "ui/graphic/EphemerisF.h"
@@ -29,6 +30,7 @@ TQuorvelProgram::TQuorvelProgram(ProgramOptions options) : fOptions(std::move(op
     fStore = fOptions.SettingsFile.empty() ? std::make_unique<SettingsStore>()
                                            : std::make_unique<SettingsStore>(fOptions.SettingsFile);
     fHub = std::make_unique<TFormSwissEph>();
+    fWorkbenchHub = std::make_unique<TFormSwissEph>();
     fMonitorSettings = std::make_unique<TMonitorSettingsValue>();
     fFolders = fOptions.Folders ? *fOptions.Folders : GetDefaultPaths(GetUserDir());
 
@@ -79,7 +81,7 @@ TFormChartDesign& TQuorvelProgram::Designer() {
     // The chart designer owns the wheel renderers and their stored design.
     ChartDesignServices s;
     s.Store = fStore.get();
-    s.Hub = fHub.get();
+    s.Hub = fWorkbenchHub.get();
     s.HelpFolder = QString::fromStdString(ProgramDataFolder(fOptions.ProgramFolder)) + QStringLiteral("/help");
     s.RecordMessages = fOptions.RecordMessages;
     s.StopMonitorTimers = [this] { fMonitor->EnableUpdateTimers(false); };
@@ -96,9 +98,17 @@ TFormMain& TQuorvelProgram::Workbench() {
     fRenderers = std::make_unique<TChartRenderers>(std::array<TCMDrawWheel*, 4>{
         &designer.UniWheel(), &designer.BiWheel(), &designer.TriWheel(), &designer.QuadWheel()});
 
+    // The workbench casts with the monitor's options as applied, and again
+    // whenever they change: this runs before the chart window recasts.
+    auto follow = [this](const MonitorSettings& m) {
+        ApplyMonitorOptions(*fWorkbenchHub, m, fMonitor->UpdateCount() > 0 ? fMonitor->ZoneHours() : m.TimeZone);
+    };
+    follow(fMonitor->Settings());
+    QObject::connect(fMonitorSettings.get(), &TMonitorSettingsValue::changed, fMonitor.get(), follow);
+
     ChartWindowServices s;
     s.Store = fStore.get();
-    s.Hub = fHub.get();
+    s.Hub = fWorkbenchHub.get();
     s.Renderers = fRenderers.get();
     s.Clock = fOptions.Clock;
     s.Folders = fFolders;
@@ -155,7 +165,7 @@ TFormMain& TQuorvelProgram::Workbench() {
 
 QWidget* TQuorvelProgram::MakeGraphicEphemeris() {
     TEphemerisServices s;
-    s.Hub = fHub.get();
+    s.Hub = fWorkbenchHub.get();
     s.Store = fStore.get();
     s.Clock = fOptions.Clock;
     s.DateOrder = [this] { return DateOrderOfStyle(fMonitor->Settings().DateStyle); };

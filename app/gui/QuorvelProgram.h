@@ -52,7 +52,9 @@ public:
 
     TFormQuorvel& Monitor() { return *fMonitor; }
     SettingsStore& Store() { return *fStore; }
+    // The monitor's present sky; the workbench casts with a hub of its own.
     TFormSwissEph& Hub() { return *fHub; }
+    TFormSwissEph& WorkbenchHub() { return *fWorkbenchHub; }
     TMonitorSettingsValue& MonitorSettingsValue() { return *fMonitorSettings; }
 
     // The chart window, built with the designer and renderers the first time it is asked for.
@@ -74,6 +76,7 @@ private:
     ProgramOptions fOptions;
     std::unique_ptr<SettingsStore> fStore;
     std::unique_ptr<TFormSwissEph> fHub;
+    std::unique_ptr<TFormSwissEph> fWorkbenchHub;
     std::unique_ptr<TMonitorSettingsValue> fMonitorSettings;
     std::unique_ptr<TAtlas> fAtlas;
     UserFolderPaths fFolders;

@@ -8,6 +8,7 @@
 
 #include "ProgramScreenshots.h"
 #include "QuorvelProgram.h"
+#include "calculation/SwEphF.h"
 #include "settings/MonitorSettingsValue.h"
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
@@ -67,6 +68,26 @@ TEST(Program, DesignAndOptionsReachEveryWindowDrawnWithThem) {
     s.Ephemeris.ShowHeliacal = !s.Ephemeris.ShowHeliacal;
     rig.program->MonitorSettingsValue().Set(s);
     EXPECT_EQ(graph->Options().ShowHeliacal, s.Ephemeris.ShowHeliacal);
+    window.close();
+}
+
+TEST(Program, TheMonitorAndTheWorkbenchEachCastWithAHubOfTheirOwn) {
+    ProgramRig rig;
+    ASSERT_NE(&rig.program->Hub(), &rig.program->WorkbenchHub());
+    TFormMain& window = rig.program->Workbench();
+    window.ShowCurrentChart();
+    ASSERT_TRUE(window.ChartDrawn());
+    const double drawn = rig.program->WorkbenchHub().DateTime1().JulianDate();
+    // The monitor's updates of the present sky leave the chart on screen alone.
+    rig.program->Monitor().FindCurrentPlanetPositions();
+    rig.program->Monitor().UpdateSiderealIconTrayStats();
+    EXPECT_EQ(rig.program->WorkbenchHub().DateTime1().JulianDate(), drawn);
+    // The monitor's options as applied reach the workbench's caster.
+    MonitorSettings s = rig.program->Monitor().Settings();
+    s.HouseSys = s.HouseSys == 0 ? 3 : 0;
+    rig.program->MonitorSettingsValue().Set(s);
+    EXPECT_EQ(static_cast<int>(rig.program->WorkbenchHub().Options().HouseSystem), s.HouseSys);
+    EXPECT_NE(static_cast<int>(rig.program->Hub().Options().HouseSystem), s.HouseSys);
     window.close();
 }
 
