@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +104,8 @@ QStringList MonitorScreenshots(TFormQuorvel& monitor, const QString& folder) {
         written << Save(*ed, folder, QStringLiteral("export-editor"));
         ed->Editor()->document()->setModified(false);
         ed->close();
+        // Docked in the chart window: its dock goes too.
+        if (auto* dock = qobject_cast<QDockWidget*>(ed->parentWidget())) dock->close();
     }
     return written;
 }
@@ -198,6 +201,15 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
     TFormMain& window = program.Workbench();
     written << WriteChartWindowScreenshots(window, folder);
     written << ChartFileScreenshots(window, folder);
+    // The time lords of the chart on screen, docked beside the wheel and alone.
+    window.DrawWheel(1, {window.OpenCollection().Count() - 4, 0, 0, 0}, 0, 0);
+    if (window.ShowToolWindow(QStringLiteral("Time Lords"))) {
+        written << Save(window, folder, QStringLiteral("Chart Window - time lords"));
+        if (QWidget* lords = window.ToolWindow(QStringLiteral("Time Lords"))) {
+            lords->resize(760, 620);
+            written << Save(*lords, folder, QStringLiteral("Time Lords"));
+        }
+    }
     written.removeAll(QString());
     return written;
 }

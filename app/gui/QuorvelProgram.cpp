@@ -22,6 +22,7 @@
 #include "ui/monitor/MonitorHoursPage.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
+#include "ui/timelords/TimeLordsF.h"
 
 namespace quorvel {
 
@@ -160,6 +161,7 @@ TFormMain& TQuorvelProgram::Workbench() {
     fChartWindow = std::make_unique<TFormMain>(s);
     fChartWindow->RegisterToolWindow(QStringLiteral("Chart Designer"), [this]() -> QWidget* { return &Designer(); });
     fChartWindow->RegisterToolWindow(QStringLiteral("Graphic Ephemeris"), [this] { return MakeGraphicEphemeris(); });
+    fChartWindow->RegisterToolWindow(QStringLiteral("Time Lords"), [this] { return MakeTimeLords(); });
     return *fChartWindow;
 }
 
@@ -182,6 +184,29 @@ QWidget* TQuorvelProgram::MakeGraphicEphemeris() {
     fEphemeris = new TFormEphemeris(s);
     return fEphemeris;
 }
+
+QWidget* TQuorvelProgram::MakeTimeLords() {
+    TimeLordsServices s;
+    s.Clock = fOptions.Clock;
+    s.DateOrder = [this] { return DateOrderOfStyle(fMonitor->Settings().DateStyle); };
+    s.RecordMessages = fOptions.RecordMessages;
+    // The chart on screen is the workbench's chart 1, as last cast.
+    s.Chart = [this]() -> std::optional<TimeLordSubject> {
+        if (!fChartWindow || !fChartWindow->ChartDrawn()) return std::nullopt;
+        TFormSwissEph& hub = *fWorkbenchHub;
+        const bool sidereal = hub.Options().Zodiac != TZodiacMode::zmTropical;
+        return TimeLordSubject{TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
+                                               hub.DateTime1().DecimalLatitude(),
+                                               sidereal ? hub.SEIChart1().GetAyanamsa() : 0.0),
+                               QString::fromStdString(hub.BirthChart1().ChartName())};
+    };
+    auto* w = new TFormTimeLords(s);
+    QObject::connect(fChartWindow.get(), &TFormMain::ChartShown, w, &TFormTimeLords::Refresh);
+    fTimeLords = w;
+    return w;
+}
+
+TFormTimeLords* TQuorvelProgram::TimeLords() const { return fTimeLords.data(); }
 
 TFormEphemeris* TQuorvelProgram::GraphicEphemeris() const { return fEphemeris.data(); }
 

@@ -28,6 +28,7 @@ class TFormEphemeris;
 class TFormMain;
 class TFormQuorvel;
 class TFormSwissEph;
+class TFormTimeLords;
 class TMonitorSettingsValue;
 class TSingleInstance;
 
@@ -63,6 +64,8 @@ public:
     TFormChartDesign& Designer();
     // The graphic ephemeris once the chart window has opened it.
     TFormEphemeris* GraphicEphemeris() const;
+    // The time-lords window once the chart window has opened it.
+    TFormTimeLords* TimeLords() const;
 
     // The chart window comes to the front with these chart files open.
     void OpenChartFiles(const QStringList& files);
@@ -71,6 +74,7 @@ public:
 
 private:
     QWidget* MakeGraphicEphemeris();
+    QWidget* MakeTimeLords();
     void DesignApplied();
 
     ProgramOptions fOptions;
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<TChartRenderers> fRenderers;
     std::unique_ptr<TFormMain> fChartWindow;
     QPointer<TFormEphemeris> fEphemeris;
+    QPointer<TFormTimeLords> fTimeLords;
 };
 
 }  // namespace quorvel

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "time/ChaldeanOrder.h"
+
 namespace quorvel {
 
 // ---- Signs -----------------------------------------------------------------
@@ -61,11 +63,9 @@ inline constexpr std::array<std::string_view, kPlanetCount> kPlanetNames = {
 // Index 0..6 into kPlanetNames, or -1 when the name is not one of the seven.
 int PlanetIndex(std::string_view name);
 
-// The descending order of the planetary spheres, Saturn to the Moon. The
-// decans run through it starting from Mars; the moira lords from the
-// domicile lord of the sign.
-inline constexpr std::array<std::string_view, kPlanetCount> kChaldeanOrder = {
-    "Saturn", "Jupiter", "Mars", "Sun", "Venus", "Mercury", "Moon"};
+// kChaldeanOrder (time/ChaldeanOrder.h): the decans run through it starting
+// from Mars; the moira lords from the domicile lord of the sign.
+static_assert(kChaldeanOrder.size() == kPlanetCount);
 
 // ---- Sign rulers -----------------------------------------------------------
 

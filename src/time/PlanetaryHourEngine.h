@@ -10,11 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel {
+#include "time/ChaldeanOrder.h"
 
-// The seven planets in the Chaldean order, from Saturn down to the Moon.
-inline constexpr std::array<std::string_view, 7> kChaldeanOrder = {
-    "Saturn", "Jupiter", "Mars", "Sun", "Venus", "Mercury", "Moon"};
+namespace quorvel {
 
 inline constexpr std::array<std::string_view, 7> kWeekdayNames = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};

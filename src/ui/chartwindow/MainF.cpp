@@ -1,6 +1,7 @@
 #include "ui/chartwindow/MainF.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 
 #include "calculation/SwEphF.h"
 #include "drawing/GlyphFont.h"
+#include "settings/MonitorLists.h"
 #include "settings/MonitorSettingsValue.h"
 #include "settings/SettingsStore.h"
 #include "ui/chartentry/NewChartF.h"
@@ -62,7 +64,7 @@ const std::vector<GroupSpec>& Groups() {
           "actPrint"}},
         {"Edit", {"actChartDesign", "actOptions", "actLocations", "actDignities", "actAlerts", "actGenerated"}},
         {"View", {"actPlanetaryHours", "actSunriseSunset"}},
-        {"Utilities", {"actGraphicEph", "actRectify", "actTransit"}},
+        {"Utilities", {"actGraphicEph", "actRectify", "actTransit", "actTimeLords"}},
     };
     return groups;
 }
@@ -151,6 +153,8 @@ void TFormMain::BuildActions() {
         {"actGraphicEph", "&Graphic Ephemeris...", "Longitudes against time", QStyle::SP_ComputerIcon},
         {"actRectify", "&Rectify...", "Move the chart's moment step by step", QStyle::SP_MediaSeekForward},
         {"actTransit", "Transit Toolbar...", "Step the transits", QStyle::SP_MediaPlay},
+        {"actTimeLords", "&Time Lords...", "Profections, firdaria, releasing and the bounds of the chart shown",
+         QStyle::SP_FileDialogDetailedView},
         {"actCategory", "Category", "Group bar: categories", QStyle::SP_CustomBase},
         {"actTaskList", "Task List", "Group bar: task list", QStyle::SP_CustomBase},
         {"actOutlook", "Outlook", "Group bar: large buttons", QStyle::SP_CustomBase},
@@ -204,6 +208,7 @@ void TFormMain::BuildActions() {
     tool("actChartDesign", "Chart Designer");
     tool("actGraphicEph", "Graphic Ephemeris");
     tool("actRectify", "Rectify");
+    tool("actTimeLords", "Time Lords");
     on("actTransit", [this] {
         if (!ShowToolWindow(QStringLiteral("Transit Toolbar"))) return;
         // Each showing starts at the present moment.
@@ -279,7 +284,7 @@ void TFormMain::BuildMenus() {
     QMenu* groupBar = view->addMenu(QStringLiteral("&Group Bar Style"));
     for (const char* n : {"actCategory", "actTaskList", "actOutlook"}) groupBar->addAction(Action(n));
     QMenu* utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
-    for (const char* n : {"actGraphicEph", "actRectify", "actTransit"}) utilities->addAction(Action(n));
+    for (const char* n : {"actGraphicEph", "actRectify", "actTransit", "actTimeLords"}) utilities->addAction(Action(n));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(Action("actContents"));
     help->addAction(Action("actAbout"));
@@ -569,7 +574,10 @@ void TFormMain::UpdateSquareTab() {
 // ---- Tool windows ----------------------------------------------------------------
 
 bool TFormMain::IsDockWindow(const QString& name) const {
-    return Settings().Docking.IsDocked(name.toStdString());
+    // A tool window the docking options do not list ("Time Lords") docks.
+    const std::string n = name.toStdString();
+    if (std::find(kDockWindowNames.begin(), kDockWindowNames.end(), n) == kDockWindowNames.end()) return true;
+    return Settings().Docking.IsDocked(n);
 }
 
 void TFormMain::RegisterToolWindow(const QString& name, std::function<QWidget*()> factory) {
@@ -646,7 +654,7 @@ void TFormMain::CheckFormVisibility() {
     // Docked windows already up share the dock area as tabs.
     QDockWidget* first = nullptr;
     for (const char* n : {"Chart Designer", "Chart File Manager", "Chart Database", "New and Edit Chart",
-                          "Graphic Ephemeris", "Export Editor"}) {
+                          "Graphic Ephemeris", "Export Editor", "Time Lords"}) {
         QDockWidget* d = DockOf(QString::fromLatin1(n));
         if (!d || !d->isVisible() || d->isFloating() || !IsDockWindow(QString::fromLatin1(n))) continue;
         if (first && first != d) tabifyDockWidget(first, d);
@@ -680,7 +688,9 @@ void TFormMain::ShowWindow(const QString& name, QWidget* window, bool dock) {
         if (other) tabifyDockWidget(other, d);
         // A tool docked beside the wheel takes a part of the window, not its own
         // preferred width: the wheel keeps the larger share.
-        if (added && !other) resizeDocks({d}, {DefaultDockWidth()}, Qt::Horizontal);
+        // Tabbed with a dock squeezed to a strip, the pair is widened too.
+        if (added && (!other || other->width() < DefaultDockWidth() / 2))
+            resizeDocks({d}, {DefaultDockWidth()}, Qt::Horizontal);
         d->setFloating(false);
         d->show();
         window->show();

@@ -170,6 +170,8 @@ public:
 
 signals:
     void ChartsChanged();
+    // A chart was cast and drawn (a new chart, a step of a bar).
+    void ChartShown();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -133,7 +133,8 @@ void TFormMain::UpdateActions() {
     for (const char* n : {"actSaveAs", "actRemove", "actClearList", "actRetain"}) Action(n)->setEnabled(selected > 0);
     Action("actClearRetained")->setEnabled(FChartsRetained);
     Action("actExportCharts")->setEnabled(open);
-    for (const char* n : {"actWheelSetup", "actGraphicEph", "actRectify", "actTransit"}) Action(n)->setEnabled(open);
+    for (const char* n : {"actWheelSetup", "actGraphicEph", "actRectify", "actTransit", "actTimeLords"})
+        Action(n)->setEnabled(open);
     // Export and print need a picture to give.
     Action("actExportImage")->setEnabled(fChartDrawn);
     Action("actPrint")->setEnabled(fChartDrawn);
@@ -446,6 +447,7 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
     fWheelView->Refresh();
     if (settings.SquareView) fSquareView->Invalidate();
     UpdateActions();
+    emit ChartShown();
 }
 
 QImage TFormMain::RenderSquare(int side, qreal dpr, TCMHints& hints) {

@@ -111,6 +111,7 @@ void TFormMain::ShowCastWheel(int count) {
     fChartDrawn = true;
     fWheelView->Refresh();
     UpdateActions();
+    emit ChartShown();
 }
 
 }  // namespace quorvel

@@ -19,6 +19,9 @@
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/QuorvelF.h"
 #include "ui/monitor/UiTestSupport.h"
+#include "ui/timelords/TimeLordsF.h"
+#include "chartfiles/CMBirthCharts.h"
+#include <QLabel>
 
 namespace quorvel {
 namespace {
@@ -111,13 +114,41 @@ TEST(Program, TheAudioLibrariesWaitForTheFirstSound) {
     EXPECT_TRUE(AudioLibrariesMapped());
 }
 
+TEST(Program, TheTimeLordsFollowTheChartOnScreen) {
+    ProgramRig rig;
+    TFormMain& window = rig.program->Workbench();
+    window.ShowCurrentChart();
+    ASSERT_TRUE(window.ChartDrawn());
+    window.Action("actTimeLords")->trigger();
+    TFormTimeLords* lords = rig.program->TimeLords();
+    ASSERT_NE(lords, nullptr);
+    const double first = lords->Periods().front().startJD;
+    EXPECT_NEAR(first, rig.program->WorkbenchHub().DateTime1().JulianDate(), 1e-6);
+    // Another chart drawn: the periods start from its birth.
+    TBirthChartItem c;
+    c.SetChartName("Paris Sample");
+    c.SetChartType(kChartTypeNatal);
+    c.SetDate("4/15/1990");
+    c.SetDateStyle("American");
+    c.SetTime("2:20:00 PM");
+    c.SetLatitude("48N51 24");
+    c.SetLongitude("2E21 8");
+    c.SetTimeZone(-2.0);
+    c.SetZoneInfo("CEST -2");
+    const int row = window.AddOpenChart(c);
+    window.DrawWheel(1, {row, 0, 0, 0}, 0, 0);
+    EXPECT_NEAR(lords->Periods().front().startJD, CalendarToJD(1990, 4, 15.0 + 12.0 / 24 + 20.0 / 1440), 1e-6);
+    EXPECT_TRUE(lords->LblChart->text().contains("Paris Sample"));
+    window.close();
+}
+
 TEST(Program, TheScreenshotModeDrawsEveryWindowFamily) {
     ProgramRig rig;
     const QString folder = rig.dir.filePath(QStringLiteral("shots"));
     const QStringList files = WriteProgramScreenshots(*rig.program, folder);
     for (const char* name : {"0-monitor.png", "icons.png", "export-editor.png", "Chart Window - quad.png",
                              "Chart File Manager.png", "Chart Database.png", "Import Preview.png",
-                             "Chart Window - bars.png"}) {
+                             "Chart Window - bars.png", "Chart Window - time lords.png", "Time Lords.png"}) {
         SCOPED_TRACE(name);
         const QString file = QDir(folder).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(files.contains(file));
