@@ -261,6 +261,8 @@ std::string_view AfterBomAndSpace(std::string_view bytes) {
     return start == std::string_view::npos ? std::string_view{} : bytes.substr(start);
 }
 
+constexpr size_t kMaxFontNameBytes = 256;
+
 enum class Destination : std::uint8_t { Body, Skip, FontTable, ColorTable };
 
 // The state a group starts with and restores when it ends.
@@ -365,7 +367,9 @@ void Reader::PutChecked(char32_t cp) {
     // Control characters other than the tab and the line separator are no text.
     if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp < 0xA0)) return;
     if (fState.destination == Destination::FontTable) {
-        AppendUtf8(fFontName, cp);
+        // No family has a longer name; a longer one would be copied into
+        // every run of the font.
+        if (fFontName.size() < kMaxFontNameBytes) AppendUtf8(fFontName, cp);
         return;
     }
     if (fState.destination != Destination::Body || fState.hidden) return;

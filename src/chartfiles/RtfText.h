@@ -24,8 +24,8 @@ struct RtfRun {
     // UTF-8. A tab is '\t'; a line break inside the paragraph is U+2028 LINE
     // SEPARATOR; no other control characters.
     std::string text;
-    // The family named by the font table; empty when the run's font is not
-    // in the table.
+    // The family named by the font table (cut after 256 bytes); empty when
+    // the run's font is not in the table.
     std::string font;
     // Half-points as written (\fsN), 2..3276; 24 (12 pt) unless the file says.
     int halfPoints = 24;

@@ -147,6 +147,14 @@ TEST(RtfText, GroupsNestedTooDeepAreRefused) {
     EXPECT_EQ(RtfPlainText(d), "a\n");
 }
 
+TEST(RtfText, LongFontNamesAreCut) {
+    RtfDocument d;
+    const std::string name(100000, 'A');
+    ASSERT_EQ(ReadRtfText("{\\rtf1{\\fonttbl{\\f0 " + name + ";}}\\f0 x}", d), std::nullopt);
+    ASSERT_EQ(d.paragraphs.size(), 1u);
+    EXPECT_EQ(d.paragraphs[0].runs.at(0).font, name.substr(0, 256));
+}
+
 TEST(RtfText, BadInputEndsSoundly) {
     // Escapes and parameters cut off at the end, and parameters beyond any value.
     for (const char* text : {"{\\rtf1 a\\", "{\\rtf1 a\\'", "{\\rtf1 a\\'e", "{\\rtf1 a\\u", "{\\rtf1 a\\u-",

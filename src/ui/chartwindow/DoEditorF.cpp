@@ -362,6 +362,7 @@ bool TFormExportEdit::OpenFile(const QString& path, bool readOnly) {
             return false;
         }
         ShowRtfDocument(*fEditor->document(), rtf);
+        fEditor->moveCursor(QTextCursor::Start);
     } else if (Qt::mightBeRichText(text))
         fEditor->setHtml(text);
     else

@@ -234,6 +234,7 @@ TEST(ExportEditor, OpensItsRichTextFormatWithTheFormatsIntact) {
     ASSERT_TRUE(e.FileOpen(rtf));
     EXPECT_EQ(DescribeDocument(*e.Editor()->document()), shown);
     EXPECT_FALSE(e.Modified());
+    EXPECT_EQ(e.CaretText(), "1/1");
     EXPECT_FALSE(e.Editor()->document()->isUndoAvailable());
     EXPECT_EQ(e.windowTitle(), "Export Editor - hours.rtf");
     // Saved again, the file is the same to the byte.
