@@ -5,6 +5,7 @@
 
 #include "FuzzCoreEntries.h"
 #include "FuzzCorpus.h"
+#include "FuzzRtfEntries.h"
 
 namespace quorvel {
 namespace {
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(CoreReaders, FuzzRegression,
                                            FuzzTarget{"chart_file", fuzz::ChartFile},
                                            FuzzTarget{"cht_import", fuzz::ChtImport},
                                            FuzzTarget{"retained_charts", fuzz::RetainedCharts},
-                                           FuzzTarget{"alert_file", fuzz::AlertFile}),
+                                           FuzzTarget{"alert_file", fuzz::AlertFile},
+                                           FuzzTarget{"rtf_text", fuzz::RtfText}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The seeds are real files: each reads without a fault, so the fuzzer starts

@@ -26,13 +26,15 @@
 #include <map>
 
 #include "chartfiles/ChartText.h"
+#include "chartfiles/RtfText.h"
 
 namespace quorvel {
 
 namespace {
 const char* const kSaveFilter =
     "Rich Text File (*.rtf);;Web page (*.html *.htm);;Open Document Text (*.odt);;Plain text (*.txt);;Any file (*)";
-const char* const kOpenFilter = "Web page (*.html *.htm);;Plain text (*.txt);;Any file (*)";
+const char* const kOpenFilter =
+    "Rich Text File (*.rtf);;Web page (*.html *.htm);;Plain text (*.txt);;Any file (*)";
 
 // RTF text: the specials escaped, non-ASCII as \uN? (N a signed 16-bit unit).
 void AppendRtfText(QByteArray& out, const QString& text) {
@@ -53,6 +55,29 @@ void AppendRtfText(QByteArray& out, const QString& text) {
     }
 }
 }  // namespace
+
+void ShowRtfDocument(QTextDocument& document, const RtfDocument& rtf) {
+    document.clear();
+    // Opening a file is not a step the user can undo.
+    document.setUndoRedoEnabled(false);
+    QTextCursor c(&document);
+    bool first = true;
+    for (const RtfParagraph& p : rtf.paragraphs) {
+        if (!first) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        for (const RtfRun& run : p.runs) {
+            QTextCharFormat f;
+            if (!run.font.empty()) f.setFontFamilies({QString::fromStdString(run.font)});
+            f.setFontPointSize(run.Points());
+            if (run.color) f.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
+            f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(run.italic);
+            f.setFontUnderline(run.underline);
+            c.insertText(QString::fromStdString(run.text), f);
+        }
+    }
+    document.setUndoRedoEnabled(true);
+}
 
 QByteArray DocumentAsRtf(const QTextDocument& document) {
     std::map<QString, int> fonts;
@@ -327,7 +352,18 @@ bool TFormExportEdit::OpenFile(const QString& path, bool readOnly) {
         return false;
     }
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (Qt::mightBeRichText(text))
+    // Rich Text Format by its first bytes, whatever the file is called; a
+    // ".rtf" file that is not RTF shows as the text it is.
+    if (LooksLikeRtf(bytes)) {
+        RtfDocument rtf;
+        if (auto problem = ReadRtfText(bytes, rtf)) {
+            QMessageBox::critical(this, windowTitle(),
+                                  QStringLiteral("Cannot open %1: %2").arg(file, QString::fromStdString(*problem)));
+            return false;
+        }
+        ShowRtfDocument(*fEditor->document(), rtf);
+        fEditor->moveCursor(QTextCursor::Start);
+    } else if (Qt::mightBeRichText(text))
         fEditor->setHtml(text);
     else
         fEditor->setPlainText(text);

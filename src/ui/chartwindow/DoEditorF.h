@@ -18,6 +18,8 @@ class QTimer;
 
 namespace quorvel {
 
+struct RtfDocument;
+
 // What the editor keeps between runs (section "DoEditorF").
 struct ExportEditorLook {
     QString fontName = QStringLiteral("AstroKV");
@@ -28,6 +30,10 @@ struct ExportEditorLook {
 // The document as Rich Text Format: paragraphs, fonts, sizes, colours, bold,
 // italic and underline (what the editor can set), other characters as \u escapes.
 QByteArray DocumentAsRtf(const QTextDocument& document);
+
+// Replaces the document's content with the paragraphs and formats read from
+// an RTF file (the default font fills in where the file names none).
+void ShowRtfDocument(QTextDocument& document, const RtfDocument& rtf);
 
 // Whether Caps Lock is on, from the keyboard's LED as the system shows it
 // (false when no keyboard tells).

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -179,6 +181,103 @@ TEST(ExportEditor, SavesRichTextFormatAndOpensForReadingOnly) {
     EXPECT_FALSE(e.PlainText().contains("typed"));
     EXPECT_TRUE(e.FileNew());
     EXPECT_FALSE(e.ReadOnly());
+}
+
+// "text{family size #colour b i u}" per fragment, "|" between paragraphs.
+QString DescribeDocument(const QTextDocument& d) {
+    QString out;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        if (b != d.begin()) out += '|';
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            out += it.fragment().text() + '{' + f.fontFamilies().toStringList().value(0) + ' ' +
+                   QString::number(f.fontPointSize()) +
+                   (f.hasProperty(QTextFormat::ForegroundBrush) ? ' ' + f.foreground().color().name() : QString()) +
+                   (f.fontWeight() >= QFont::Bold ? " b" : "") + (f.fontItalic() ? " i" : "") +
+                   (f.fontUnderline() ? " u" : "") + '}';
+        }
+    }
+    return out;
+}
+
+TEST(ExportEditor, OpensItsRichTextFormatWithTheFormatsIntact) {
+    App();
+    TFormExportEdit e;
+    e.show();
+    QTextCursor c(e.Editor()->document());
+    QTextCharFormat heading;
+    heading.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    heading.setFontPointSize(14);
+    heading.setFontWeight(QFont::Bold);
+    heading.setForeground(QColor(200, 0, 0));
+    c.insertText("Hours", heading);
+    c.insertBlock();
+    c.insertBlock();
+    QTextCharFormat body;
+    body.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    body.setFontPointSize(10.5);
+    body.setFontItalic(true);
+    body.setFontUnderline(true);
+    c.insertText(QString::fromUtf8("Mars {late} \\ M\xC3\xBCnchen\t\xF0\x9F\x98\x80"), body);
+    body.setFontItalic(false);
+    body.setFontUnderline(false);
+    body.setForeground(QColor(0, 0, 255));
+    c.insertText(QString(QChar::LineSeparator) + "next line", body);
+    const QString shown = DescribeDocument(*e.Editor()->document());
+    ASSERT_EQ(shown, QString::fromUtf8("Hours{DejaVu Serif 14 #c80000 b}||Mars {late} \\ M\xC3\xBCnchen\t\xF0\x9F\x98\x80"
+                                       "{DejaVu Sans 10.5 i u}\u2028next line{DejaVu Sans 10.5 #0000ff}"));
+
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath("hours.rtf");
+    ASSERT_TRUE(e.FileSaveAs(rtf));
+    EXPECT_TRUE(e.FileNew());
+    ASSERT_TRUE(e.FileOpen(rtf));
+    EXPECT_EQ(DescribeDocument(*e.Editor()->document()), shown);
+    EXPECT_FALSE(e.Modified());
+    EXPECT_EQ(e.CaretText(), "1/1");
+    EXPECT_FALSE(e.Editor()->document()->isUndoAvailable());
+    EXPECT_EQ(e.windowTitle(), "Export Editor - hours.rtf");
+    // Saved again, the file is the same to the byte.
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DocumentAsRtf(*e.Editor()->document()), f.readAll());
+    f.close();
+
+    // For reading only, and by its content whatever the name.
+    const QString named = dir.filePath("hours.txt");
+    ASSERT_TRUE(QFile::copy(rtf, named));
+    ASSERT_TRUE(e.FileOpenReadOnly(named));
+    EXPECT_TRUE(e.ReadOnly());
+    EXPECT_EQ(DescribeDocument(*e.Editor()->document()), shown);
+    EXPECT_EQ(e.windowTitle(), "Export Editor - hours.txt [Read-Only]");
+
+    // A ".rtf" file that is not RTF shows as its text.
+    const QString plain = dir.filePath("plain.rtf");
+    QFile p(plain);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("Just {text} \\par");
+    p.close();
+    ASSERT_TRUE(e.FileOpen(plain));
+    EXPECT_EQ(e.PlainText(), "Just {text} \\par");
+    EXPECT_FALSE(e.ReadOnly());
+
+    // An RTF file that cannot be read says why and leaves the document as it was.
+    const QString deep = dir.filePath("deep.rtf");
+    QFile d(deep);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("{\\rtf1 " + QByteArray(1000, '{') + "x");
+    d.close();
+    QString said;
+    QTimer::singleShot(0, [&said] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->close();
+        }
+    });
+    EXPECT_FALSE(e.FileOpen(deep));
+    EXPECT_EQ(said, "Cannot open " + deep + ": the groups of the file nest deeper than 512 levels");
+    EXPECT_EQ(e.FileName(), plain);
+    EXPECT_EQ(e.PlainText(), "Just {text} \\par");
 }
 
 TEST(ExportEditor, CapsLockPanelFollowsTheKey) {
