@@ -11,16 +11,17 @@ set(rules
   "hours        | time ephemeris                                     |"
   "doctrine     | time ephemeris                                     |"
   "chartfiles   | time                                               |"
+  "election     | time ephemeris hours                               |"
   "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
   "settings     | time ephemeris hours chartfiles atlas              | QtCore"
   "drawing      | time ephemeris hours doctrine chartfiles calculation | QtCore QtGui QtSvg"
   "graphic      | time ephemeris hours doctrine chartfiles calculation drawing | QtCore QtGui QtSvg QtPrintSupport"
-  "ui           | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic | *"
-  "app/cli      | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic | QtCore QtGui QtSvg"
-  "app/gui      | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic ui | *"
+  "ui           | time ephemeris hours doctrine chartfiles election atlas calculation settings drawing graphic | *"
+  "app/cli      | time ephemeris hours doctrine chartfiles election atlas calculation settings drawing graphic | QtCore QtGui QtSvg"
+  "app/gui      | time ephemeris hours doctrine chartfiles election atlas calculation settings drawing graphic ui | *"
 )
-set(project_folders time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic ui)
+set(project_folders time ephemeris hours doctrine chartfiles election atlas calculation settings drawing graphic ui)
 set(qt_modules QtCore QtGui QtWidgets QtSvg QtSvgWidgets QtPrintSupport QtMultimedia QtNetwork QtSql
     QtConcurrent QtTest QtXml)
 
