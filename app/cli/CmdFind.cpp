@@ -40,9 +40,15 @@ const char* const kFindHelp =
     "                             many degrees (moon-applying=Jupiter:trine,sextile:6)\n"
     "      rising=SIGN,...        the Ascendant in one of the signs\n"
     "      asc=FROM-TO            the Ascendant from FROM forward to TO degrees of longitude (asc=350-10)\n"
+    "      aspect=PLANET/PLANET[:ASPECT,...][:ORB]\n"
+    "                             the two planets in one of the aspects (default all five) within ORB\n"
+    "                             degrees of exact (default 6)   (aspect=Venus/Jupiter:conjunction:1)\n"
+    "      applying=PLANET/PLANET[:ASPECT,...][:ORB]\n"
+    "                             the same, and the distance from exact shrinking\n"
     "      PLANET=STATE,...       direct (not retrograde); not-combust (farther than 8 1/2 degrees from\n"
-    "                             the Sun, or cazimi: within 17 minutes); domicile; exaltation;\n"
-    "                             dignified (domicile or exaltation)   (Venus=direct,not-combust)\n"
+    "                             the Sun, or cazimi: within 17 minutes); not-under-beams (farther than\n"
+    "                             17 degrees from the Sun); domicile; exaltation; dignified (domicile\n"
+    "                             or exaltation)   (Venus=direct,not-combust)\n"
     "                      Names of planets, signs and aspects in any case; signs also by their first\n"
     "                      three letters. The zodiac is tropical, the positions geocentric.\n"
     "  --lat TEXT          latitude such as \"44N3 7\" (default: the monitor's stored place, else\n"
@@ -167,6 +173,43 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
         out.push_back(c);
         return true;
     }
+    if (key == "aspect" || key == "applying") {
+        const std::vector<std::string> parts = Split(value, ':');
+        const std::vector<std::string> pair = parts.empty() ? std::vector<std::string>{} : Split(parts[0], '/');
+        if (parts.empty() || parts.size() > 3 || pair.size() != 2) {
+            error = "cannot read '" + text + "': write " + key + "=PLANET/PLANET[:ASPECT,...][:ORB]";
+            return false;
+        }
+        CondAspect c;
+        c.applyingOnly = key == "applying";
+        if (!planet(pair[0], c.first) || !planet(pair[1], c.second)) return false;
+        if (c.first == c.second) {
+            error = "an aspect needs two different planets (--when " + text + ")";
+            return false;
+        }
+        if (parts.size() >= 2 && !parts[1].empty()) {
+            c.aspects = 0;
+            for (const std::string& a : Split(parts[1], ',')) {
+                auto aspect = ElectionAspectOfName(a);
+                if (!aspect) {
+                    error = "unknown aspect '" + a + "' in --when " + text +
+                            " (conjunction, sextile, square, trine, opposition)";
+                    return false;
+                }
+                c.aspects |= AspectBit(*aspect);
+            }
+        }
+        if (parts.size() == 3) {
+            auto orb = ReadDecimal(parts[2], 0, 29.999);
+            if (!orb || !(*orb > 0)) {
+                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
+                return false;
+            }
+            c.orb = *orb;
+        }
+        out.push_back(c);
+        return true;
+    }
     if (key == "asc") {
         // "350-10"; a leading minus is no degree of longitude.
         const auto dash = value.find('-', 1);
@@ -191,11 +234,18 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
                     return false;
                 }
                 out.push_back(CondNotCombust{*p});
+            } else if (state == "not-under-beams") {
+                if (*p == EPlanet::Sun) {
+                    error = "the Sun cannot be under its own beams (--when " + text + ")";
+                    return false;
+                }
+                out.push_back(CondNotUnderBeams{*p});
             } else if (state == "domicile") out.push_back(CondDignified{*p, true, false});
             else if (state == "exaltation" || state == "exalted") out.push_back(CondDignified{*p, false, true});
             else if (state == "dignified") out.push_back(CondDignified{*p, true, true});
             else {
-                error = "--when " + key + "= takes direct, not-combust, domicile, exaltation or dignified, not '" +
+                error = "--when " + key +
+                        "= takes direct, not-combust, not-under-beams, domicile, exaltation or dignified, not '" +
                         state + "'";
                 return false;
             }
@@ -203,7 +253,7 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
         return true;
     }
     error = "unknown condition '" + key + "' in --when " + text + " (hour, day, hours, moon, moon-in, " +
-            "moon-applying, rising, asc, or a planet: " + PlanetList() + ")";
+            "moon-applying, rising, asc, aspect, applying, or a planet: " + PlanetList() + ")";
     return false;
 }
 

@@ -40,6 +40,18 @@ std::string Degrees(double d) {
     return buf;
 }
 
+std::string DegreesText(double d) { return Degrees(d) + (d == 1.0 ? " degree" : " degrees"); }
+
+std::string Aspects(AspectSet set) {
+    std::string out;
+    for (int i = 0; i < 5; ++i)
+        if (set & (1u << i)) {
+            if (!out.empty()) out += " or ";
+            out += kAspects[i];
+        }
+    return out;
+}
+
 }  // namespace
 
 std::string_view ElectionPlanetName(EPlanet p) { return kNames[static_cast<size_t>(p)]; }
@@ -120,19 +132,10 @@ std::string DescribeCondition(const ElectionCondition& c) {
             return x.isVoid ? "Moon void of course" : "Moon not void of course";
         }
         std::string operator()(const CondMoonApplying& x) const {
-            std::string aspects;
-            if (x.aspects == kAllAspects) {
-                aspects = "an aspect";
-            } else {
-                for (int i = 0; i < 5; ++i)
-                    if (x.aspects & (1u << i)) {
-                        if (!aspects.empty()) aspects += " or ";
-                        aspects += kAspects[i];
-                    }
-            }
+            const std::string aspects = x.aspects == kAllAspects ? "an aspect" : Aspects(x.aspects);
             std::string to = x.planet ? std::string(ElectionPlanetName(*x.planet)) : "a benefic";
             std::string s = "Moon applying to " + to + " by " + aspects;
-            if (x.orb > 0) s += " within " + Degrees(x.orb) + " degrees";
+            if (x.orb > 0) s += " within " + DegreesText(x.orb);
             return s;
         }
         std::string operator()(const CondRisingSign& x) const { return SignList(x.signs) + " rising"; }
@@ -144,6 +147,14 @@ std::string DescribeCondition(const ElectionCondition& c) {
         }
         std::string operator()(const CondNotCombust& x) const {
             return std::string(ElectionPlanetName(x.planet)) + " not combust";
+        }
+        std::string operator()(const CondNotUnderBeams& x) const {
+            return std::string(ElectionPlanetName(x.planet)) + " not under the beams";
+        }
+        std::string operator()(const CondAspect& x) const {
+            return std::string(ElectionPlanetName(x.first)) + (x.applyingOnly ? " applying " : " ") +
+                   (x.aspects == kAllAspects ? "in aspect" : "in " + Aspects(x.aspects)) + " with " +
+                   std::string(ElectionPlanetName(x.second)) + " within " + DegreesText(x.orb);
         }
         std::string operator()(const CondDignified& x) const {
             std::string where = x.domicile && x.exaltation ? "domicile or exaltation"

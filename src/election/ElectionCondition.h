@@ -95,6 +95,19 @@ struct CondDirect {
 struct CondNotCombust {
     EPlanet planet{};
 };
+// The planet out of the Sun's beams: farther than 17 degrees from it (neither
+// combust nor under the beams; a cazimi planet is within them).
+struct CondNotUnderBeams {
+    EPlanet planet{};
+};
+// An aspect between two planets within an orb (degrees from exact), and with
+// applyingOnly also applying: the distance from exact shrinking.
+struct CondAspect {
+    EPlanet first{}, second{};
+    AspectSet aspects = kAllAspects;
+    double orb = 6.0;
+    bool applyingOnly = false;
+};
 // The planet in its domicile or in its exaltation (whichever are asked).
 struct CondDignified {
     EPlanet planet{};
@@ -104,12 +117,14 @@ struct CondDignified {
 
 using ElectionCondition =
     std::variant<CondHourRuler, CondDayRuler, CondDayHours, CondMoonInSigns, CondMoonPhase, CondMoonVoid,
-                 CondMoonApplying, CondRisingSign, CondAscendantRange, CondDirect, CondNotCombust, CondDignified>;
+                 CondMoonApplying, CondRisingSign, CondAscendantRange, CondDirect, CondNotCombust, CondDignified,
+                 CondNotUnderBeams, CondAspect>;
 
 // The condition in words: "Venus hour", "Moon not void of course".
 std::string DescribeCondition(const ElectionCondition& c);
 
 inline constexpr double kCombustOrb = 8.5;          // degrees
 inline constexpr double kCazimiOrb = 17.0 / 60.0;   // degrees
+inline constexpr double kBeamsOrb = 17.0;           // degrees
 
 }  // namespace quorvel

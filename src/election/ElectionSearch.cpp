@@ -122,6 +122,11 @@ private:
     SpanList AscendantSpans(const std::vector<double>& targets, const std::function<bool(double)>& holds,
                             const SpanList& domain);
     SpanList Applying(const CondMoonApplying& c);
+    // Where holds(separation, its rate) is true, the separation being the
+    // longitude of `a` less that of `b` (degrees, -180 to 180) with edges at
+    // the target separations.
+    SpanList Separation(int a, int b, const std::vector<double>& targets,
+                        const std::function<bool(double, double)>& holds, double from, double to);
     double ZoneAt(double jd) const {
         return fRq.zoneAt ? fRq.zoneAt(jd) : -fRq.place.longitude / 15.0;
     }
@@ -248,6 +253,19 @@ SpanList TChunkSearch::BodyInSigns(int body, SignSet signs, double from, double 
     return SpansWhere(edges, from, to, [&](double t) { return HasSign(signs, SignOfLongitude(lon(t))); });
 }
 
+SpanList TChunkSearch::Separation(int a, int b, const std::vector<double>& targets,
+                                  const std::function<bool(double, double)>& holds, double from, double to) {
+    auto separation = [this, a, b](double t) { return fEph.Longitude(a, t) - fEph.Longitude(b, t); };
+    auto rate = [this, a, b](double t) { return fEph.Speed(a, t) - fEph.Speed(b, t); };
+    const double step = a == Body::Moon || b == Body::Moon ? kMoonStep : kPlanetStep;
+    // Monotone between the turns of the separation (a greatest elongation, a
+    // planet's station seen from the other): put them on the grid.
+    const std::vector<double> grid = TimeGrid(from, to, step, ScalarRoots(rate, TimeGrid(from, to, step)));
+    std::vector<double> edges;
+    for (const auto& x : AngleCrossings(separation, grid, targets)) edges.push_back(x.t);
+    return SpansWhere(edges, from, to, [&](double t) { return holds(Wrap180(separation(t)), rate(t)); });
+}
+
 SpanList TChunkSearch::AscendantSpans(const std::vector<double>& targets, const std::function<bool(double)>& holds,
                                       const SpanList& domain) {
     auto asc = [this](double t) { return fEph.Ascendant(t); };
@@ -327,19 +345,34 @@ SpanList TChunkSearch::Apply(const ElectionCondition& cond, const SpanList& doma
                               [&](double t) { return speed(t) >= 0.0; });
         }
         SpanList operator()(const CondNotCombust& c) const {
-            const int body = static_cast<int>(c.planet);
-            auto elongation = [this, body](double t) {
-                return s.fEph.Longitude(body, t) - s.fEph.Longitude(Body::Sun, t);
-            };
-            const double step = body == Body::Moon ? kMoonStep : kPlanetStep;
-            std::vector<double> edges;
-            for (const auto& x : AngleCrossings(elongation, TimeGrid(from, to, step),
-                                                {kCombustOrb, -kCombustOrb, kCazimiOrb, -kCazimiOrb}))
-                edges.push_back(x.t);
-            return SpansWhere(edges, from, to, [&](double t) {
-                const double e = std::fabs(Wrap180(elongation(t)));
-                return !(e > kCazimiOrb && e < kCombustOrb);
-            });
+            return s.Separation(static_cast<int>(c.planet), Body::Sun,
+                                {kCombustOrb, -kCombustOrb, kCazimiOrb, -kCazimiOrb}, [](double d, double) {
+                                    const double e = std::fabs(d);
+                                    return !(e > kCazimiOrb && e < kCombustOrb);
+                                }, from, to);
+        }
+        SpanList operator()(const CondNotUnderBeams& c) const {
+            return s.Separation(static_cast<int>(c.planet), Body::Sun, {kBeamsOrb, -kBeamsOrb},
+                                [](double d, double) { return std::fabs(d) > kBeamsOrb; }, from, to);
+        }
+        SpanList operator()(const CondAspect& c) const {
+            std::vector<double> targets, exact;
+            for (size_t k = 0; k < kAspectTargets.size(); ++k) {
+                if (!(c.aspects & AspectBit(kAspectOfTarget[k]))) continue;
+                exact.push_back(kAspectTargets[k]);
+                for (double edge : {kAspectTargets[k] - c.orb, kAspectTargets[k], kAspectTargets[k] + c.orb})
+                    targets.push_back(edge);
+            }
+            const double orb = c.orb;
+            const bool applying = c.applyingOnly;
+            return s.Separation(static_cast<int>(c.first), static_cast<int>(c.second), targets,
+                                [exact, orb, applying](double d, double rate) {
+                                    for (double x : exact) {
+                                        const double off = Wrap180(d - x);
+                                        if (std::fabs(off) <= orb && (!applying || off * rate < 0)) return true;
+                                    }
+                                    return false;
+                                }, from, to);
         }
         SpanList operator()(const CondDignified& c) const {
             const SignSet signs = static_cast<SignSet>((c.domicile ? DomicileSigns(c.planet) : 0) |
@@ -357,7 +390,8 @@ int CostRank(const ElectionCondition& c) {
         std::holds_alternative<CondDayHours>(c))
         return 0;
     if (std::holds_alternative<CondDirect>(c) || std::holds_alternative<CondDignified>(c) ||
-        std::holds_alternative<CondNotCombust>(c))
+        std::holds_alternative<CondNotCombust>(c) || std::holds_alternative<CondNotUnderBeams>(c) ||
+        std::holds_alternative<CondAspect>(c))
         return 1;
     if (std::holds_alternative<CondMoonInSigns>(c) || std::holds_alternative<CondMoonPhase>(c)) return 2;
     if (std::holds_alternative<CondMoonVoid>(c) || std::holds_alternative<CondMoonApplying>(c)) return 3;
@@ -395,6 +429,13 @@ std::string ElectionRequestProblem(const ElectionRequest& rq, TCMSwephInt& sei) 
             if (x->planet == EPlanet::Moon) return "the Moon cannot apply to itself";
             if ((x->aspects & kAllAspects) == 0) return "no aspect given for the Moon's application";
             if (!(x->orb >= 0 && x->orb < 30)) return "the orb of an application is from 0 to 30 degrees";
+        }
+        if (const auto* x = std::get_if<CondNotUnderBeams>(&c); x && x->planet == EPlanet::Sun)
+            return "the Sun cannot be under its own beams";
+        if (const auto* x = std::get_if<CondAspect>(&c)) {
+            if (x->first == x->second) return "an aspect needs two different planets";
+            if ((x->aspects & kAllAspects) == 0) return "no aspect given between the two planets";
+            if (!(x->orb > 0 && x->orb < 30)) return "the orb of an aspect is above 0 and below 30 degrees";
         }
         if (const auto* x = std::get_if<CondMoonInSigns>(&c); x && (x->signs & kAllSigns) == 0)
             return "no sign given for the Moon";

@@ -73,6 +73,21 @@ public:
             const double e = std::fabs(W180(Lon(static_cast<int>(x->planet), t) - Lon(0, t)));
             return e <= 17.0 / 60.0 || e >= 8.5;
         }
+        if (auto* x = std::get_if<CondNotUnderBeams>(&c))
+            return std::fabs(W180(Lon(static_cast<int>(x->planet), t) - Lon(0, t))) > 17.0;
+        if (auto* x = std::get_if<CondAspect>(&c)) {
+            const int a = static_cast<int>(x->first), b = static_cast<int>(x->second);
+            const double d = Lon(a, t) - Lon(b, t), rate = Speed(a, t) - Speed(b, t);
+            const double angles[] = {0, 60, 90, 120, 180};
+            for (int k = 0; k < 5; ++k) {
+                if (!(x->aspects & (1u << k))) continue;
+                for (double side : {angles[k], -angles[k]}) {
+                    const double off = W180(d - side);
+                    if (std::fabs(off) <= x->orb && (!x->applyingOnly || off * rate < 0)) return true;
+                }
+            }
+            return false;
+        }
         ADD_FAILURE() << "no direct reading of " << DescribeCondition(c);
         return false;
     }
@@ -126,7 +141,10 @@ void CheckAgainstBruteForce(const Case& c, std::vector<ElectionWindow>* windowsO
         // The edge lies within the second before the first (or after the
         // last) second read true; the search's own width is a fifth of one.
         EXPECT_NEAR(r.windows[i].start, runs[i].start - 0.5 * kSec, 0.75 * kSec) << "start of window " << i;
-        EXPECT_NEAR(r.windows[i].end, runs[i].end - 0.5 * kSec, 0.75 * kSec) << "end of window " << i;
+        if (runs[i].end >= c.to - 1.5 * kSec)  // runs to the end of the range
+            EXPECT_NEAR(r.windows[i].end, c.to, 1e-9) << "end of window " << i;
+        else
+            EXPECT_NEAR(r.windows[i].end, runs[i].end - 0.5 * kSec, 0.75 * kSec) << "end of window " << i;
     }
     if (windowsOut) *windowsOut = r.windows;
 }
@@ -145,10 +163,45 @@ TEST(ElectionSearch, WindowsAgreeWithASecondBySecondReading) {
         {"Moon entering combustion", {CondNotCombust{EPlanet::Moon}}, JD(2024, 4, 8, 2), JD(2024, 4, 8, 5)},
         {"Moon cazimi counts as not combust", {CondNotCombust{EPlanet::Moon}}, JD(2024, 4, 8, 17),
          JD(2024, 4, 8, 19)},
+        {"Moon leaving the beams", {CondNotUnderBeams{EPlanet::Moon}}, JD(2024, 4, 9, 18), JD(2024, 4, 10, 1)},
         {"Moon waning from the full Moon, night hours", {CondMoonPhase{false}, CondDayHours{false}},
          JD(2024, 4, 23, 22), JD(2024, 4, 24, 6)},
     };
     for (const Case& c : cases) CheckAgainstBruteForce(c);
+}
+
+// Around the first window a month's search finds: aspects whose dates are
+// found rather than known in advance.
+TEST(ElectionSearch, AspectsAgreeWithASecondBySecondReading) {
+    struct Around {
+        const char* name;
+        ElectionCondition condition;
+        double margin;  // hours read on either side of each edge
+    };
+    const std::vector<Around> cases = {
+        {"Moon trine or sextile Jupiter within 3 degrees, applying",
+         CondAspect{EPlanet::Moon, EPlanet::Jupiter, static_cast<AspectSet>(AspectBit(EAspect::Trine) |
+                                                                            AspectBit(EAspect::Sextile)),
+                    3.0, true},
+         1.0},
+        {"Venus conjunct Jupiter within a degree", CondAspect{EPlanet::Venus, EPlanet::Jupiter,
+                                                              AspectBit(EAspect::Conjunction), 1.0, false},
+         0.5},
+    };
+    for (const Around& c : cases) {
+        TCMSwephInt sei;
+        ElectionResult r = FindElectionWindows(Paris({c.condition}, JD(2024, 5, 1), JD(2024, 5, 31)), sei);
+        ASSERT_TRUE(r.valid);
+        ASSERT_FALSE(r.windows.empty()) << c.name;
+        const ElectionWindow& w = r.windows.front();
+        const double m = c.margin / 24.0;
+        if (w.Seconds() < 6 * 3600) {
+            CheckAgainstBruteForce({c.name, {c.condition}, w.start - m, w.end + m});
+        } else {
+            CheckAgainstBruteForce({c.name, {c.condition}, w.start - m, w.start + m});
+            CheckAgainstBruteForce({c.name, {c.condition}, w.end - m, w.end + m});
+        }
+    }
 }
 
 TEST(ElectionSearch, FindsAFiveMinuteWindow) {

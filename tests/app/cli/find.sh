@@ -26,6 +26,11 @@ check "find: text description" 'Jupiter hour of a Jupiter day, Moon in Sagittari
 out=$("$cli" find "${paris[@]}" --from "2024/6/21 6:00" --to "2024/6/21 7:00" --when asc=100-101)
 check "find: a window of minutes" '(4 min ' "$out"
 
+out=$("$cli" find "${paris[@]}" --from 2024/5/1 --to 2024/5/31 --when aspect=Venus/Jupiter:conjunction:1 --when Moon=not-under-beams)
+check "find: an aspect between planets" 'When: Venus in conjunction with Jupiter within 1 degree; Moon not under the beams' "$out"
+check "find: the days of the conjunction" '1 window:' "$out"
+status "find: the same planet twice" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when aspect=Venus/Venus
+
 out=$("$cli" find "${paris[@]}" --from 2024/6/21 --to 2024/6/22 --when hours=day --when hours=night)
 check "find: nothing found says so" 'No window in this range' "$out"
 status "find: nothing found exits 0" 0 "$cli" find "${paris[@]}" --from 2024/6/21 --to 2024/6/22 --when hours=day --when hours=night
