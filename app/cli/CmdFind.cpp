@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CliArgs.h"
+#include "CliCast.h"
 #include "CliMoment.h"
 #include "Commands.h"
 #include "election/ElectionSearch.h"
@@ -47,10 +48,14 @@ const char* const kFindHelp =
     "                             the same, and the distance from exact shrinking\n"
     "      PLANET=STATE,...       direct (not retrograde); not-combust (farther than 8 1/2 degrees from\n"
     "                             the Sun, or cazimi: within 17 minutes); not-under-beams (farther than\n"
-    "                             17 degrees from the Sun); domicile; exaltation; dignified (domicile\n"
-    "                             or exaltation)   (Venus=direct,not-combust)\n"
+    "                             17 degrees from the Sun); angular, succedent, cadent (houses 1 4 7 10,\n"
+    "                             2 5 8 11, 3 6 9 12 by --house); domicile; exaltation; dignified\n"
+    "                             (domicile or exaltation)   (Venus=direct,not-combust,angular)\n"
     "                      Names of planets, signs and aspects in any case; signs also by their first\n"
     "                      three letters. The zodiac is tropical, the positions geocentric.\n"
+    "  --house LETTER      the houses of angular, succedent and cadent: P Placidus (default), K Koch,\n"
+    "                      O Porphyry, R Regiomontanus, C Campanus, E Equal, V Vehlow, X axial rotation,\n"
+    "                      H azimuthal, T Polich-Page, B Alcabitus, M Morinus, U Krusinski-Pisa, W whole signs\n"
     "  --lat TEXT          latitude such as \"44N3 7\" (default: the monitor's stored place, else\n"
     "                      Eugene, Oregon)\n"
     "  --lon TEXT          longitude such as \"123W5 12\"\n"
@@ -240,12 +245,16 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
                     return false;
                 }
                 out.push_back(CondNotUnderBeams{*p});
-            } else if (state == "domicile") out.push_back(CondDignified{*p, true, false});
+            } else if (state == "angular") out.push_back(CondHouseKind{*p, EHouseKind::Angular});
+            else if (state == "succedent") out.push_back(CondHouseKind{*p, EHouseKind::Succedent});
+            else if (state == "cadent") out.push_back(CondHouseKind{*p, EHouseKind::Cadent});
+            else if (state == "domicile") out.push_back(CondDignified{*p, true, false});
             else if (state == "exaltation" || state == "exalted") out.push_back(CondDignified{*p, false, true});
             else if (state == "dignified") out.push_back(CondDignified{*p, true, true});
             else {
                 error = "--when " + key +
-                        "= takes direct, not-combust, not-under-beams, domicile, exaltation or dignified, not '" +
+                        "= takes direct, not-combust, not-under-beams, angular, succedent, cadent, domicile, exaltation or "
+                        "dignified, not '" +
                         state + "'";
                 return false;
             }
@@ -340,6 +349,9 @@ int RunFindCommand(const std::vector<std::string>& argv) {
             def = TSunriseDefinition::DiscCentreNoRefraction;
         else return Bad("--sunrise takes limb, center or center-norefraction");
     }
+    THouseSystem houses = THouseSystem::hsPlacidus;
+    if (auto h = a.Value("--house"); h && !ReadHouse(*h, houses))
+        return Bad("--house takes one of P K O R C E V X H T B M U W");
     TCMDateTime from;
     MomentOptions m;
     if (!ReadMomentOptions(a, from, m)) return 2;
@@ -366,6 +378,7 @@ int RunFindCommand(const std::vector<std::string>& argv) {
     rq.place.pressure = m.pressure;
     rq.place.temperature = m.temperature;
     rq.place.definition = def;
+    rq.houseSystem = houses;
     rq.fromJD = from.JulianDate();
     rq.toJD = toJD;
     rq.limit = static_cast<int>(limit);

@@ -156,6 +156,10 @@ std::string DescribeCondition(const ElectionCondition& c) {
                    (x.aspects == kAllAspects ? "in aspect" : "in " + Aspects(x.aspects)) + " with " +
                    std::string(ElectionPlanetName(x.second)) + " within " + DegreesText(x.orb);
         }
+        std::string operator()(const CondHouseKind& x) const {
+            static constexpr const char* kKinds[] = {"angular", "succedent", "cadent"};
+            return std::string(ElectionPlanetName(x.planet)) + " " + kKinds[static_cast<int>(x.kind)];
+        }
         std::string operator()(const CondDignified& x) const {
             std::string where = x.domicile && x.exaltation ? "domicile or exaltation"
                                 : x.domicile               ? "domicile"

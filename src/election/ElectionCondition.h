@@ -108,6 +108,13 @@ struct CondAspect {
     double orb = 6.0;
     bool applyingOnly = false;
 };
+// The planet in an angular house (1, 4, 7, 10), a succedent one (2, 5, 8, 11)
+// or a cadent one (3, 6, 9, 12), by the search's house system.
+enum class EHouseKind : int { Angular = 0, Succedent = 1, Cadent = 2 };
+struct CondHouseKind {
+    EPlanet planet{};
+    EHouseKind kind = EHouseKind::Angular;
+};
 // The planet in its domicile or in its exaltation (whichever are asked).
 struct CondDignified {
     EPlanet planet{};
@@ -118,7 +125,7 @@ struct CondDignified {
 using ElectionCondition =
     std::variant<CondHourRuler, CondDayRuler, CondDayHours, CondMoonInSigns, CondMoonPhase, CondMoonVoid,
                  CondMoonApplying, CondRisingSign, CondAscendantRange, CondDirect, CondNotCombust, CondDignified,
-                 CondNotUnderBeams, CondAspect>;
+                 CondNotUnderBeams, CondAspect, CondHouseKind>;
 
 // The condition in words: "Venus hour", "Moon not void of course".
 std::string DescribeCondition(const ElectionCondition& c);

@@ -44,7 +44,10 @@ std::vector<double> SignCusps() {
 // Ascendant, each moment's answer kept for the next question about it.
 class TElectionEphemeris {
 public:
-    explicit TElectionEphemeris(TCMSwephInt& sei, const ElectionPlace& place) : fSei(sei) {
+    TElectionEphemeris(TCMSwephInt& sei, const ElectionPlace& place,
+                       THouseSystem houses = THouseSystem::hsPlacidus)
+        : fSei(sei), fWholeSigns(houses == THouseSystem::hsWholeSign) {
+        fSei.SetHouseSystem(fWholeSigns ? THouseSystem::hsPorphyry : houses);
         fSei.SetEphemerisPath();
         fSei.SetUseJDEntered(true);
         fSei.SetZodiacMode(TZodiacMode::zmTropical);
@@ -76,20 +79,33 @@ public:
     double Longitude(int body, double t) { return Body(body, t).lon; }
     double Speed(int body, double t) { return Body(body, t).speed; }
     double Ascendant(double t) {
-        if (fAscT != t) {
-            fSei.SetJulianDateUT(t);
-            fSei.ComputeHouses(false);
-            fAsc = fSei.Ascendant();
-            fAscT = t;
-        }
+        Houses(t);
         return fAsc;
+    }
+    // Cusps 1..12 (index 0 unused); with whole signs, the starts of the signs
+    // from the rising sign on.
+    const std::array<double, 13>& Cusps(double t) {
+        Houses(t);
+        return fCusps;
     }
     TCMSwephInt& Sei() { return fSei; }
 
 private:
+    void Houses(double t) {
+        if (fAscT == t) return;
+        fSei.SetJulianDateUT(t);
+        fSei.ComputeHouses(false);
+        fAsc = fSei.Ascendant();
+        const double first = 30.0 * std::floor(fAsc / 30.0);
+        for (int k = 1; k <= 12; ++k) fCusps[k] = fWholeSigns ? first + 30.0 * (k - 1) : fSei.GetHouseCusp(k);
+        fAscT = t;
+    }
+
     TCMSwephInt& fSei;
+    bool fWholeSigns = false;
     std::array<State, kElectionPlanets> fBodies{};
     double fAscT = NAN, fAsc = 0.0;
+    std::array<double, 13> fCusps{};
 };
 
 struct HourSpan {
@@ -125,6 +141,7 @@ private:
     // Where holds(separation, its rate) is true, the separation being the
     // longitude of `a` less that of `b` (degrees, -180 to 180) with edges at
     // the target separations.
+    SpanList HouseKind(const CondHouseKind& c, const SpanList& domain);
     SpanList Separation(int a, int b, const std::vector<double>& targets,
                         const std::function<bool(double, double)>& holds, double from, double to);
     double ZoneAt(double jd) const {
@@ -266,6 +283,42 @@ SpanList TChunkSearch::Separation(int a, int b, const std::vector<double>& targe
     return SpansWhere(edges, from, to, [&](double t) { return holds(Wrap180(separation(t)), rate(t)); });
 }
 
+SpanList TChunkSearch::HouseKind(const CondHouseKind& c, const SpanList& domain) {
+    const int body = static_cast<int>(c.planet);
+    auto house = [this, body](double t) {
+        const auto& cusp = fEph.Cusps(t);
+        const double lon = fEph.Longitude(body, t);
+        for (int k = 1; k <= 12; ++k)
+            if (Wrap360(lon - cusp[k]) < Wrap360(cusp[k == 12 ? 1 : k + 1] - cusp[k])) return k;
+        return 1;
+    };
+    const int kind = static_cast<int>(c.kind);
+    SpanList out;
+    for (const TimeSpan& s : domain) {
+        const std::vector<double> grid = TimeGrid(s.start, s.end, kAscendantStep);
+        std::vector<double> edges;
+        if (fRq.houseSystem == THouseSystem::hsWholeSign) {
+            // The houses are the signs from the rising one: they change when
+            // the Ascendant or the planet enters a sign.
+            auto asc = [this](double t) { return fEph.Ascendant(t); };
+            for (const auto& x : AngleCrossings(asc, grid, SignCusps(), true)) edges.push_back(x.t);
+            auto lon = [this, body](double t) { return fEph.Longitude(body, t); };
+            for (const auto& x : AngleCrossings(lon, grid, SignCusps())) edges.push_back(x.t);
+        } else {
+            // Each cusp turns with the sky far faster than any planet moves:
+            // the cusp's distance ahead of the planet only grows.
+            for (int k = 1; k <= 12; ++k) {
+                auto ahead = [this, body, k](double t) { return fEph.Cusps(t)[k] - fEph.Longitude(body, t); };
+                for (const auto& x : AngleCrossings(ahead, grid, {0.0}, true)) edges.push_back(x.t);
+            }
+        }
+        std::sort(edges.begin(), edges.end());
+        for (const TimeSpan& w : SpansWhere(edges, s.start, s.end, [&](double t) { return (house(t) - 1) % 3 == kind; }))
+            out.push_back(w);
+    }
+    return out;
+}
+
 SpanList TChunkSearch::AscendantSpans(const std::vector<double>& targets, const std::function<bool(double)>& holds,
                                       const SpanList& domain) {
     auto asc = [this](double t) { return fEph.Ascendant(t); };
@@ -374,6 +427,7 @@ SpanList TChunkSearch::Apply(const ElectionCondition& cond, const SpanList& doma
                                     return false;
                                 }, from, to);
         }
+        SpanList operator()(const CondHouseKind& c) const { return s.HouseKind(c, domain); }
         SpanList operator()(const CondDignified& c) const {
             const SignSet signs = static_cast<SignSet>((c.domicile ? DomicileSigns(c.planet) : 0) |
                                                        (c.exaltation ? ExaltationSigns(c.planet) : 0));
@@ -442,11 +496,12 @@ std::string ElectionRequestProblem(const ElectionRequest& rq, TCMSwephInt& sei) 
         if (const auto* x = std::get_if<CondAscendantRange>(&c);
             x && (!std::isfinite(x->from) || !std::isfinite(x->to) || Wrap360(x->to - x->from) == 0.0))
             return "the Ascendant's range is empty";
-        const bool ascendant = std::holds_alternative<CondRisingSign>(c) || std::holds_alternative<CondAscendantRange>(c);
+        const bool ascendant = std::holds_alternative<CondRisingSign>(c) ||
+                               std::holds_alternative<CondAscendantRange>(c) || std::holds_alternative<CondHouseKind>(c);
         if (const auto* x = std::get_if<CondRisingSign>(&c); x && (x->signs & kAllSigns) == 0)
             return "no rising sign given";
         if (ascendant && std::fabs(rq.place.latitude) > kAscendantLatitudeLimit)
-            return "the rising sign is not searched beyond the polar circles, where the Ascendant jumps";
+            return "the rising sign and the houses are not searched beyond the polar circles, where the Ascendant jumps";
     }
     return {};
 }
@@ -480,7 +535,7 @@ ElectionMoment Describe(double jd, TChunkSearch& around, TElectionEphemeris& eph
 }  // namespace
 
 ElectionMoment DescribeElectionMoment(double jd, const ElectionRequest& rq, TCMSwephInt& sei) {
-    TElectionEphemeris eph(sei, rq.place);
+    TElectionEphemeris eph(sei, rq.place, rq.houseSystem);
     TChunkSearch around(eph, rq, jd - 0.01, jd + 0.01);
     return Describe(jd, around, eph);
 }
@@ -492,7 +547,7 @@ ElectionResult FindElectionWindows(const ElectionRequest& rq, TCMSwephInt& sei) 
     std::vector<ElectionCondition> ordered = rq.conditions;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return CostRank(a) < CostRank(b); });
-    TElectionEphemeris eph(sei, rq.place);
+    TElectionEphemeris eph(sei, rq.place, rq.houseSystem);
     SpanList found;
     // Without a limit the whole range is one chunk; with one, chunks are
     // searched in turn until enough whole windows are in hand.
@@ -524,7 +579,9 @@ ElectionResult FindElectionWindows(const ElectionRequest& rq, TCMSwephInt& sei) 
         ElectionWindow w;
         w.start = s.start;
         w.end = s.end;
-        w.atStart = Describe(s.start, context, eph);
+        // A second in, where every condition holds whichever way the edge's
+        // last fraction of a second was rounded.
+        w.atStart = Describe(std::min(s.start + kSecondJD, 0.5 * (s.start + s.end)), context, eph);
         out.windows.push_back(std::move(w));
     }
     if (rq.limit > 0 && out.windows.size() >= static_cast<size_t>(rq.limit) && out.searchedTo < rq.toJD)

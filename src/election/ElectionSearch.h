@@ -33,6 +33,8 @@ struct ElectionRequest {
     // The zone in force at an instant (hours west), which names the weekday of
     // a sunrise and so the ruler of the planetary day. Empty: local mean time.
     std::function<double(double jdUT)> zoneAt;
+    // The houses of the angular, succedent and cadent conditions.
+    THouseSystem houseSystem = THouseSystem::hsPlacidus;
     double fromJD = 0.0, toJD = 0.0;  // UT
     int limit = 0;                    // the first N windows; 0: every window in the range
 };

@@ -131,7 +131,8 @@ std::vector<AngleCrossing> AngleCrossings(const std::function<double(double)>& p
             // Measured from the target, phi passes zero once in the step.
             auto g = [&phi, c, forwardOnly, pa, u](double t) {
                 if (!forwardOnly) return Wrap180(phi(t) - c);
-                return Wrap360(phi(t) - pa) - u;
+                // A rounding step back from the start must not read as a turn.
+                return Wrap360(phi(t) - pa + 10.0) - 10.0 - u;
             };
             const double ga = -u, gb = forwardOnly ? move - u : Wrap180(pb - c);
             out.push_back({RefineRoot(g, a, ga, b, gb), static_cast<int>(k)});

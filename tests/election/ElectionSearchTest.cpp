@@ -39,6 +39,7 @@ public:
         fSei.SetUseJDEntered(true);
         fSei.SetLatitude(kParisLat);
         fSei.SetLongitude(kParisLon);
+        fSei.SetHouseSystem(THouseSystem::hsPlacidus);
         fObserver.latitude = kParisLat;
         fObserver.longitude = kParisLon;
     }
@@ -88,10 +89,25 @@ public:
             }
             return false;
         }
+        if (auto* x = std::get_if<CondHouseKind>(&c)) {
+            const double lon = Lon(static_cast<int>(x->planet), t);
+            if (wholeSigns) {
+                const int house = ((static_cast<int>(lon / 30) - static_cast<int>(W360(Asc(t)) / 30)) % 12 + 12) % 12;
+                return house % 3 == static_cast<int>(x->kind);
+            }
+            fSei.SetJulianDateUT(t);
+            fSei.ComputeHouses(false);
+            for (int k = 1; k <= 12; ++k) {
+                const double from = fSei.GetHouseCusp(k), to = fSei.GetHouseCusp(k % 12 + 1);
+                if (W360(lon - from) < W360(to - from)) return (k - 1) % 3 == static_cast<int>(x->kind);
+            }
+            return false;
+        }
         ADD_FAILURE() << "no direct reading of " << DescribeCondition(c);
         return false;
     }
     TCMSwephInt& Sei() { return fSei; }
+    bool wholeSigns = false;
 
 private:
     TCMSwephInt fSei;
@@ -114,6 +130,7 @@ struct Case {
     const char* name;
     std::vector<ElectionCondition> conditions;
     double from, to;
+    THouseSystem houses = THouseSystem::hsPlacidus;
 };
 
 // Every second of the range read directly: the windows found are exactly the
@@ -121,9 +138,12 @@ struct Case {
 void CheckAgainstBruteForce(const Case& c, std::vector<ElectionWindow>* windowsOut = nullptr) {
     SCOPED_TRACE(c.name);
     TCMSwephInt sei;
-    ElectionResult r = FindElectionWindows(Paris(c.conditions, c.from, c.to), sei);
+    ElectionRequest rq = Paris(c.conditions, c.from, c.to);
+    rq.houseSystem = c.houses;
+    ElectionResult r = FindElectionWindows(rq, sei);
     ASSERT_TRUE(r.valid) << r.error;
     TBruteForce brute;
+    brute.wholeSigns = c.houses == THouseSystem::hsWholeSign;
     std::vector<TimeSpan> runs;
     const long n = static_cast<long>(std::floor((c.to - c.from) / kSec));
     bool open = false;
@@ -163,11 +183,23 @@ TEST(ElectionSearch, WindowsAgreeWithASecondBySecondReading) {
         {"Moon entering combustion", {CondNotCombust{EPlanet::Moon}}, JD(2024, 4, 8, 2), JD(2024, 4, 8, 5)},
         {"Moon cazimi counts as not combust", {CondNotCombust{EPlanet::Moon}}, JD(2024, 4, 8, 17),
          JD(2024, 4, 8, 19)},
+        {"Sun angular (Placidus) until it rises into the twelfth", {CondHouseKind{EPlanet::Sun, EHouseKind::Angular}},
+         JD(2024, 6, 21, 3), JD(2024, 6, 21, 5)},
+        {"Sun angular in whole signs once Libra rises", {CondHouseKind{EPlanet::Sun, EHouseKind::Angular}},
+         JD(2024, 6, 21, 11), JD(2024, 6, 21, 13), THouseSystem::hsWholeSign},
+        {"Moon succedent (Placidus)", {CondHouseKind{EPlanet::Moon, EHouseKind::Succedent}}, JD(2024, 6, 21, 12),
+         JD(2024, 6, 21, 18)},
         {"Moon leaving the beams", {CondNotUnderBeams{EPlanet::Moon}}, JD(2024, 4, 9, 18), JD(2024, 4, 10, 1)},
         {"Moon waning from the full Moon, night hours", {CondMoonPhase{false}, CondDayHours{false}},
          JD(2024, 4, 23, 22), JD(2024, 4, 24, 6)},
     };
-    for (const Case& c : cases) CheckAgainstBruteForce(c);
+    for (const Case& c : cases) {
+        std::vector<ElectionWindow> w;
+        CheckAgainstBruteForce(c, &w);
+        // Each range holds at least one edge inside it.
+        ASSERT_FALSE(w.empty()) << c.name;
+        EXPECT_TRUE(w.size() > 1 || w[0].start > c.from || w[0].end < c.to) << c.name;
+    }
 }
 
 // Around the first window a month's search finds: aspects whose dates are

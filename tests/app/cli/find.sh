@@ -31,6 +31,11 @@ check "find: an aspect between planets" 'When: Venus in conjunction with Jupiter
 check "find: the days of the conjunction" '1 window:' "$out"
 status "find: the same planet twice" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when aspect=Venus/Venus
 
+out=$("$cli" find "${paris[@]}" --from "2024/6/21 12:00" --to "2024/6/21 16:00" --when Sun=angular --house W --json)
+check "find: whole-sign houses" '"conditions":["Sun angular"]' "$out"
+check "find: the Sun in the tenth sign from the rising one" '"rising_sign":"Libra"' "$out"
+status "find: unknown house letter" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when Sun=angular --house Q
+
 out=$("$cli" find "${paris[@]}" --from 2024/6/21 --to 2024/6/22 --when hours=day --when hours=night)
 check "find: nothing found says so" 'No window in this range' "$out"
 status "find: nothing found exits 0" 0 "$cli" find "${paris[@]}" --from 2024/6/21 --to 2024/6/22 --when hours=day --when hours=night
