@@ -33,6 +33,8 @@ const char* const kFindHelp =
     "      moon=not-void|void     void of course: no complete Ptolemaic aspect (conjunction,\n"
     "                             sextile, square, trine, opposition) to the Sun, Mercury, Venus,\n"
     "                             Mars, Jupiter or Saturn before the Moon leaves its sign\n"
+    "      moon=not-void:ORB      the same, an aspect the Moon comes within ORB degrees of before it\n"
+    "                             leaves its sign counting too (moon=not-void:3)\n"
     "      moon-in=SIGN,...       the Moon in one of the signs (moon-in=Taurus,Cancer)\n"
     "      moon-applying=PLANET[:ASPECT,...][:ORB]\n"
     "                             the Moon applying to PLANET, or to a benefic (Venus or Jupiter)\n"
@@ -125,7 +127,16 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
     }
     if (key == "moon") {
         if (value == "waxing" || value == "waning") out.push_back(CondMoonPhase{value == "waxing"});
-        else if (value == "not-void" || value == "void") out.push_back(CondMoonVoid{value == "void"});
+        else if (value == "not-void" || value == "void") out.push_back(CondMoonVoid{value == "void", 0.0});
+        else if (value.rfind("not-void:", 0) == 0 || value.rfind("void:", 0) == 0) {
+            const bool isVoid = value[0] == 'v';
+            auto orb = ReadDecimal(value.substr(value.find(':') + 1), 0, 29.999);
+            if (!orb || !(*orb > 0)) {
+                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
+                return false;
+            }
+            out.push_back(CondMoonVoid{isVoid, *orb});
+        }
         else {
             error = "--when moon= takes waxing, waning, not-void or void, not '" + value + "'";
             return false;

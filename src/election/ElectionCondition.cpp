@@ -129,7 +129,8 @@ std::string DescribeCondition(const ElectionCondition& c) {
         std::string operator()(const CondMoonInSigns& x) const { return "Moon in " + SignList(x.signs); }
         std::string operator()(const CondMoonPhase& x) const { return x.waxing ? "Moon waxing" : "Moon waning"; }
         std::string operator()(const CondMoonVoid& x) const {
-            return x.isVoid ? "Moon void of course" : "Moon not void of course";
+            return std::string(x.isVoid ? "Moon void of course" : "Moon not void of course") +
+                   (x.orb > 0 ? " (aspects within " + DegreesText(x.orb) + " before it leaves its sign)" : "");
         }
         std::string operator()(const CondMoonApplying& x) const {
             const std::string aspects = x.aspects == kAllAspects ? "an aspect" : Aspects(x.aspects);

@@ -65,9 +65,11 @@ struct CondMoonPhase {
 };
 // The Moon not void of course (or, with isVoid, void): void while it makes no
 // complete Ptolemaic aspect to one of the six other planets before it leaves
-// its sign.
+// its sign. With an orb, an aspect the Moon comes within that many degrees of
+// before it leaves its sign counts too, though it perfects in the next.
 struct CondMoonVoid {
     bool isVoid = false;
+    double orb = 0.0;
 };
 // The Moon applying to a planet (or, without one, to either benefic, Venus or
 // Jupiter) by one of the aspects, perfecting before it leaves its sign; with

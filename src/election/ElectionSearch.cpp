@@ -131,13 +131,15 @@ public:
     const std::vector<HourSpan>& Hours();
     const std::vector<double>& MoonIngresses();
     const std::vector<Perfection>& Perfections();
-    SpanList NotVoid();
+    SpanList NotVoid(double orb = 0.0);
 
 private:
     SpanList BodyInSigns(int body, SignSet signs, double from, double to);
     SpanList AscendantSpans(const std::vector<double>& targets, const std::function<bool(double)>& holds,
                             const SpanList& domain);
     SpanList Applying(const CondMoonApplying& c);
+    // When the Moon came within `orb` degrees of a perfection.
+    double OrbEntry(const Perfection& p, double orb);
     // Where holds(separation, its rate) is true, the separation being the
     // longitude of `a` less that of `b` (degrees, -180 to 180) with edges at
     // the target separations.
@@ -218,12 +220,25 @@ const std::vector<Perfection>& TChunkSearch::Perfections() {
     return *fPerfections;
 }
 
-// The Moon is not void from the ingress before a perfection until the perfection.
-SpanList TChunkSearch::NotVoid() {
+double TChunkSearch::OrbEntry(const Perfection& p, double orb) {
+    // The Moon gains at least 9.5 degrees a day on any planet.
+    const int planet = p.planet;
+    const double target = p.target;
+    auto g = [this, planet, target, orb](double t) {
+        return Wrap180(fEph.Longitude(Body::Moon, t) - fEph.Longitude(planet, t) - target) + orb;
+    };
+    const double a = p.t - orb / 9.0 - 0.01;
+    return RefineRoot(g, a, g(a), p.t, orb);
+}
+
+// The Moon is not void from the ingress before a perfection until the
+// perfection; with an orb, from the ingress before it comes within the orb.
+SpanList TChunkSearch::NotVoid(double orb) {
     const auto& ingresses = MoonIngresses();
     SpanList spans;
     for (const Perfection& p : Perfections()) {
-        auto it = std::upper_bound(ingresses.begin(), ingresses.end(), p.t);
+        const double reached = orb > 0 ? OrbEntry(p, orb) : p.t;
+        auto it = std::upper_bound(ingresses.begin(), ingresses.end(), reached);
         const double since = it == ingresses.begin() ? fFrom - kMoonMargin : *(it - 1);
         spans.push_back({since, p.t});
     }
@@ -239,17 +254,7 @@ SpanList TChunkSearch::Applying(const CondMoonApplying& c) {
         if (!planet || !(c.aspects & AspectBit(p.aspect))) continue;
         auto it = std::upper_bound(ingresses.begin(), ingresses.end(), p.t);
         double since = it == ingresses.begin() ? fFrom - kMoonMargin : *(it - 1);
-        if (c.orb > 0 && c.orb < 30) {
-            // The Moon gains at least 9.5 degrees a day on any planet.
-            const int planetBody = p.planet;
-            const double target = p.target, orb = c.orb;
-            auto g = [this, planetBody, target, orb](double t) {
-                return Wrap180(fEph.Longitude(Body::Moon, t) - fEph.Longitude(planetBody, t) - target) + orb;
-            };
-            const double a = p.t - orb / 9.0 - 0.01;
-            const double entry = RefineRoot(g, a, g(a), p.t, orb);
-            since = std::max(since, entry);
-        }
+        if (c.orb > 0 && c.orb < 30) since = std::max(since, OrbEntry(p, c.orb));
         spans.push_back({since, p.t});
     }
     return IntersectSpans(UniteSpans(std::move(spans)), {{fFrom, fTo}});
@@ -377,7 +382,7 @@ SpanList TChunkSearch::Apply(const ElectionCondition& cond, const SpanList& doma
                               [&](double t) { return (Wrap360(elongation(t)) < 180.0) == waxing; });
         }
         SpanList operator()(const CondMoonVoid& c) const {
-            SpanList notVoid = s.NotVoid();
+            SpanList notVoid = s.NotVoid(c.orb);
             return c.isVoid ? ComplementSpans(notVoid, s.fFrom, s.fTo) : notVoid;
         }
         SpanList operator()(const CondMoonApplying& c) const { return s.Applying(c); }
@@ -484,6 +489,8 @@ std::string ElectionRequestProblem(const ElectionRequest& rq, TCMSwephInt& sei) 
             if ((x->aspects & kAllAspects) == 0) return "no aspect given for the Moon's application";
             if (!(x->orb >= 0 && x->orb < 30)) return "the orb of an application is from 0 to 30 degrees";
         }
+        if (const auto* x = std::get_if<CondMoonVoid>(&c); x && !(x->orb >= 0 && x->orb < 30))
+            return "the orb of the Moon's course is from 0 to 30 degrees";
         if (const auto* x = std::get_if<CondNotUnderBeams>(&c); x && x->planet == EPlanet::Sun)
             return "the Sun cannot be under its own beams";
         if (const auto* x = std::get_if<CondAspect>(&c)) {
@@ -590,11 +597,11 @@ ElectionResult FindElectionWindows(const ElectionRequest& rq, TCMSwephInt& sei) 
     return out;
 }
 
-SpanList MoonNotVoidSpans(double fromJD, double toJD, TCMSwephInt& sei) {
+SpanList MoonNotVoidSpans(double fromJD, double toJD, TCMSwephInt& sei, double orb) {
     ElectionRequest rq;
     TElectionEphemeris eph(sei, rq.place);
     TChunkSearch chunk(eph, rq, fromJD, toJD);
-    return chunk.NotVoid();
+    return chunk.NotVoid(orb);
 }
 
 }  // namespace quorvel

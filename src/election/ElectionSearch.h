@@ -75,8 +75,8 @@ ElectionResult FindElectionWindows(const ElectionRequest& request, TCMSwephInt& 
 // The description of a moment at the request's place.
 ElectionMoment DescribeElectionMoment(double jdUT, const ElectionRequest& request, TCMSwephInt& sei);
 
-// The spans of [from, to) in which the Moon is not void of course (exposed
-// for the checks of its edges).
-SpanList MoonNotVoidSpans(double fromJD, double toJD, TCMSwephInt& sei);
+// The spans of [from, to) in which the Moon is not void of course, with an
+// orb as CondMoonVoid takes it (exposed for the checks of its edges).
+SpanList MoonNotVoidSpans(double fromJD, double toJD, TCMSwephInt& sei, double orb = 0.0);
 
 }  // namespace quorvel

@@ -34,7 +34,9 @@ struct ScannedPerfection {
 // Every minute read, every event then placed on its second.
 class TScan {
 public:
-    TScan(double from, double to) {
+    // With an offset, the moments the Moon comes within that many degrees of
+    // each perfection instead of the perfections.
+    TScan(double from, double to, double offset = 0.0) {
         fSei.SetEphemerisPath();
         fSei.SetUseJDEntered(true);
         const double step = 60 * kSec;
@@ -47,11 +49,11 @@ public:
             for (int p = 0; p < 7; ++p) {
                 if (p == 1) continue;
                 for (double c : {0.0, 60.0, 90.0, 120.0, 180.0, 240.0, 270.0, 300.0}) {
-                    const double a = W180(lp[1] - lp[p] - c), b = W180(l[1] - l[p] - c);
+                    const double a = W180(lp[1] - lp[p] - c + offset), b = W180(l[1] - l[p] - c + offset);
                     if (a < 0 && b >= 0 && b - a < 90) {
-                        auto side = [this, p, c](double x) {
+                        auto side = [this, p, c, offset](double x) {
                             auto v = Lons(x);
-                            return W180(v[1] - v[p] - c) >= 0 ? 1 : 0;
+                            return W180(v[1] - v[p] - c + offset) >= 0 ? 1 : 0;
                         };
                         perfections.push_back({FirstSecond(prev, side, 0), p, c});
                     }
@@ -64,16 +66,21 @@ public:
     std::vector<double> ingresses;
     std::vector<ScannedPerfection> perfections;
 
-    // The spans from the ingress before each perfection to the perfection.
-    SpanList CourseSpans(const std::vector<int>& planets, double from, double to) const {
+    // The spans from the ingress before each perfection (or before the Moon
+    // came within the orb of it, as `entries` found) to the perfection.
+    SpanList CourseSpans(const std::vector<int>& planets, double from, double to, const TScan* entries = nullptr) const {
         SpanList out;
         for (const auto& p : perfections) {
             bool wanted = false;
             for (int q : planets) wanted = wanted || q == p.planet;
             if (!wanted) continue;
+            double reached = p.t;
+            if (entries)
+                for (const auto& e : entries->perfections)
+                    if (e.planet == p.planet && e.target == p.target && e.t < p.t && e.t > p.t - 1.0) reached = e.t;
             double since = from;
             for (double i : ingresses)
-                if (i <= p.t) since = std::max(since, i);
+                if (i <= reached) since = std::max(since, i);
             out.push_back({since, std::min(p.t, to)});
         }
         return UniteSpans(out);
@@ -128,6 +135,24 @@ TEST(MoonCourse, VoidOfCourseAgreesWithAScanOfFiveDays) {
             EXPECT_TRUE(atIngress) << "a void stretch ends at " << v.end;
         }
     }
+}
+
+TEST(MoonCourse, AnOrbCountsAspectsPerfectedInTheNextSign) {
+    const double from = JD(2024, 1, 1), to = from + 5;
+    TScan scan(from - 2.5, to + 2.5);
+    TScan entries(from - 2.5, to + 2.5, 3.0);
+    TCMSwephInt sei;
+    SpanList withOrb = MoonNotVoidSpans(from, to, sei, 3.0);
+    ExpectSameSpans(withOrb,
+                    IntersectSpans(scan.CourseSpans({0, 2, 3, 4, 5, 6}, from - 2.5, to + 2.5, &entries), {{from, to}}),
+                    from, to);
+    // The orb only ever shortens the void stretches.
+    SpanList without = MoonNotVoidSpans(from, to, sei);
+    double a = 0, b = 0;
+    for (const auto& s : withOrb) a += s.Length();
+    for (const auto& s : without) b += s.Length();
+    EXPECT_GT(a, b);
+    EXPECT_TRUE(IntersectSpans(without, withOrb) == without);
 }
 
 TEST(MoonCourse, ApplyingToABeneficAgreesWithAScan) {

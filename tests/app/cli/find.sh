@@ -50,6 +50,9 @@ status "find: unknown sign" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when 
 check "find: unknown sign named" "unknown sign 'Leon'" "$(cat /tmp/qv_err.$$)"
 status "find: beyond the ephemeris" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --to 7000/1/1 --when hour=Venus
 check "find: beyond the ephemeris named" 'lies outside the ephemeris' "$(cat /tmp/qv_err.$$)"
+out=$("$cli" find "${paris[@]}" --from 2024/1/1 --to 2024/1/5 --when moon=not-void:3)
+check "find: the void Moon with an orb" 'Moon not void of course (aspects within 3 degrees before it leaves its sign)' "$out"
+status "find: an orb out of range" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when moon=not-void:40
 status "find: no condition" 2 "$cli" find "${paris[@]}" --from 2024/6/21
 status "find: unreadable condition" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when moon=full
 check "find: help lists the grammar" 'moon-in=SIGN,...' "$("$cli" find --help)"
