@@ -11,7 +11,7 @@ set(rules
   "hours        | time ephemeris                                     |"
   "doctrine     | time ephemeris                                     |"
   "chartfiles   | time                                               |"
-  "election     | time ephemeris hours                               |"
+  "election     | time ephemeris hours doctrine                      |"
   "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
   "settings     | time ephemeris hours chartfiles atlas              | QtCore"

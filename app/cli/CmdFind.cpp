@@ -52,7 +52,10 @@ const char* const kFindHelp =
     "                             the Sun, or cazimi: within 17 minutes); not-under-beams (farther than\n"
     "                             17 degrees from the Sun); angular, succedent, cadent (houses 1 4 7 10,\n"
     "                             2 5 8 11, 3 6 9 12 by --house); domicile; exaltation; dignified\n"
-    "                             (domicile or exaltation)   (Venus=direct,not-combust,angular)\n"
+    "                             (domicile or exaltation); score>=N (essential dignity score at\n"
+    "                             least N: domicile 5, exaltation 4, each triplicity lord of Dorotheus 3,\n"
+    "                             Egyptian bound 2, decan 1; no debilities subtracted)\n"
+    "                             (Venus=direct,not-combust,angular)\n"
     "                      Names of planets, signs and aspects in any case; signs also by their first\n"
     "                      three letters. The zodiac is tropical, the positions geocentric.\n"
     "  --house LETTER      the houses of angular, succedent and cadent: P Placidus (default), K Koch,\n"
@@ -256,6 +259,13 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
                     return false;
                 }
                 out.push_back(CondNotUnderBeams{*p});
+            } else if (state.rfind("score>=", 0) == 0) {
+                auto n = ReadInteger(state.substr(7), -20, 30);
+                if (!n) {
+                    error = "the score in --when " + text + " is a whole number, such as score>=3";
+                    return false;
+                }
+                out.push_back(CondDignityScore{*p, static_cast<int>(*n)});
             } else if (state == "angular") out.push_back(CondHouseKind{*p, EHouseKind::Angular});
             else if (state == "succedent") out.push_back(CondHouseKind{*p, EHouseKind::Succedent});
             else if (state == "cadent") out.push_back(CondHouseKind{*p, EHouseKind::Cadent});
@@ -264,8 +274,8 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
             else if (state == "dignified") out.push_back(CondDignified{*p, true, true});
             else {
                 error = "--when " + key +
-                        "= takes direct, not-combust, not-under-beams, angular, succedent, cadent, domicile, exaltation or "
-                        "dignified, not '" +
+                        "= takes direct, not-combust, not-under-beams, angular, succedent, cadent, domicile, exaltation, "
+                        "dignified or score>=N, not '" +
                         state + "'";
                 return false;
             }

@@ -70,7 +70,7 @@ int ElectionSignOfName(std::string_view name) {
     return -1;
 }
 
-int SignOfLongitude(double longitude) {
+int ElectionSignOf(double longitude) {
     double x = std::fmod(longitude, 360.0);
     if (x < 0) x += 360.0;
     int s = static_cast<int>(x / 30.0);
@@ -160,6 +160,10 @@ std::string DescribeCondition(const ElectionCondition& c) {
         std::string operator()(const CondHouseKind& x) const {
             static constexpr const char* kKinds[] = {"angular", "succedent", "cadent"};
             return std::string(ElectionPlanetName(x.planet)) + " " + kKinds[static_cast<int>(x.kind)];
+        }
+        std::string operator()(const CondDignityScore& x) const {
+            return std::string(ElectionPlanetName(x.planet)) + " with a dignity score of at least " +
+                   std::to_string(x.minimum);
         }
         std::string operator()(const CondDignified& x) const {
             std::string where = x.domicile && x.exaltation ? "domicile or exaltation"

@@ -28,7 +28,7 @@ std::string_view ElectionSignName(int sign0);
 // "Taurus" or "Tau" (any case) -> 1; -1 for any other word.
 int ElectionSignOfName(std::string_view name);
 // Sign 0..11 of a longitude.
-int SignOfLongitude(double longitude);
+int ElectionSignOf(double longitude);
 
 // The traditional domiciles and exaltations of a planet.
 SignSet DomicileSigns(EPlanet p);
@@ -117,6 +117,12 @@ struct CondHouseKind {
     EPlanet planet{};
     EHouseKind kind = EHouseKind::Angular;
 };
+// The planet's essential dignity score at least `minimum` (domicile 5,
+// exaltation 4, each triplicity lord of Dorotheus 3, Egyptian bound 2, decan 1).
+struct CondDignityScore {
+    EPlanet planet{};
+    int minimum = 1;
+};
 // The planet in its domicile or in its exaltation (whichever are asked).
 struct CondDignified {
     EPlanet planet{};
@@ -127,7 +133,7 @@ struct CondDignified {
 using ElectionCondition =
     std::variant<CondHourRuler, CondDayRuler, CondDayHours, CondMoonInSigns, CondMoonPhase, CondMoonVoid,
                  CondMoonApplying, CondRisingSign, CondAscendantRange, CondDirect, CondNotCombust, CondDignified,
-                 CondNotUnderBeams, CondAspect, CondHouseKind>;
+                 CondNotUnderBeams, CondAspect, CondHouseKind, CondDignityScore>;
 
 // The condition in words: "Venus hour", "Moon not void of course".
 std::string DescribeCondition(const ElectionCondition& c);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "election/ElectionDignity.h"
 #include "time/PlanetaryHourEngine.h"
 
 namespace quorvel {
@@ -134,6 +135,10 @@ public:
     SpanList NotVoid(double orb = 0.0);
 
 private:
+    // Where holds(the body's longitude) is true, with edges where the body
+    // reaches one of the target degrees.
+    SpanList BodyLongitude(int body, const std::vector<double>& targets, const std::function<bool(double)>& holds,
+                           double from, double to);
     SpanList BodyInSigns(int body, SignSet signs, double from, double to);
     SpanList AscendantSpans(const std::vector<double>& targets, const std::function<bool(double)>& holds,
                             const SpanList& domain);
@@ -260,7 +265,8 @@ SpanList TChunkSearch::Applying(const CondMoonApplying& c) {
     return IntersectSpans(UniteSpans(std::move(spans)), {{fFrom, fTo}});
 }
 
-SpanList TChunkSearch::BodyInSigns(int body, SignSet signs, double from, double to) {
+SpanList TChunkSearch::BodyLongitude(int body, const std::vector<double>& targets,
+                                     const std::function<bool(double)>& holds, double from, double to) {
     auto lon = [this, body](double t) { return fEph.Longitude(body, t); };
     std::vector<double> grid;
     if (body == Body::Sun || body == Body::Moon) {
@@ -271,8 +277,13 @@ SpanList TChunkSearch::BodyInSigns(int body, SignSet signs, double from, double 
         grid = TimeGrid(from, to, kPlanetStep, ScalarRoots(speed, TimeGrid(from, to, kPlanetStep)));
     }
     std::vector<double> edges;
-    for (const auto& c : AngleCrossings(lon, grid, SignCusps())) edges.push_back(c.t);
-    return SpansWhere(edges, from, to, [&](double t) { return HasSign(signs, SignOfLongitude(lon(t))); });
+    for (const auto& c : AngleCrossings(lon, grid, targets)) edges.push_back(c.t);
+    return SpansWhere(edges, from, to, [&](double t) { return holds(lon(t)); });
+}
+
+SpanList TChunkSearch::BodyInSigns(int body, SignSet signs, double from, double to) {
+    return BodyLongitude(body, SignCusps(), [signs](double lon) { return HasSign(signs, ElectionSignOf(lon)); },
+                         from, to);
 }
 
 SpanList TChunkSearch::Separation(int a, int b, const std::vector<double>& targets,
@@ -388,7 +399,7 @@ SpanList TChunkSearch::Apply(const ElectionCondition& cond, const SpanList& doma
         SpanList operator()(const CondMoonApplying& c) const { return s.Applying(c); }
         SpanList operator()(const CondRisingSign& c) const {
             const SignSet signs = c.signs;
-            return s.AscendantSpans(SignCusps(), [signs](double a) { return HasSign(signs, SignOfLongitude(a)); },
+            return s.AscendantSpans(SignCusps(), [signs](double a) { return HasSign(signs, ElectionSignOf(a)); },
                                     domain);
         }
         SpanList operator()(const CondAscendantRange& c) const {
@@ -433,6 +444,13 @@ SpanList TChunkSearch::Apply(const ElectionCondition& cond, const SpanList& doma
                                 }, from, to);
         }
         SpanList operator()(const CondHouseKind& c) const { return s.HouseKind(c, domain); }
+        SpanList operator()(const CondDignityScore& c) const {
+            const EPlanet planet = c.planet;
+            const int minimum = c.minimum;
+            return s.BodyLongitude(static_cast<int>(planet), DignityBoundaries(), [planet, minimum](double lon) {
+                return ElectionDignityScore(planet, lon) >= minimum;
+            }, from, to);
+        }
         SpanList operator()(const CondDignified& c) const {
             const SignSet signs = static_cast<SignSet>((c.domicile ? DomicileSigns(c.planet) : 0) |
                                                        (c.exaltation ? ExaltationSigns(c.planet) : 0));
@@ -450,7 +468,7 @@ int CostRank(const ElectionCondition& c) {
         return 0;
     if (std::holds_alternative<CondDirect>(c) || std::holds_alternative<CondDignified>(c) ||
         std::holds_alternative<CondNotCombust>(c) || std::holds_alternative<CondNotUnderBeams>(c) ||
-        std::holds_alternative<CondAspect>(c))
+        std::holds_alternative<CondAspect>(c) || std::holds_alternative<CondDignityScore>(c))
         return 1;
     if (std::holds_alternative<CondMoonInSigns>(c) || std::holds_alternative<CondMoonPhase>(c)) return 2;
     if (std::holds_alternative<CondMoonVoid>(c) || std::holds_alternative<CondMoonApplying>(c)) return 3;
@@ -532,10 +550,10 @@ ElectionMoment Describe(double jd, TChunkSearch& around, TElectionEphemeris& eph
         m.hourRuler = ChaldeanRuler(h.firstRuler, k);
     }
     m.moonLongitude = eph.Longitude(Body::Moon, jd);
-    m.moonSign = SignOfLongitude(m.moonLongitude);
+    m.moonSign = ElectionSignOf(m.moonLongitude);
     m.moonWaxing = Wrap360(m.moonLongitude - eph.Longitude(Body::Sun, jd)) < 180.0;
     m.ascendant = eph.Ascendant(jd);
-    m.risingSign = SignOfLongitude(m.ascendant);
+    m.risingSign = ElectionSignOf(m.ascendant);
     return m;
 }
 

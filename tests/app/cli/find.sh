@@ -53,6 +53,9 @@ check "find: beyond the ephemeris named" 'lies outside the ephemeris' "$(cat /tm
 out=$("$cli" find "${paris[@]}" --from 2024/1/1 --to 2024/1/5 --when moon=not-void:3)
 check "find: the void Moon with an orb" 'Moon not void of course (aspects within 3 degrees before it leaves its sign)' "$out"
 status "find: an orb out of range" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when moon=not-void:40
+out=$("$cli" find "${paris[@]}" --from 2024/6/1 --to 2024/6/30 --when "Venus=score>=3" --json)
+check "find: a dignity score" '"conditions":["Venus with a dignity score of at least 3"]' "$out"
+status "find: an unreadable score" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when "Venus=score>=high"
 status "find: no condition" 2 "$cli" find "${paris[@]}" --from 2024/6/21
 status "find: unreadable condition" 2 "$cli" find "${paris[@]}" --from 2024/6/21 --when moon=full
 check "find: help lists the grammar" 'moon-in=SIGN,...' "$("$cli" find --help)"
