@@ -16,5 +16,6 @@ int RunRenderCommand(const std::vector<std::string>& args);
 int RunAtlasCommand(const std::vector<std::string>& args);
 int RunGraphicCommand(const std::vector<std::string>& args);
 int RunFindCommand(const std::vector<std::string>& args);
+int RunTimeLordsCommand(const std::vector<std::string>& args);
 
 }  // namespace quorvel::cli

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "settings/UserFolders.h"
 #include "time/CMDateTime.h"
 #include "ui/chartwindow/MainF.h"
+#include "ui/common/UtilitiesF.h"
 #include "ui/designer/ChartDesignF.h"
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/QuorvelF.h"
@@ -89,6 +91,24 @@ TEST(Program, TheMonitorAndTheWorkbenchEachCastWithAHubOfTheirOwn) {
     EXPECT_EQ(static_cast<int>(rig.program->WorkbenchHub().Options().HouseSystem), s.HouseSys);
     EXPECT_NE(static_cast<int>(rig.program->Hub().Options().HouseSystem), s.HouseSys);
     window.close();
+}
+
+bool AudioLibrariesMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+TEST(Program, TheAudioLibrariesWaitForTheFirstSound) {
+    ProgramRig rig;
+    rig.program->Monitor().UpdateSiderealIconTrayStats();
+    EXPECT_FALSE(AudioLibrariesMapped());
+    QFile wav(rig.dir.filePath(QStringLiteral("chime.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    TSoundPlayer sounds({rig.dir.path()});
+    EXPECT_TRUE(sounds.PlayFile(QStringLiteral("chime.wav")));
+    EXPECT_TRUE(sounds.AudioLoaded());
+    EXPECT_TRUE(AudioLibrariesMapped());
 }
 
 TEST(Program, TheScreenshotModeDrawsEveryWindowFamily) {
