@@ -11,6 +11,7 @@ set(rules
   "hours        | time ephemeris                                     |"
   "doctrine     | time ephemeris                                     |"
   "chartfiles   | time                                               |"
+  "election     | time ephemeris hours doctrine                      |"
   "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
   "timelords    | time ephemeris hours doctrine chartfiles calculation |"
@@ -18,11 +19,11 @@ set(rules
   "drawing      | time ephemeris hours doctrine chartfiles calculation | QtCore QtGui QtSvg"
   "graphic      | time ephemeris hours doctrine chartfiles calculation drawing | QtCore QtGui QtSvg QtPrintSupport"
   "sound        |                                                    | QtCore QtMultimedia"
-  "ui           | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic | *"
-  "app/cli      | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic | QtCore QtGui QtSvg"
-  "app/gui      | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic ui | *"
+  "ui           | time ephemeris hours doctrine chartfiles election atlas calculation timelords settings drawing graphic | *"
+  "app/cli      | time ephemeris hours doctrine chartfiles election atlas calculation timelords settings drawing graphic | QtCore QtGui QtSvg"
+  "app/gui      | time ephemeris hours doctrine chartfiles election atlas calculation timelords settings drawing graphic ui | *"
 )
-set(project_folders time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic sound ui)
+set(project_folders time ephemeris hours doctrine chartfiles election atlas calculation timelords settings drawing graphic sound ui)
 set(qt_modules QtCore QtGui QtWidgets QtSvg QtSvgWidgets QtPrintSupport QtMultimedia QtNetwork QtSql
     QtConcurrent QtTest QtXml)
 

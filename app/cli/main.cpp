@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"now", quorvel::cli::RunNowCommand, "the running planetary hour (--watch to follow it)"},
     {"hours", quorvel::cli::RunHoursCommand, "the schedule of the twelve hours of a day or night"},
     {"positions", quorvel::cli::RunPositionsCommand, "positions of the bodies, houses and angles"},
+    {"find", quorvel::cli::RunFindCommand, "the windows in which conditions on the hours, the Moon and the Ascendant all hold"},
 #ifdef QUORVEL_CLI_POINT
     {"point", quorvel::cli::RunPointCommand, "the doctrine of one zodiacal degree"},
 #endif
