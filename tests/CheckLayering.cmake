@@ -13,14 +13,16 @@ set(rules
   "chartfiles   | time                                               |"
   "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
+  "timelords    | time ephemeris hours doctrine chartfiles calculation |"
   "settings     | time ephemeris hours chartfiles atlas              | QtCore"
   "drawing      | time ephemeris hours doctrine chartfiles calculation | QtCore QtGui QtSvg"
   "graphic      | time ephemeris hours doctrine chartfiles calculation drawing | QtCore QtGui QtSvg QtPrintSupport"
-  "ui           | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic | *"
-  "app/cli      | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic | QtCore QtGui QtSvg"
-  "app/gui      | time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic ui | *"
+  "sound        |                                                    | QtCore QtMultimedia"
+  "ui           | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic | *"
+  "app/cli      | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic | QtCore QtGui QtSvg"
+  "app/gui      | time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic ui | *"
 )
-set(project_folders time ephemeris hours doctrine chartfiles atlas calculation settings drawing graphic ui)
+set(project_folders time ephemeris hours doctrine chartfiles atlas calculation timelords settings drawing graphic sound ui)
 set(qt_modules QtCore QtGui QtWidgets QtSvg QtSvgWidgets QtPrintSupport QtMultimedia QtNetwork QtSql
     QtConcurrent QtTest QtXml)
 

@@ -15,5 +15,6 @@ int RunChartCommand(const std::vector<std::string>& args);
 int RunRenderCommand(const std::vector<std::string>& args);
 int RunAtlasCommand(const std::vector<std::string>& args);
 int RunGraphicCommand(const std::vector<std::string>& args);
+int RunTimeLordsCommand(const std::vector<std::string>& args);
 
 }  // namespace quorvel::cli

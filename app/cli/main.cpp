@@ -34,6 +34,9 @@ const Command kCommands[] = {
 #ifdef QUORVEL_CLI_GRAPHIC
     {"graphic", quorvel::cli::RunGraphicCommand, "plot the transiting longitudes against time over a chart's natal lines"},
 #endif
+#ifdef QUORVEL_CLI_TIMELORDS
+    {"timelords", quorvel::cli::RunTimeLordsCommand, "profections, firdaria, zodiacal releasing, bound directions"},
+#endif
 #ifdef QUORVEL_CLI_FILE
     {"file", quorvel::cli::RunFileCommand, "create, list, extend, import, export, back up and restore chart files"},
 #endif

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolTip>
@@ -18,6 +18,33 @@
 namespace quorvel {
 
 TSoundPlayer::TSoundPlayer(QStringList folders, QObject* parent) : QObject(parent), fFolders(std::move(folders)) {}
+
+// The effect goes before the module that made it.
+TSoundPlayer::~TSoundPlayer() { delete fEffect; }
+
+QObject* TSoundPlayer::MakeEffect() {
+    if (fEffect || fModuleMissing) return fEffect;
+    // Beside the installed program first, then where the build put it.
+    const QStringList candidates = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVEL_SOUND_MODULE_RELATIVE),
+        QStringLiteral(QUORVEL_SOUND_MODULE_BUILD)};
+    QString why;
+    for (const QString& path : candidates) {
+        if (!QFileInfo::exists(path)) continue;
+        auto module = std::make_unique<QLibrary>(path);
+        using Make = QObject* (*)(QObject*);
+        if (auto make = reinterpret_cast<Make>(module->resolve("QuorvelNewSoundEffect"))) {
+            fModule = std::move(module);
+            fEffect = make(nullptr);
+            return fEffect;
+        }
+        why = module->errorString();
+    }
+    // Without the module the program still runs; alerts then beep.
+    fModuleMissing = true;
+    qWarning("Sounds are off: the sound module was not found (%s)", qPrintable(why.isEmpty() ? candidates.join(QStringLiteral(", ")) : why));
+    return nullptr;
+}
 
 QString TSoundPlayer::Locate(const QString& fileName) const {
     if (fileName.isEmpty()) return {};
@@ -33,12 +60,16 @@ bool TSoundPlayer::PlayFile(const QString& fileName) {
     if (path.isEmpty()) return false;
     if (OnPlay) OnPlay(fileName);
     if (Silent) return true;
+    QObject* effect = MakeEffect();
+    if (!effect) {
+        QApplication::beep();
+        return true;
+    }
     // One effect at a time, as the system's asynchronous playback does: a new
     // sound replaces the one still playing.
-    if (!fEffect) fEffect = new QSoundEffect(this);
-    fEffect->stop();
-    fEffect->setSource(QUrl::fromLocalFile(path));
-    fEffect->play();
+    QMetaObject::invokeMethod(effect, "stop");
+    effect->setProperty("source", QUrl::fromLocalFile(path));
+    QMetaObject::invokeMethod(effect, "play");
     return true;
 }
 

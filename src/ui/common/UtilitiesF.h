@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QSoundEffect;
+class QLibrary;
 
 namespace quorvel {
 
@@ -19,6 +20,7 @@ class TSoundPlayer : public QObject {
     Q_OBJECT
 public:
     explicit TSoundPlayer(QStringList folders, QObject* parent = nullptr);
+    ~TSoundPlayer() override;
 
     // Full path of a sound file, or empty when no folder holds it.
     QString Locate(const QString& fileName) const;
@@ -31,9 +33,16 @@ public:
     std::function<void(const QString& what)> OnPlay;
     bool Silent = false;
 
+    // Whether the audio module has been loaded (it is, at the first sound heard).
+    bool AudioLoaded() const { return fEffect != nullptr; }
+
 private:
+    QObject* MakeEffect();
+
     QStringList fFolders;
-    QSoundEffect* fEffect = nullptr;
+    std::unique_ptr<QLibrary> fModule;
+    QObject* fEffect = nullptr;  // a QSoundEffect, made by the sound module
+    bool fModuleMissing = false;
 };
 
 // Opens the program's HTML guide at the page of a help context number.

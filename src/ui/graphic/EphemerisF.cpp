@@ -357,6 +357,16 @@ void TFormEphemeris::FollowOptions(const GraphicEphemerisOptions& options) {
     DrawEphemeris();
 }
 
+void TFormEphemeris::FollowColors(const TGraphicEphColors& colors) {
+    if (colors.Foreground == fServices.Colors.Foreground && colors.Background == fServices.Colors.Background &&
+        colors.Points == fServices.Colors.Points)
+        return;
+    fServices.Colors = colors;
+    if (!FGraphExists) return;
+    actClearCanvasExecute();
+    DrawEphemeris();
+}
+
 void TFormEphemeris::actNowExecute() { EditDate->setText(TodayText()); }
 
 void TFormEphemeris::actClearCanvasExecute() {

@@ -115,6 +115,9 @@ public:
     void DrawEphemeris(const GraphicEphemerisOptions* preset = nullptr);
     // The monitor's "&Ephemeris" options changed: a plot on screen is drawn again with them.
     void FollowOptions(const GraphicEphemerisOptions& options);
+    // The chart design changed its colours: a plot on screen is drawn again in them.
+    void FollowColors(const TGraphicEphColors& colors);
+    const TGraphicEphColors& Colors() const { return fServices.Colors; }
     void CancelDrawing();
     // Leaving the date field.
     void EditDateExit();

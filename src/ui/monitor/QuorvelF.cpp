@@ -1,5 +1,7 @@
 #include "ui/monitor/QuorvelF.h"
 
+#include "ui/common/HubOptions.h"
+
 #include <QGuiApplication>
 
 #include <QAction>
@@ -555,36 +557,7 @@ void TFormQuorvel::ApplySettings() {
 }
 
 void TFormQuorvel::ApplyHubOptions() {
-    TFormSwissEph* hub = fServices.Hub;
-    if (!hub) return;
-    TChartOptions o = hub->Options();
-    o.Zodiac = static_cast<TZodiacMode>(fSettings.Zodiac);
-    o.HouseSystem = static_cast<THouseSystem>(fSettings.HouseSys);
-    o.Topocentric = fSettings.Topocentric();
-    o.MeanNode = fSettings.NodeType == 1;
-    o.ExaltNNGemini = fSettings.ExaltNNGemini();
-    o.TrigonType = fSettings.TrigonType;
-    o.ConfineType = fSettings.BoundType;
-    o.UseGlyph = fSettings.GlyphHints;
-    o.HideMessages = fSettings.HideSwEph;
-    // A Windows folder (the stored default) means the data folder of this system.
-    const std::string& path = fSettings.SwEphPath;
-    o.EphemerisPath = (path.find(':') != std::string::npos || path.find('\\') != std::string::npos) ? std::string() : path;
-    o.ReturnUsesLordDegree = fSettings.SolarReturnType == 1;
-    o.ValensFortune = fSettings.ValensFortune();
-    o.UseSchmidt = fSettings.UseSchmidt;
-    o.IncludeTrigonChariot = fSettings.TrigonChariot;
-    o.CombustRange = fSettings.CombustRange;
-    o.EuroGlyph = fSettings.DateStyle == 0;
-    hub->SetOptions(o);
-    THubPlace place;
-    place.Latitude = fSettings.Latitude;
-    place.Longitude = fSettings.Longitude;
-    place.TimeZone = fZoneHours;
-    place.PlaceName = fSettings.Place;
-    place.ZoneText = fSettings.ZoneInfo;
-    place.DateOrder = DateOrderOfStyle(fSettings.DateStyle);
-    hub->SetMonitorPlace(place);
+    if (fServices.Hub) ApplyMonitorOptions(*fServices.Hub, fSettings, fZoneHours);
 }
 
 void TFormQuorvel::SaveFormPos() {

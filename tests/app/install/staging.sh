@@ -21,6 +21,9 @@ for f in bin/quorvel bin/quorvel-cli share/quorvel/Info.txt share/quorvel/fonts/
   have "$f"
 done
 for s in 16 32 48 64 128 256; do have "share/icons/hicolor/${s}x${s}/apps/quorvel.png"; done
+# The sound module, where the program looks for it beside itself.
+[ -n "$(find "$stage/usr/lib" -path '*/quorvel/libquorvel_sound.so' 2>/dev/null)" ] && echo "ok   sound module" \
+  || { echo "FAIL missing the sound module under lib/"; fail=1; }
 check "manual page from --help" "quorvel-cli file export FILE.hcx" "$(cat "$stage/usr/share/man/man1/quorvel-cli.1")"
 bash -n "$stage/usr/share/bash-completion/completions/quorvel-cli" && echo "ok   completion parses" || fail=1
 

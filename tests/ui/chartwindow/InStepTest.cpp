@@ -333,7 +333,9 @@ TEST(InStep, EveryCuspHouseNumberAndAspectLineAnswersTheMouse) {
     if (!first.empty()) aspect = first[first.size() / 3];
     for (int i = 1; i <= 12; ++i) {
         EXPECT_TRUE(labels.count("House " + std::to_string(i))) << i;
-        if (i != 1 && i != 10) EXPECT_TRUE(labels.count("Cusp " + std::to_string(i))) << i;
+        if (i != 1 && i != 10) {
+            EXPECT_TRUE(labels.count("Cusp " + std::to_string(i))) << i;
+        }
     }
     ASSERT_NE(fifth, nullptr);
     ASSERT_NE(aspect, nullptr);
