@@ -1,6 +1,7 @@
 // The chart database and the transit bar: a file of 100 000 charts read,
 // listed and sorted in the database window (model filled, view painted), a
-// search over every registered file, and one transit step with three
+// search over every registered file (once they were read, and with every file
+// changed on disk), and one transit step with three
 // generated charts (three casts and the quad-wheel drawn at 1000 pixels).
 // The read and the search run on a worker thread: process CPU time counts it.
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "calculation/SwEphF.h"
@@ -106,16 +109,40 @@ void SortByDate100k(benchmark::State& state) {
 }
 BENCHMARK(SortByDate100k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The files were read when the window was shown: every chart matches, none is read again.
 void SearchAllFiles(benchmark::State& state) {
     DbBench& b = Db();
     b.db->EditSearch->setText(QStringLiteral("ar"));
+    const int before = b.db->FilesRead();
     for (auto _ : state) {
         b.db->SearchAll();
         b.db->WaitIdle();
     }
     state.counters["found"] = b.db->Found().rowCount();
+    state.counters["files_read"] = b.db->FilesRead() - before;
 }
 BENCHMARK(SearchAllFiles)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+
+// Every file changed on disk before each search: all are read again.
+void SearchAllFilesChangedOnDisk(benchmark::State& state) {
+    DbBench& b = Db();
+    b.db->EditSearch->setText(QStringLiteral("ar"));
+    const int before = b.db->FilesRead();
+    int touch = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int f = 0; f < 3; ++f) {
+            const std::string path = b.dir.filePath(QStringLiteral("File%1.hcx").arg(f)).toStdString();
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type(std::chrono::seconds(1000000 + ++touch)));
+        }
+        state.ResumeTiming();
+        b.db->SearchAll();
+        b.db->WaitIdle();
+    }
+    state.counters["found"] = b.db->Found().rowCount();
+    state.counters["files_read"] = b.db->FilesRead() - before;
+}
+BENCHMARK(SearchAllFilesChangedOnDisk)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 
 struct StepBench {
     QTemporaryDir dir;

@@ -3,13 +3,16 @@
 // (the "DrawWheel1".."DrawWheel4", "DefaultColors" and "DefaultGlyphs"
 // sections) applied to a wheel, which is then laid out and painted, since a
 // design value does its harm only there. Needs a QGuiApplication.
+#include <QSettings>
 #include <QString>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "doctrine/CMChartData.h"
 #include "drawing/CMDrawWheel.h"
@@ -60,23 +63,52 @@ inline int DesignChartCount(std::string_view input) {
     return n >= '1' && n <= '4' ? n - '0' : 1;
 }
 
-// `scratch` names a file that does not exist yet (every input gets a name of
-// its own: the settings reader caches files by name). Nothing when the input
+// What the target builds once per process: the chart drawn (drawing only
+// reads it) and the designs painted so far.
+struct DesignRig {
+    DesignRig() { FillDesignChart(chart); }
+    TCMChartData chart;
+    std::unordered_set<size_t> painted;
+};
+
+// Everything a design file can change in a wheel of `count` charts, as text.
+inline std::string DesignState(const TCMDrawWheel& wheel, int count) {
+    std::string state = std::to_string(count);
+    WriteDrawWheel([&state](std::string_view ident, const std::string& value) {
+        state.append(ident).append("=").append(value).append("\n");
+    }, wheel);
+    for (int i = 0; i < static_cast<int>(DesignColors().size()); ++i)
+        state.append(std::to_string(DesignColorOf(wheel, i))).append(",");
+    for (int i = 0; i < static_cast<int>(DesignGlyphs().size()); ++i)
+        state.append(std::to_string(DesignGlyphOf(wheel, i))).append(",");
+    return state;
+}
+
+// `scratch` names a file that does not exist yet; the same name may serve
+// every input. Qt keeps what it read of a settings file by the file's name
+// (and reads it again when its size or time changed): once the file is
+// removed, a reader of that name empties what was kept, so an input
+// allocates no more than it frees (libFuzzer otherwise suspects a leak and
+// checks the whole heap).
+//
+// Most inputs read as a design already painted (the same values, or values
+// clamped alike): such a wheel is not painted again. Nothing when the input
 // was handled soundly.
-inline std::optional<std::string> DesignFile(std::string_view input, const std::string& scratch) {
+inline std::optional<std::string> DesignFile(std::string_view input, const std::string& scratch, DesignRig& rig) {
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         out.write(input.data(), static_cast<std::streamsize>(input.size()));
     }
     const int count = DesignChartCount(input);
-    TCMChartData chart;
-    FillDesignChart(chart);
+    const TCMChartData& chart = rig.chart;
     TCMDrawWheel wheel;
     ApplyDefaultColorsAndGlyphs(wheel);
     ApplyBuiltInDesign(wheel, count);
     const bool read = ApplyDesignFile(QString::fromStdString(scratch), wheel);
     std::remove(scratch.c_str());
+    { QSettings emptied(QString::fromStdString(scratch), QSettings::IniFormat); }
     if (!read) return std::nullopt;  // not an INI text: refused as a whole
+    if (!rig.painted.insert(std::hash<std::string>{}(DesignState(wheel, count))).second) return std::nullopt;
     for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &chart);
     wheel.SetPixelsPerInch(96);
     wheel.SetCanvasWidth(241);  // small: the layout is what is under test

@@ -14,9 +14,13 @@
 
 namespace quorvel::fuzz {
 
-// `scratch` names a file that does not exist yet (the settings store reads
-// files only, and caches what it read by file name, so every input gets a
-// name of its own). Nothing when the input was handled soundly.
+// `scratch` names a file that does not exist yet; the same name may serve
+// every input. Qt keeps what it read of a settings file by the file's name
+// from one reader to the next (and reads it again when its size or time
+// changed): once the files are removed, a reader of each name empties what
+// was kept, so each input starts as the first did and allocates no more than
+// it frees (libFuzzer otherwise suspects a leak and checks the whole heap).
+// Nothing when the input was handled soundly.
 inline std::optional<std::string> SettingsText(std::string_view input, const std::string& scratch) {
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
@@ -42,6 +46,10 @@ inline std::optional<std::string> SettingsText(std::string_view input, const std
     }
     std::remove(scratch.c_str());
     std::remove(copy.c_str());
+    for (const std::string& name : {scratch, copy}) {
+        { SettingsStore emptied(name); }
+        std::remove(name.c_str());
+    }
     return problem;
 }
 

@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static quorvel::fuzz::ScratchFiles files(".ini");
-    quorvel::fuzz::Check(quorvel::fuzz::DesignFile(quorvel::fuzz::AsText(data, size), files.Next()));
+    static const std::string scratch = files.Next();  // one name: see DesignFile
+    static quorvel::fuzz::DesignRig rig;
+    quorvel::fuzz::Check(quorvel::fuzz::DesignFile(quorvel::fuzz::AsText(data, size), scratch, rig));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static quorvel::fuzz::ScratchFiles files(".ini");
-    quorvel::fuzz::Check(quorvel::fuzz::SettingsText(quorvel::fuzz::AsText(data, size), files.Next()));
+    static const std::string scratch = files.Next();  // one name: see SettingsText
+    quorvel::fuzz::Check(quorvel::fuzz::SettingsText(quorvel::fuzz::AsText(data, size), scratch));
     return 0;
 }

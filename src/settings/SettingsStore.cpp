@@ -26,6 +26,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 // QSettings reads "\" and "/" inside a name as group separators, so they
 // (and the escape character itself) travel percent-encoded.
 QString Encode(std::string_view name) {
+    if (name.find_first_of("%/\\") == std::string_view::npos) return Q(name);  // the usual name
     QString out;
     for (QChar c : Q(name)) {
         if (c == u'%')
@@ -41,6 +42,7 @@ QString Encode(std::string_view name) {
 }
 
 QString Decode(const QString& name) {
+    if (!name.contains(u'%')) return name;
     QString out;
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name[i] == u'%' && i + 2 < name.size()) {
@@ -54,21 +56,33 @@ QString Decode(const QString& name) {
     return out;
 }
 
-// The components of the product key and of a key below it.
-QStringList Components(std::string_view key) {
-    QStringList parts;
-    auto addPath = [&parts](std::string_view path) {
+// Plain ASCII folds by lowering its letters, with no trip through QString:
+// every lookup of the store folds a handful of names.
+bool FoldAscii(std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return true;
+}
+
+// Calls `visit` with each name on the way to a section of a key: the
+// product key's components, the key's, then the section (an empty section
+// means the key's own values). Stops when `visit` says false.
+template <typename Visit>
+void ForEachPart(std::string_view key, std::string_view section, Visit&& visit) {
+    auto path = [&visit](std::string_view p) {
         size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find('\\', start);
-            if (end == std::string_view::npos) end = path.size();
-            if (end > start) parts << Encode(path.substr(start, end - start));
+        while (start <= p.size()) {
+            size_t end = p.find('\\', start);
+            if (end == std::string_view::npos) end = p.size();
+            if (end > start && !visit(p.substr(start, end - start))) return false;
             start = end + 1;
         }
+        return true;
     };
-    addPath(kProductKey);
-    addPath(key);
-    return parts;
+    if (!path(kProductKey) || !path(key)) return;
+    if (!section.empty()) visit(section);
 }
 
 QString Join(const QString& group, const QString& name) { return group.isEmpty() ? name : group + u'/' + name; }
@@ -114,18 +128,43 @@ std::optional<double> ParseSettingsFloat(std::string_view text) {
 
 // One group of the file: its stored path and name, the groups below it and
 // its values, each found by its name folded to one case.
+namespace {
+// Folded names are looked up as views (of the store's fold buffer).
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct StoredValue {
+    QString name;  // as stored (encoded)
+    QString key;   // the whole stored key: group path and name
+};
+}  // namespace
+
 struct SettingsStore::Node {
     QString name;  // as stored (encoded)
     QString path;  // stored group path below the file's root
     Node* parent = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<Node>> groups;
-    std::unordered_map<std::string, QString> keys;
+    std::unordered_map<std::string, std::unique_ptr<Node>, NameHash, std::equal_to<>> groups;
+    std::unordered_map<std::string, StoredValue, NameHash, std::equal_to<>> keys;
 };
 
 namespace {
 
 // The index key of a stored name: decoded, case folded.
-std::string Fold(const QString& stored) { return Decode(stored).toCaseFolded().toStdString(); }
+std::string Fold(const QString& stored) {
+    const QString decoded = Decode(stored);
+    std::string text = decoded.toStdString();
+    if (FoldAscii(text)) return text;
+    return decoded.toCaseFolded().toStdString();
+}
+
+// The same key for a name as callers give it (Fold of its stored form),
+// made in `out`: kept from one lookup to the next, it seldom allocates.
+std::string_view FoldName(std::string_view name, std::string& out) {
+    out.assign(name);
+    if (!FoldAscii(out)) out = Q(name).toCaseFolded().toStdString();
+    return out;
+}
 
 // QSettings writes its pending changes back on its own from the event loop;
 // those writes are routed through the store's Sync so the index knows of them.
@@ -267,50 +306,45 @@ SettingsStore::Node& SettingsStore::Index() const {
             }
             node = it->second.get();
         }
-        if (!shadowed) node->keys.try_emplace(Fold(parts.last()), parts.last());
+        if (!shadowed) node->keys.try_emplace(Fold(parts.last()), StoredValue{parts.last(), key});
     }
     fIndexedStamp = FileStamp();
     ++fIndexBuilds;
     return *fIndex;
 }
 
-SettingsStore::Node* SettingsStore::FindPath(const QStringList& parts) const {
+SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
     Node* node = &Index();
-    for (const QString& part : parts) {
-        auto it = node->groups.find(Fold(part));
-        if (it == node->groups.end()) return nullptr;
-        node = it->second.get();
-    }
+    ForEachPart(key, section, [this, &node](std::string_view part) {
+        auto it = node->groups.find(FoldName(part, fFolded));
+        node = it == node->groups.end() ? nullptr : it->second.get();
+        return node != nullptr;
+    });
     return node;
 }
 
-SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
-    QStringList parts = Components(key);
-    if (!section.empty()) parts << Encode(section);  // no section: the key's own values
-    return FindPath(parts);
-}
-
 SettingsStore::Node& SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
-    QStringList parts = Components(key);
-    if (!section.empty()) parts << Encode(section);
     Node* node = &Index();
-    for (const QString& part : parts) {
-        auto [it, added] = node->groups.try_emplace(Fold(part));
-        if (added) {
-            it->second = std::make_unique<Node>();
-            it->second->name = part;
-            it->second->path = Join(node->path, part);
-            it->second->parent = node;
+    ForEachPart(key, section, [this, &node](std::string_view part) {
+        const std::string_view folded = FoldName(part, fFolded);
+        auto it = node->groups.find(folded);
+        if (it == node->groups.end()) {
+            auto child = std::make_unique<Node>();
+            child->name = Encode(part);
+            child->path = Join(node->path, child->name);
+            child->parent = node;
+            it = node->groups.emplace(std::string(folded), std::move(child)).first;
         }
         node = it->second.get();
-    }
+        return true;
+    });
     return *node;
 }
 
 const QString* SettingsStore::FindIdent(const Node& group, std::string_view ident) const {
     if (ident.empty()) return nullptr;  // a value needs a name in this store
-    auto it = group.keys.find(Fold(Encode(ident)));
-    return it == group.keys.end() ? nullptr : &it->second;
+    auto it = group.keys.find(FoldName(ident, fFolded));
+    return it == group.keys.end() ? nullptr : &it->second.key;
 }
 
 void SettingsStore::Prune(Node* node) {
@@ -325,9 +359,9 @@ std::optional<std::string> SettingsStore::ReadRaw(std::string_view key, std::str
                                                   std::string_view ident) const {
     const Node* group = FindGroup(key, section);
     if (!group) return std::nullopt;
-    const QString* name = FindIdent(*group, ident);
-    if (!name) return std::nullopt;
-    const QVariant v = fSettings->value(Join(group->path, *name));
+    const QString* stored = FindIdent(*group, ident);
+    if (!stored) return std::nullopt;
+    const QVariant v = fSettings->value(*stored);
     // An unquoted text with commas, typed into the file by hand, comes back
     // as a list: it was one text.
     if (v.typeId() == QMetaType::QStringList) return S(v.toStringList().join(QStringLiteral(", ")));
@@ -363,9 +397,13 @@ void SettingsStore::WriteString(std::string_view key, std::string_view section, 
                                 std::string_view value) {
     if (ident.empty()) return;  // a value needs a name in this store
     Node& group = GroupForWrite(key, section);
-    const QString encoded = Encode(ident);
-    auto it = group.keys.try_emplace(Fold(encoded), encoded).first;
-    fSettings->setValue(Join(group.path, it->second), Q(value));
+    const std::string_view folded = FoldName(ident, fFolded);
+    auto it = group.keys.find(folded);
+    if (it == group.keys.end()) {
+        const QString name = Encode(ident);
+        it = group.keys.emplace(std::string(folded), StoredValue{name, Join(group.path, name)}).first;
+    }
+    fSettings->setValue(it->second.key, Q(value));
 }
 
 void SettingsStore::WriteInteger(std::string_view key, std::string_view section, std::string_view ident,
@@ -408,7 +446,7 @@ std::vector<std::string> SortedDecoded(const QStringList& names) {
 }  // namespace
 
 std::vector<std::string> SettingsStore::ReadSections(std::string_view key) const {
-    const Node* group = FindPath(Components(key));
+    const Node* group = FindGroup(key, {});
     if (!group) return {};
     QStringList names;
     names.reserve(static_cast<qsizetype>(group->groups.size()));
@@ -421,7 +459,7 @@ std::vector<std::string> SettingsStore::ReadSection(std::string_view key, std::s
     if (!group) return {};
     QStringList names;
     names.reserve(static_cast<qsizetype>(group->keys.size()));
-    for (const auto& [folded, name] : group->keys) names << name;
+    for (const auto& [folded, value] : group->keys) names << value.name;
     return SortedDecoded(names);
 }
 
@@ -438,10 +476,10 @@ void SettingsStore::EraseSection(std::string_view key, std::string_view section)
 void SettingsStore::DeleteKey(std::string_view key, std::string_view section, std::string_view ident) {
     Node* group = FindGroup(key, section);
     if (!group) return;
-    const QString* name = FindIdent(*group, ident);
-    if (!name) return;
-    fSettings->remove(Join(group->path, *name));
-    group->keys.erase(Fold(*name));
+    const QString* stored = FindIdent(*group, ident);
+    if (!stored) return;
+    fSettings->remove(*stored);
+    group->keys.erase(group->keys.find(FoldName(ident, fFolded)));
     Prune(group);
 }
 

@@ -22,7 +22,6 @@
 class QSettings;
 class QString;
 class QObject;
-template <typename T> class QList;
 
 namespace quorvel {
 
@@ -96,9 +95,8 @@ public:
 private:
     // The index node of key + section, found without regard to case; nothing when absent.
     Node* FindGroup(std::string_view key, std::string_view section) const;
-    Node* FindPath(const QList<QString>& parts) const;
     Node& GroupForWrite(std::string_view key, std::string_view section);
-    // The stored name of an ident of a group; nothing when absent.
+    // The whole stored key of an ident of a group; nothing when absent.
     const QString* FindIdent(const Node& group, std::string_view ident) const;
     // The index of the file as loaded and as changed since (built on first use).
     Node& Index() const;
@@ -116,6 +114,7 @@ private:
     mutable std::unique_ptr<Node> fIndex;
     mutable std::string fIndexedStamp;
     mutable int fIndexBuilds = 0;
+    mutable std::string fFolded;  // where names are folded for a lookup
 };
 
 // One key of the store seen as an INI file, the way each window uses it.

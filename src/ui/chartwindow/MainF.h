@@ -135,8 +135,13 @@ public:
 
     // ---- For the stepping bars -------------------------------------------------------
     const ChartWindowServices& Services() const { return fServices; }
-    // The chart of display slot 0 cast into the hub's first slot; false when none can be.
+    // The open chart the bars work on (list row): that of display slot 0, else the selected one.
+    int FirstChartRow() const;
+    // That chart cast into the hub's first slot; false when none can be (a
+    // chart with a fault is refused, the fault said).
     bool CastFirstChart();
+    // Says why the bars' chart cannot be cast; false when it has no fault.
+    bool TellFirstChartFault() { return TellChartFault(FirstChartRow()); }
     // Lays out and shows the wheel of `count` charts the hub already holds
     // (0: as many as shown now); the last-chart-type follows.
     void ShowCastWheel(int count);

@@ -109,7 +109,7 @@ QString TFormMain::ChartFault(int row) const {
 bool TFormMain::TellChartFault(int row) {
     const QString fault = ChartFault(row);
     if (fault.isEmpty()) return false;
-    fMessenger.Error(QStringLiteral("This chart cannot be drawn until it is mended (Edit Chart): %1").arg(fault));
+    fMessenger.Error(Q(ChartFaultRefusal(fault.toStdString())));
     return true;
 }
 
@@ -399,13 +399,12 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
     TFormSwissEph& hub = *fServices.Hub;
     const MonitorSettings settings = Settings();
     hub.SetOpenCollection(&OpenCollection());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         if (index[static_cast<std::size_t>(i)] < 0 || index[static_cast<std::size_t>(i)] >= OpenCollection().Count())
             return;
-        hub.SetSlotChartIndex(i + 1, index[static_cast<std::size_t>(i)]);
-    }
     // A chart with a fault is not cast: it would be drawn at a moment or
-    // place other than the one it names.
+    // place other than the one it names. The hub's slots keep naming the
+    // charts last cast, which the other windows read.
     for (int i = 0; i < count; ++i) {
         if (!TellChartFault(index[static_cast<std::size_t>(i)])) continue;
         fChartDrawn = false;
@@ -414,6 +413,7 @@ void TFormMain::DrawWheel(int count, const std::array<int, 4>& index, int horizo
         UpdateActions();
         return;
     }
+    for (int i = 0; i < count; ++i) hub.SetSlotChartIndex(i + 1, index[static_cast<std::size_t>(i)]);
     fDisplayIndex = index;
     const TBirthChartItem& first = OpenCollection().GetBirthChartItem(index[0]);
     fSquareInfo = {first.ChartName(), first.Date(), first.Time(), first.ZoneInfo(), first.PlaceName(),

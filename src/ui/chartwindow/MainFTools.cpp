@@ -64,11 +64,18 @@ void TFormMain::RegisterBuiltInTools() {
     });
 }
 
+int TFormMain::FirstChartRow() const {
+    int index = fWheelSetup ? fWheelSetup->ChartDisplayIndex(0) : fDisplayIndex[0];
+    if (index < 0 || index >= OpenCollection().Count()) index = SelectedRows().empty() ? 0 : SelectedRows().front();
+    return index;
+}
+
 bool TFormMain::CastFirstChart() {
     if (!fServices.Hub || OpenCollection().Count() == 0) return false;
     TFormSwissEph& hub = *fServices.Hub;
-    int index = fWheelSetup ? fWheelSetup->ChartDisplayIndex(0) : fDisplayIndex[0];
-    if (index < 0 || index >= OpenCollection().Count()) index = SelectedRows().empty() ? 0 : SelectedRows().front();
+    const int index = FirstChartRow();
+    // The bars step from the chart's own moment and place: one with a fault has none.
+    if (TellChartFault(index)) return false;
     hub.SetOpenCollection(&OpenCollection());
     hub.SetSlotChartIndex(1, index);
     fDisplayIndex[0] = index;

@@ -153,8 +153,13 @@ void TFormRectify::showEvent(QShowEvent* e) {
         QSignalBlocker block(CBAuto);
         CBAuto->setChecked(s->ReadBool("", "RectifyF", "Auto", true));
     }
-    // Nothing cast yet: the first chart is, so the fields show its moment.
-    if (!fWindow.ChartDrawn()) fWindow.CastFirstChart();
+    // Nothing cast yet: the first chart is, so the fields show its moment
+    // (a chart with a fault is not cast and has none to show).
+    if (!fWindow.ChartDrawn() && !fWindow.CastFirstChart() && !fWindow.ChartFault(fWindow.FirstChartRow()).isEmpty()) {
+        EditDate->clear();
+        EditTime->clear();
+        return;
+    }
     ShowMoment();
 }
 
@@ -226,7 +231,7 @@ bool TFormRectify::CommitTime() {
 
 void TFormRectify::UpdateChart() {
     TFormSwissEph* hub = fWindow.Services().Hub;
-    if (!hub) return;
+    if (!hub || fWindow.TellFirstChartFault()) return;
     hub->SEIChart1().SetJulianDateUT(hub->DateTime1().JulianDate());
     // The wheel's information block tells the moment drawn, not the one stored.
     hub->SEIChart1().SetChartDate(hub->DateTime1().LocalDate());
@@ -242,7 +247,8 @@ void TFormRectify::UpdateChart() {
 
 void TFormRectify::KeepMoment() {
     TFormSwissEph* hub = fWindow.Services().Hub;
-    if (!hub) return;
+    // The moment shown is not that chart's: it is never written into it.
+    if (!hub || fWindow.TellFirstChartFault()) return;
     if (EditDate->isModified() && !CommitDate()) return;
     if (EditTime->isModified() && !CommitTime()) return;
     fWindow.SetChartMoment(fWindow.FirstShownIndex(), hub->DateTime1().LocalDate(), hub->DateTime1().TimeLMT());

@@ -150,9 +150,14 @@ bool TFormTLTransits::CalculateAutoCharts(double jd) {
     if (!hub) return false;
     try {
         if (fRectify && fRectify->isVisible()) {
+            if (fWindow.TellFirstChartFault()) {
+                StopAnimation();
+                return false;
+            }
             hub->SEIChart1().SetJulianDateUT(hub->DateTime1().JulianDate());
             hub->GetRectifiedPositions(hub->DateTime1(), hub->SEIChart1(), hub->BirthChart1(), 1);
         } else if (!fWindow.CastFirstChart()) {
+            StopAnimation();
             return false;
         }
         const MonitorSettings settings = fWindow.Services().Settings ? fWindow.Services().Settings() : MonitorSettings{};

@@ -164,8 +164,16 @@ QVariant TChartListModel::headerData(int section, Qt::Orientation o, int role) c
     return {};
 }
 
-void TChartListModel::NumberRows() {
-    for (size_t i = 0; i < fOrder.size(); ++i) fRows[static_cast<size_t>(fOrder[i])].chart.SetChartIndex(static_cast<int>(i));
+TBirthChartItem TChartListModel::ChartCopy(int r) const {
+    TBirthChartItem c = Row(r).chart;
+    c.SetChartIndex(r);
+    return c;
+}
+
+std::vector<int> TChartListModel::ShownRows() const {
+    std::vector<int> shown(fRows.size());
+    for (size_t r = 0; r < fOrder.size(); ++r) shown[static_cast<size_t>(fOrder[r])] = static_cast<int>(r);
+    return shown;
 }
 
 void TChartListModel::sort(int column, Qt::SortOrder order) {
@@ -178,7 +186,7 @@ void TChartListModel::sort(int column, Qt::SortOrder order) {
     // Keys made once, side by side: the comparisons then stay in the cache.
     if (column >= 1 && column <= 3) {
         std::vector<std::optional<double>> keys(fRows.size());
-        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = MomentKey(fRows[i].chart, column);
+        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = MomentKey(ChartAt(i), column);
         std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
             const auto& x = keys[static_cast<size_t>(a)];
             const auto& y = keys[static_cast<size_t>(b)];
@@ -186,7 +194,7 @@ void TChartListModel::sort(int column, Qt::SortOrder order) {
         });
     } else {
         std::vector<std::string> keys(fRows.size());
-        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = ColumnKey(fRows[i].chart, column);
+        for (size_t i = 0; i < fRows.size(); ++i) keys[i] = ColumnKey(ChartAt(i), column);
         std::stable_sort(fOrder.begin(), fOrder.end(), [&](int a, int b) {
             const int k = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
             return order == Qt::AscendingOrder ? k < 0 : k > 0;
@@ -202,31 +210,43 @@ void TChartListModel::sort(int column, Qt::SortOrder order) {
             after << index(where[static_cast<size_t>(beforeData[static_cast<size_t>(k)])], before[k].column());
         changePersistentIndexList(before, after);
     }
-    NumberRows();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void TChartListModel::SetRows(TChartRows rows) {
+void TChartListModel::SetRows(std::vector<TChartFileChartsPtr> sources, std::vector<Ref> rows) {
     beginResetModel();
+    fSources = std::move(sources);
     fRows = std::move(rows);
     fOrder.resize(fRows.size());
     for (size_t i = 0; i < fOrder.size(); ++i) fOrder[i] = static_cast<int>(i);
-    NumberRows();
     endResetModel();
+}
+
+void TChartListModel::SetAll(std::vector<TChartFileChartsPtr> sources) {
+    std::vector<Ref> rows;
+    size_t n = 0;
+    for (const auto& s : sources) n += s->charts.size();
+    rows.reserve(n);
+    for (size_t f = 0; f < sources.size(); ++f)
+        for (size_t i = 0; i < sources[f]->charts.size(); ++i)
+            rows.push_back({static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
+    SetRows(std::move(sources), std::move(rows));
 }
 
 void TChartListModel::RemoveIf(const std::function<bool(const TChartRow&)>& drop) {
     // The shown order stays.
-    TChartRows keep;
+    std::vector<Ref> keep;
+    keep.reserve(fOrder.size());
     for (int i : fOrder)
-        if (!drop(fRows[static_cast<size_t>(i)])) keep.push_back(std::move(fRows[static_cast<size_t>(i)]));
-    SetRows(std::move(keep));
+        if (!drop(RowOf(fRows[static_cast<size_t>(i)]))) keep.push_back(fRows[static_cast<size_t>(i)]);
+    SetRows(fSources, std::move(keep));
 }
 
 // ---- Window -------------------------------------------------------------------
 
 struct TFormDataBase::Loaded {
-    TChartRows rows;
+    std::vector<TChartFileChartsPtr> sources;
+    std::vector<TChartListModel::Ref> rows;  // with a filter: the charts it kept
     QStringList missing;
     QStringList faults;
 };
@@ -465,20 +485,19 @@ void TFormDataBase::StartRead(QStringList files, std::function<void(Loaded&)> do
         auto result = std::make_shared<Loaded>();
         for (const QString& f : files) {
             if (fGeneration != gen) return;
-            if (!QFileInfo(f).isFile()) {
+            // Read again only when changed on disk since it was last read.
+            TChartFileChartsPtr read = fCache.Charts(f, order);
+            if (!read) {
                 result->missing << f;
                 continue;
             }
-            TBirthChartCollection charts;
-            if (auto e = ReadChartFile(f.toStdString(), order, charts)) result->faults << Q(e->ErrorText());
-            result->rows.reserve(result->rows.size() + static_cast<size_t>(charts.Count()));
-            for (TBirthChartItem& c : charts) {
-                if (!filter.isEmpty() && !Q(c.ChartName()).contains(filter, cs)) continue;
-                TChartRow row;
-                row.chart = std::move(c);
-                row.file = f;
-                result->rows.push_back(std::move(row));
-            }
+            result->faults << read->faults;
+            const auto source = static_cast<std::uint32_t>(result->sources.size());
+            result->sources.push_back(read);
+            if (filter.isEmpty()) continue;
+            for (size_t i = 0; i < read->charts.size(); ++i)
+                if (Q(read->charts[i].ChartName()).contains(filter, cs))
+                    result->rows.push_back({source, static_cast<std::uint32_t>(i)});
         }
         QMetaObject::invokeMethod(this, [this, result, gen] { Finish(result, gen); }, Qt::QueuedConnection);
     });
@@ -504,7 +523,7 @@ void TFormDataBase::WaitIdle() {
 void TFormDataBase::LoadEntry(int index) {
     if (index < 0 || index >= CBFileList->count()) return;
     CBFileList->setCurrentIndex(index);
-    fCharts.SetRows({});
+    fCharts.SetRows({}, {});
     MemoChartData->clear();
     ListViewCharts->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     QStringList files;
@@ -515,7 +534,7 @@ void TFormDataBase::LoadEntry(int index) {
         files << CBFileList->itemData(index).toString();
     }
     StartRead(files, [this, all](Loaded& r) {
-        fCharts.SetRows(std::move(r.rows));
+        fCharts.SetAll(std::move(r.sources));
         // A chosen file that is gone says so; missing files among all only show in the counter line.
         if (!all && !r.missing.isEmpty()) fMessenger.Error(Q(kChartFileNotFound));
         if (!r.faults.isEmpty()) fMessenger.Error(r.faults.join(QLatin1Char('\n')));
@@ -531,20 +550,20 @@ bool TFormDataBase::Matches(const QString& name, const QString& text, bool caseS
     return name.contains(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
-void TFormDataBase::ShowFound(const TChartRows& rows) {
+void TFormDataBase::ShowFound(const TChartListModel& rows) {
     const QString text = EditSearch->text();
     const bool cs = CBCaseSensitive->isChecked();
-    TChartRows found;
-    for (const TChartRow& r : rows)
-        if (Matches(Q(r.chart.ChartName()), text, cs)) found.push_back(r);
-    fFound.SetRows(std::move(found));
+    std::vector<TChartListModel::Ref> found;
+    for (const TChartListModel::Ref& r : rows.Refs())
+        if (Matches(Q(rows.RowOf(r).chart.ChartName()), text, cs)) found.push_back(r);
+    fFound.SetRows(rows.Sources(), std::move(found));
     ListViewFound->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     UpdateCounters();
 }
 
 void TFormDataBase::Search() {
     if (EditSearch->text().isEmpty() || Busy()) return;
-    ShowFound(fCharts.Rows());
+    ShowFound(fCharts);
 }
 
 void TFormDataBase::SearchAll() {
@@ -554,7 +573,7 @@ void TFormDataBase::SearchAll() {
     StartRead(
         files,
         [this](Loaded& r) {
-            fFound.SetRows(std::move(r.rows));
+            fFound.SetRows(std::move(r.sources), std::move(r.rows));
             ListViewFound->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
             if (!r.faults.isEmpty()) fMessenger.Error(r.faults.join(QLatin1Char('\n')));
         },
@@ -564,32 +583,39 @@ void TFormDataBase::SearchAll() {
 void TFormDataBase::ShowDetails(int row, bool found) {
     const TChartListModel& m = found ? fFound : fCharts;
     if (row < 0 || row >= m.rowCount()) return;
-    const TChartRow& pressed = m.Row(row);
+    const TChartRow pressed = m.Row(row);
     QStringList parts;
     if (found) {
         parts << ChartDetailsText(pressed.chart);
     } else {
         // Every chart of that file with the pressed name.
-        for (const TChartRow& r : m.Rows())
+        for (const TChartListModel::Ref& ref : m.Refs()) {
+            const TChartRow r = m.RowOf(ref);
             if (r.file == pressed.file && r.chart.ChartName() == pressed.chart.ChartName())
                 parts << ChartDetailsText(r.chart);
+        }
     }
     MemoChartData->setPlainText(parts.join(QStringLiteral("\n\n")));
 }
 
 void TFormDataBase::OpenSelected() {
     std::vector<TBirthChartItem> charts;
-    for (int row : SelectedRows(ListViewCharts)) {
-        const TChartRow& sel = fCharts.Row(row);
-        for (const TChartRow& r : fCharts.Rows())
-            if (r.file == sel.file && r.chart.ChartName() == sel.chart.ChartName()) charts.push_back(r.chart);
+    const auto selected = SelectedRows(ListViewCharts);
+    if (selected.empty()) return;
+    const std::vector<int> shown = fCharts.ShownRows();
+    for (int row : selected) {
+        const TChartRow sel = fCharts.Row(row);
+        for (size_t i = 0; i < fCharts.Refs().size(); ++i) {
+            const TChartRow r = fCharts.RowOf(fCharts.Refs()[i]);
+            if (r.file == sel.file && r.chart.ChartName() == sel.chart.ChartName()) charts.push_back(fCharts.ChartCopy(shown[i]));
+        }
     }
     if (!charts.empty() && fServices.OpenCharts) fServices.OpenCharts(charts);
 }
 
 void TFormDataBase::OpenResult() {
     std::vector<TBirthChartItem> charts;
-    for (int row : SelectedRows(ListViewFound)) charts.push_back(fFound.Row(row).chart);
+    for (int row : SelectedRows(ListViewFound)) charts.push_back(fFound.ChartCopy(row));
     if (!charts.empty() && fServices.OpenCharts) fServices.OpenCharts(charts);
 }
 
@@ -604,6 +630,7 @@ void TFormDataBase::DeleteSelected() {
     std::set<QString> written;
     for (auto& [file, names] : byFile) {
         auto e = DeleteChartsFromFile(file.toStdString(), names, Order());
+        fCache.Forget(file);
         if (e) {
             fMessenger.Error(e->kind == ChartFileError::Kind::NotFound ? Q(kChartFileNotFound) : Q(e->ErrorText()));
             continue;

@@ -4,13 +4,15 @@
 // chart's details, searches one file or all files by name, opens charts into
 // the chart window and deletes charts from their file. Every row knows the
 // file it came from, so a deletion only ever rewrites that file. Reading and
-// searching large files runs on a worker thread with a busy indicator.
+// searching large files runs on a worker thread with a busy indicator. What
+// was read is kept (ChartFileCache.h): a search reads only files changed since.
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 
 #include "chartfiles/CMBirthCharts.h"
 #include "ui/common/UtilitiesF.h"
+#include "ui/database/ChartFileCache.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,13 +39,13 @@ namespace quorvel {
 
 class SettingsStore;
 
-// One row: the chart and the file it was read from. The column texts are
-// made when asked for, so 100 000 rows cost no 600 000 strings.
+// One row: the chart and the file it was read from, seen where the file's
+// charts are kept (no copy). The column texts are made when asked for, so
+// 100 000 rows cost no 600 000 strings.
 struct TChartRow {
-    TBirthChartItem chart;
-    QString file;
+    const TBirthChartItem& chart;
+    const QString& file;
 };
-using TChartRows = std::vector<TChartRow>;
 
 // The column texts of a chart: "Name", "Date", "Time", "Julian Date" (of the
 // local date and time, shortest form), "Type", "Source".
@@ -61,7 +64,8 @@ std::string FormatMoonDegree23(double value);
 std::optional<ChartFileError> DeleteChartsFromFile(const std::string& path, const std::set<std::string>& names,
                                                    int dateOrder, int* deleted = nullptr);
 
-// The rows of a list; sorting orders the column's text.
+// The rows of a list: charts of files as read, each row a reference to one
+// (a file's index and the chart's); sorting orders the column's text.
 class TChartListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -72,19 +76,35 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
 
-    void SetRows(TChartRows rows);
+    struct Ref {
+        std::uint32_t source = 0;  // in Sources()
+        std::uint32_t index = 0;   // of the chart in that file's charts
+    };
+    void SetRows(std::vector<TChartFileChartsPtr> sources, std::vector<Ref> rows);
+    // Every chart of the files, file after file.
+    void SetAll(std::vector<TChartFileChartsPtr> sources);
+    const std::vector<TChartFileChartsPtr>& Sources() const { return fSources; }
     // The rows in the order they were read (not the shown order).
-    const TChartRows& Rows() const { return fRows; }
+    const std::vector<Ref>& Refs() const { return fRows; }
+    TChartRow RowOf(const Ref& ref) const {
+        const TChartFileCharts& s = *fSources[ref.source];
+        return {s.charts[ref.index], s.file};
+    }
     // The row shown at position r.
-    const TChartRow& Row(int r) const { return fRows.at(static_cast<size_t>(fOrder.at(static_cast<size_t>(r)))); }
+    TChartRow Row(int r) const { return RowOf(fRows.at(static_cast<size_t>(fOrder.at(static_cast<size_t>(r))))); }
     // The text of column c of the row shown at position r.
     QString Text(int r, int c) const { return ChartColumnText(Row(r).chart, c); }
+    // A copy of the chart shown at position r, numbered by that position.
+    TBirthChartItem ChartCopy(int r) const;
+    // Where each row (in the order read) is shown.
+    std::vector<int> ShownRows() const;
     // Removes the rows for which `drop` says so.
     void RemoveIf(const std::function<bool(const TChartRow&)>& drop);
 
 private:
-    void NumberRows();
-    TChartRows fRows;
+    const TBirthChartItem& ChartAt(size_t i) const { return RowOf(fRows[i]).chart; }
+    std::vector<TChartFileChartsPtr> fSources;
+    std::vector<Ref> fRows;
     std::vector<int> fOrder;  // shown position -> index in fRows; sorting moves only these
 };
 
@@ -149,6 +169,8 @@ public:
     void WaitIdle();
     // Files of the last load or search that no longer exist.
     const QStringList& MissingFiles() const { return fMissing; }
+    // How many times a chart file was read so far (an unchanged file is read once).
+    int FilesRead() const { return fCache.Reads(); }
     void StoreSettings();
     // The files changed on disk (restored, written): the list and the chosen entry read again.
     void Reload();
@@ -170,13 +192,14 @@ private:
     void StartRead(QStringList files, std::function<void(Loaded&)> done, QString filter = {},
                    bool caseSensitive = false);
     void Finish(std::shared_ptr<Loaded> result, unsigned generation);
-    void ShowFound(const TChartRows& rows);
+    void ShowFound(const TChartListModel& rows);
     std::vector<int> SelectedRows(QTableView* view) const;
     bool Matches(const QString& name, const QString& text, bool caseSensitive) const;
 
     DataBaseServices fServices;
     int Order() const { return fServices.DateOrder ? fServices.DateOrder() : 0; }
     TMessenger fMessenger;
+    TChartFileCache fCache;
     TChartListModel fCharts;
     TChartListModel fFound;
     std::thread fWorker;

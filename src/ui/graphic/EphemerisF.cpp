@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "calculation/ChartBatch.h"
+#include "calculation/EphemerisMoments.h"
 #include "chartfiles/ChartTextDate.h"
 #include "drawing/GlyphFont.h"
 #include "graphic/GraphicEphPaint.h"
@@ -316,8 +317,16 @@ void TFormEphemeris::actDrawCanvasExecute() {
     DrawEphemeris();
 }
 
+bool TFormEphemeris::RefuseChartWithFault() {
+    if (!fServices.Hub) return false;
+    const auto fault = SlotChartFault(*fServices.Hub, 1, Order());
+    if (!fault) return false;
+    ShowError(Q(ChartFaultRefusal(fault->ErrorText())));
+    return true;
+}
+
 void TFormEphemeris::actDrawHeliacalExecute() {
-    if (!fServices.Hub) return;
+    if (!fServices.Hub || RefuseChartWithFault()) return;
     actClearCanvasExecute();
     fStartDate.SetJulianDate(fServices.Hub->DateTime1().JulianDate() - 30);
     fStartDate.SetDateOrder(Order());
@@ -424,7 +433,7 @@ void TFormEphemeris::InitGraph() {
 
 void TFormEphemeris::DrawEphemeris(const GraphicEphemerisOptions* preset) {
     const GraphicEphemerisOptions& options = preset ? *preset : *fOptions;
-    if (FGraphExists || !fServices.Hub) return;
+    if (FGraphExists || !fServices.Hub || RefuseChartWithFault()) return;
     StopWorker();
     fSamples.clear();
     FGraphExists = true;

@@ -172,6 +172,9 @@ private:
     void FinishDrawing();
     void StopWorker();
     void SetStatus(int panel, const QString& text);
+    // Says so when the hub's chart has a fault: such a chart gives no natal
+    // lines and no moment to plot from.
+    bool RefuseChartWithFault();
     bool WriteImage(const QString& file);
     void ReadLayout();
     void WriteLayout(bool closing);

@@ -113,6 +113,44 @@ TEST(TransitBar, AStepDrawsTheQuadWheelWithThreeGeneratedChartsAndNothingWithNon
     EXPECT_FALSE(none.window->ChartDrawn());
 }
 
+// A chart with a fault (here a zone of 25 hours) is refused by both bars
+// with its fault and never cast: each would step from a moment or place the
+// chart does not name.
+TEST(Bars, AChartWithAFaultIsRefusedWithItsFault) {
+    ChartWindowRig rig;
+    TBirthChartItem c = SampleChart("Far East");
+    c.SetTimeZone(25.0);
+    rig.window->AddOpenChart(c);
+    rig.window->show();
+    const QString fault = rig.window->ChartFault(0);
+    ASSERT_FALSE(fault.isEmpty());
+    auto& log = rig.window->Messenger().Log;
+    auto refused = [&] {
+        const bool said = !log.empty() && log.back().text.contains(fault);
+        log.clear();
+        return said && !rig.window->ChartDrawn();
+    };
+    rig.window->Action("actTransit")->trigger();
+    auto* transits = qobject_cast<TFormTLTransits*>(rig.window->ToolWindow(QStringLiteral("Transit Toolbar")));
+    ASSERT_NE(transits, nullptr);
+    transits->Step(true);
+    EXPECT_TRUE(refused());
+
+    ASSERT_TRUE(rig.window->ShowToolWindow(QStringLiteral("Rectify")));
+    auto* rectify = qobject_cast<TFormRectify*>(rig.window->ToolWindow(QStringLiteral("Rectify")));
+    ASSERT_NE(rectify, nullptr);
+    EXPECT_TRUE(refused());
+    EXPECT_TRUE(rectify->EditDate->text().isEmpty());  // no moment of its own to show
+    rectify->StepTime(true);                            // "Auto" casts at each step
+    EXPECT_TRUE(refused());
+    rectify->KeepMoment();
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(rig.window->OpenCollection().GetBirthChartItem(0).Date(), "4/15/1990");  // nothing written into it
+    // With the rectification bar up the transit bar steps from its moment: refused as well.
+    transits->Step(true);
+    EXPECT_TRUE(refused());
+}
+
 TEST(TransitBar, BothBarsSitSideBySideInTheTopBar) {
     BarsRig rig;
     rig.window->resize(2400, 800);

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "chartfiles/CMBirthCharts.h"
@@ -228,7 +230,7 @@ TEST(ChartDatabase, SearchWithoutCaseFindsArInMarsReturnAndAriesIngress) {
     db->SearchAll();
     db->WaitIdle();
     QStringList names;
-    for (const auto& r : db->Found().Rows()) names << QString::fromStdString(r.chart.ChartName());
+    for (int i = 0; i < db->Found().rowCount(); ++i) names << db->Found().Text(i, 0);
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("ARIES INGRESS"), QStringLiteral("Mars Return")}));
     db->CBCaseSensitive->setChecked(true);
@@ -236,6 +238,48 @@ TEST(ChartDatabase, SearchWithoutCaseFindsArInMarsReturnAndAriesIngress) {
     db->WaitIdle();
     ASSERT_EQ(db->Found().rowCount(), 1);
     EXPECT_EQ(db->Found().Text(0, 0), QStringLiteral("Mars Return"));
+}
+
+// What was read is kept: a search reads again only a file changed on disk
+// (its size, or its time when the size stays), never an unchanged one.
+TEST(ChartDatabase, SearchesReadAgainOnlyFilesChangedOnDisk) {
+    Rig rig;
+    const QString a = rig.MakeFile(QStringLiteral("A"), {Chart("Mars A"), Chart("Venus A")});
+    const QString b = rig.MakeFile(QStringLiteral("B"), {Chart("Mars B")});
+    auto db = rig.Database();
+    db->LoadEntry(0);
+    db->WaitIdle();
+    ASSERT_EQ(db->FilesRead(), 2);
+    db->EditSearch->setText(QStringLiteral("Mars"));
+    auto found = [&] {
+        db->SearchAll();
+        db->WaitIdle();
+        QStringList names;
+        for (int i = 0; i < db->Found().rowCount(); ++i) names << db->Found().Text(i, 0);
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(found(), (QStringList{QStringLiteral("Mars A"), QStringLiteral("Mars B")}));
+    EXPECT_EQ(db->FilesRead(), 2);  // neither file changed: neither is read again
+    // Another program adds a chart to B.
+    ASSERT_FALSE(UpdateChartFile(b.toStdString(), kDateOrderAmerican, [](TBirthChartCollection& c, const auto&) {
+        c.Add(Chart("Mars C"));
+        return true;
+    }));
+    EXPECT_EQ(found(), (QStringList{QStringLiteral("Mars A"), QStringLiteral("Mars B"), QStringLiteral("Mars C")}));
+    EXPECT_EQ(db->FilesRead(), 3);  // B alone
+    // A rewritten in place to the same size: its modification time tells.
+    QByteArray bytes = Bytes(a);
+    bytes.replace("Mars A", "Mars Z");
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const std::string path = a.toStdString();
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_EQ(found(), (QStringList{QStringLiteral("Mars B"), QStringLiteral("Mars C"), QStringLiteral("Mars Z")}));
+    EXPECT_EQ(db->FilesRead(), 4);
 }
 
 TEST(ChartDatabase, SortingByDateOrTimeOrdersByTheMomentNotTheText) {

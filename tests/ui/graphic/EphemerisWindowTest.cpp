@@ -108,6 +108,34 @@ TEST(EphemerisWindow, DrawingIsAlwaysOfferedAndReplacesThePlot) {
     EXPECT_EQ(r.form->Plot().CMHints().Count(), 0);
 }
 
+// The chart the hub's first slot names has a fault (a zone of 25 hours):
+// neither plot is drawn from it, and the fault is said.
+TEST(EphemerisWindow, AChartWithAFaultIsRefusedWithItsFault) {
+    Rig r;
+    r.charts.AddBirthChartItem("Far East", kChartTypeNatal, "Scientific", "", false, "2E21 8", "48N51 24", "", 25.0,
+                               "2:20:00 PM", "1990/4/15", "Paris", 0, "", "", "", 0);
+    r.hub.GetBirthChartPositions(r.hub.DateTime1(), r.hub.SEIChart1(), r.hub.BirthChart1(), 1, 1, false);
+    r.hub.SetSlotChartIndex(1, 1);
+    r.form->show();
+    r.Settings("2024/1/1", 1, 0, 3, 2);
+    r.form->actDrawCanvasExecute();
+    EXPECT_FALSE(r.form->GraphExists());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_TRUE(r.errors[0].startsWith("This chart cannot be drawn until it is mended (Edit Chart): \"Far East\""))
+        << r.errors[0].toStdString();
+    EXPECT_TRUE(r.errors[0].contains("beyond 24 hours"));
+    r.form->actDrawHeliacalExecute();
+    EXPECT_FALSE(r.form->GraphExists());
+    EXPECT_EQ(r.errors.size(), 2u);
+    EXPECT_EQ(r.Get<QLineEdit>("EditDate")->text(), "2024/1/1");  // the preset changed nothing
+    // The chart mended, the plot is drawn.
+    r.hub.SetSlotChartIndex(1, 0);
+    r.form->actDrawCanvasExecute();
+    EXPECT_TRUE(r.form->GraphExists());
+    ASSERT_TRUE(r.form->WaitForDrawing());
+    EXPECT_EQ(r.errors.size(), 2u);
+}
+
 TEST(EphemerisWindow, ChangingTheDialRedrawsThePlotOnIt) {
     Rig r;
     r.form->show();
