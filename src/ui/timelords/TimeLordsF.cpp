@@ -257,11 +257,14 @@ bool TFormTimeLords::ShowDate() {
         Say(Q(DateFieldMessage(*problem)));
         return false;
     }
-    // Noon of that day on the chart's clock.
+    // Noon of that day on the chart's clock; on the day of birth, no earlier than the birth.
     fDayJD = JulianDayOfLocal(d.year, d.month, d.day + 0.5, zone);
     if (fSubject && fDayJD < fSubject->Chart.jdUT) {
-        Say(QStringLiteral("%1 lies before the chart's moment: the periods run from birth on.").arg(EditDate->text()));
-        return false;
+        if (JulianDayOfLocal(d.year, d.month, d.day + 1.0, zone) <= fSubject->Chart.jdUT) {
+            Say(QStringLiteral("%1 lies before the chart's moment: the periods run from birth on.").arg(EditDate->text()));
+            return false;
+        }
+        fDayJD = fSubject->Chart.jdUT;
     }
     MarkRunning();
     return true;

@@ -69,6 +69,10 @@ TEST(TimeLordsWindow, ListsEveryTechniqueAndMarksTheLordsOfTheDay) {
     f.EditDate->setText("5/1/1991");
     ASSERT_TRUE(f.ShowDate());
     EXPECT_TRUE(f.RunningTexts().contains("Year 2: Virgo - Mercury (Profections from the Ascendant, level 1)"));
+    // The day of birth itself shows the first periods, even before the birth's hour.
+    f.EditDate->setText("4/15/1990");
+    ASSERT_TRUE(f.ShowDate());
+    EXPECT_TRUE(f.RunningTexts().contains("Year 1: Leo - Sun (Profections from the Ascendant, level 1)"));
     // A day before the birth and a date no calendar has are refused and said.
     f.EditDate->setText("1/1/1980");
     EXPECT_FALSE(f.ShowDate());
