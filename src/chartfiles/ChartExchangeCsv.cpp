@@ -138,6 +138,9 @@ std::string Quoted(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"') out += '"';
+        // A line break inside is written CR LF, which the reader turns back
+        // into LF: a CR of the text just before it then survives the trip.
+        if (c == '\n') out += '\r';
         out += c;
     }
     return out + "\"";

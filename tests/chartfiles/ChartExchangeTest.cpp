@@ -143,7 +143,7 @@ TEST(ChartExchange, CsvWritesTheHeaderAndQuotes) {
     EXPECT_NE(csv.find("\"Caesar, Gaius Julius\",-0043-03-15,11:00:00,+00:49:56,41.900000,12.483333,"), std::string::npos)
         << csv;
     EXPECT_NE(csv.find("\"Dante \"\"Durante\"\" Alighieri\""), std::string::npos);
-    EXPECT_NE(csv.find("\"line one\nline two, \"\"quoted\"\"\""), std::string::npos);
+    EXPECT_NE(csv.find("\"line one\r\nline two, \"\"quoted\"\"\""), std::string::npos);
     EXPECT_NE(csv.find(",-23.547500,-46.636111,"), std::string::npos);
 }
 
