@@ -21,11 +21,9 @@ ElectionRequest Paris(std::vector<ElectionCondition> conditions, double days) {
     return rq;
 }
 
-void BM_YearFiveConditions(benchmark::State& st) {
+// The search timed again and again; the windows found are reported.
+void TimeSearch(benchmark::State& st, const ElectionRequest& rq) {
     TCMSwephInt sei;
-    const ElectionRequest rq = Paris({CondHourRuler{EPlanet::Venus}, CondMoonPhase{true}, CondMoonVoid{false},
-                                      CondRisingSign{SignBit(6) | SignBit(1)}, CondDirect{EPlanet::Venus}},
-                                     366);
     size_t windows = 0;
     for (auto _ : st) {
         ElectionResult r = FindElectionWindows(rq, sei);
@@ -34,18 +32,18 @@ void BM_YearFiveConditions(benchmark::State& st) {
     }
     st.counters["windows"] = static_cast<double>(windows);
 }
+
+void BM_YearFiveConditions(benchmark::State& st) {
+    const ElectionRequest rq = Paris({CondHourRuler{EPlanet::Venus}, CondMoonPhase{true}, CondMoonVoid{false},
+                                      CondRisingSign{SignBit(6) | SignBit(1)}, CondDirect{EPlanet::Venus}},
+                                     366);
+    TimeSearch(st, rq);
+}
 BENCHMARK(BM_YearFiveConditions)->Unit(benchmark::kMillisecond);
 
 void BM_MonthHourAlone(benchmark::State& st) {
-    TCMSwephInt sei;
     const ElectionRequest rq = Paris({CondHourRuler{EPlanet::Jupiter}}, 31);
-    size_t windows = 0;
-    for (auto _ : st) {
-        ElectionResult r = FindElectionWindows(rq, sei);
-        windows = r.windows.size();
-        benchmark::DoNotOptimize(windows);
-    }
-    st.counters["windows"] = static_cast<double>(windows);
+    TimeSearch(st, rq);
 }
 BENCHMARK(BM_MonthHourAlone)->Unit(benchmark::kMillisecond);
 

@@ -101,6 +101,30 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
         error = "unknown planet '" + name + "' in --when " + text + " (the planets: " + PlanetList() + ")";
         return false;
     };
+    // The optional ":ASPECT,...[:ORB]" after the planets.
+    auto aspectsAndOrb = [&](const std::vector<std::string>& parts, AspectSet& aspects, double& orb) {
+        if (parts.size() >= 2 && !parts[1].empty()) {
+            aspects = 0;
+            for (const std::string& a : Split(parts[1], ',')) {
+                auto aspect = ElectionAspectOfName(a);
+                if (!aspect) {
+                    error = "unknown aspect '" + a + "' in --when " + text +
+                            " (conjunction, sextile, square, trine, opposition)";
+                    return false;
+                }
+                aspects |= AspectBit(*aspect);
+            }
+        }
+        if (parts.size() == 3) {
+            auto degrees = ReadDecimal(parts[2], 0, 29.999);
+            if (!degrees || !(*degrees > 0)) {
+                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
+                return false;
+            }
+            orb = *degrees;
+        }
+        return true;
+    };
     auto signs = [&](const std::string& list, SignSet& set) {
         set = 0;
         for (const std::string& name : Split(list, ',')) {
@@ -169,26 +193,7 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
             }
             c.planet = p;
         }
-        if (parts.size() >= 2 && !parts[1].empty()) {
-            c.aspects = 0;
-            for (const std::string& a : Split(parts[1], ',')) {
-                auto aspect = ElectionAspectOfName(a);
-                if (!aspect) {
-                    error = "unknown aspect '" + a + "' in --when " + text +
-                            " (conjunction, sextile, square, trine, opposition)";
-                    return false;
-                }
-                c.aspects |= AspectBit(*aspect);
-            }
-        }
-        if (parts.size() == 3) {
-            auto orb = ReadDecimal(parts[2], 0, 29.999);
-            if (!orb || !(*orb > 0)) {
-                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
-                return false;
-            }
-            c.orb = *orb;
-        }
+        if (!aspectsAndOrb(parts, c.aspects, c.orb)) return false;
         out.push_back(c);
         return true;
     }
@@ -206,26 +211,7 @@ bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out,
             error = "an aspect needs two different planets (--when " + text + ")";
             return false;
         }
-        if (parts.size() >= 2 && !parts[1].empty()) {
-            c.aspects = 0;
-            for (const std::string& a : Split(parts[1], ',')) {
-                auto aspect = ElectionAspectOfName(a);
-                if (!aspect) {
-                    error = "unknown aspect '" + a + "' in --when " + text +
-                            " (conjunction, sextile, square, trine, opposition)";
-                    return false;
-                }
-                c.aspects |= AspectBit(*aspect);
-            }
-        }
-        if (parts.size() == 3) {
-            auto orb = ReadDecimal(parts[2], 0, 29.999);
-            if (!orb || !(*orb > 0)) {
-                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
-                return false;
-            }
-            c.orb = *orb;
-        }
+        if (!aspectsAndOrb(parts, c.aspects, c.orb)) return false;
         out.push_back(c);
         return true;
     }

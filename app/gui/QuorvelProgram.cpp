@@ -48,11 +48,7 @@ TQuorvelProgram::TQuorvelProgram(ProgramOptions options) : fOptions(std::move(op
     services.UseTray = fOptions.UseTray;
     services.RecordMessages = fOptions.RecordMessages;
     services.SilentSounds = fOptions.RecordMessages;
-    // The atlas of places is read on first use: the built-in one takes a moment.
-    services.Atlas = [this]() -> const TAtlas* {
-        if (!fAtlas) fAtlas = std::make_unique<TAtlas>(OpenAtlas(UserAtlasPath()));
-        return fAtlas.get();
-    };
+    services.Atlas = [this] { return Atlas(); };
     services.ShowCurrentChart = [this] { Workbench().ShowCurrentChart(); };
     // Nothing to ask about when the workbench was never opened.
     services.ConfirmQuit = [this] { return !fChartWindow || fChartWindow->ConfirmQuit(); };
@@ -67,6 +63,11 @@ TQuorvelProgram::TQuorvelProgram(ProgramOptions options) : fOptions(std::move(op
         QTimer::singleShot(0, fMonitor.get(), [this, note = QString::fromStdString(fStore->LoadNote())] {
             QMessageBox::warning(fMonitor.get(), QStringLiteral("Quorvel"), note);
         });
+}
+
+const TAtlas* TQuorvelProgram::Atlas() {
+    if (!fAtlas) fAtlas = std::make_unique<TAtlas>(OpenAtlas(UserAtlasPath()));
+    return fAtlas.get();
 }
 
 TQuorvelProgram::~TQuorvelProgram() {
@@ -126,10 +127,7 @@ TFormMain& TQuorvelProgram::Workbench() {
         return CurrentChartPlace{m.Place, m.Latitude, m.Longitude, zone, m.ZoneInfo};
     };
     s.Help = [this](int context) { fMonitor->Help().ShowContext(context); };
-    s.Atlas = [this]() -> const TAtlas* {
-        if (!fAtlas) fAtlas = std::make_unique<TAtlas>(OpenAtlas(UserAtlasPath()));
-        return fAtlas.get();
-    };
+    s.Atlas = [this] { return Atlas(); };
     s.ShowMonitorPage = [this](MonitorRoute route, const TBirthChartItem* chart) {
         TFormQuorvel& m = *fMonitor;
         switch (route) {

@@ -73,6 +73,8 @@ public:
     void Follow(TSingleInstance& instance);
 
 private:
+    // The atlas of places, read on first use (the built-in one takes a moment).
+    const TAtlas* Atlas();
     QWidget* MakeGraphicEphemeris();
     QWidget* MakeTimeLords();
     void DesignApplied();

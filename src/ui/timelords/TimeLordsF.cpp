@@ -272,6 +272,8 @@ bool TFormTimeLords::ShowDate() {
 
 void TFormTimeLords::MarkRunning() {
     QStringList running;
+    // The label names the great periods and their first division; the tree has the rest.
+    QStringList shown;
     QTreeWidgetItem* deepest = nullptr;
     for (std::size_t i = 0; i < fPeriods.size(); ++i) {
         const TTimeLordPeriod& p = fPeriods[i];
@@ -285,22 +287,20 @@ void TFormTimeLords::MarkRunning() {
         if (!on) continue;
         for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);
         if (!deepest) deepest = item;
-        running << PeriodLabel(p) + (p.lord.empty() ? QString() : QStringLiteral(" - ") + Q(p.lord)) +
+        const QString lord = p.lord.empty() ? QString() : QStringLiteral(" - ") + Q(p.lord);
+        running << PeriodLabel(p) + lord +
                        QStringLiteral(" (%1, level %2)").arg(TechniqueTitle(p.technique, p.source)).arg(p.level);
+        if (p.level == 1)
+            shown << PeriodLabel(p) + (p.technique == TTimeLordTechnique::Firdaria ? QString() : lord) +
+                         QStringLiteral("  (") + TechniqueTitle(p.technique, p.source) + QLatin1Char(')');
+        else if (p.level == 2)
+            shown << QStringLiteral("    ") + PeriodLabel(p) +
+                         (p.technique == TTimeLordTechnique::Firdaria ? QString() : lord);
     }
     if (deepest) TreePeriods->scrollToItem(deepest, QAbstractItemView::PositionAtTop);
     fRunning = running;
-    // The label names the great periods and their first division; the tree has the rest.
-    QStringList shown;
-    for (std::size_t i = 0; i < fPeriods.size(); ++i)
-        if (fPeriods[i].level <= 2 && fDayJD >= fPeriods[i].startJD && fDayJD < fPeriods[i].endJD)
-            shown << (fPeriods[i].level == 2 ? QStringLiteral("    ") : QString()) + PeriodLabel(fPeriods[i]) +
-                         (fPeriods[i].lord.empty() || fPeriods[i].technique == TTimeLordTechnique::Firdaria
-                              ? QString()
-                              : QStringLiteral(" - ") + Q(fPeriods[i].lord)) +
-                         (fPeriods[i].level == 1 ? QStringLiteral("  (") + TechniqueTitle(fPeriods[i].technique, fPeriods[i].source) + QLatin1Char(')')
-                                                 : QString());
-    LblRunning->setText(shown.isEmpty() ? QString() : QStringLiteral("On %1:\n").arg(EditDate->text()) + shown.join(QLatin1Char('\n')));
+    LblRunning->setText(shown.isEmpty() ? QString()
+                                        : QStringLiteral("On %1:\n").arg(EditDate->text()) + shown.join(QLatin1Char('\n')));
 }
 
 QStringList TFormTimeLords::RunningTexts() const { return fRunning; }
