@@ -130,11 +130,11 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     CBYearChart->setItemData(2, QStringLiteral("A return chart kept in the list with the year's lord and the Moon's "
                                                "degree at birth, cast as the options' Hellenistic solar returns say"),
                              Qt::ToolTipRole);
-    CBReturnHere = Named(new QCheckBox(QStringLiteral("Returns at the &monitor's place"), this), "CBReturnHere",
+    CBReturnHere = Named(new QCheckBox(QStringLiteral("Returns &at the monitor's place"), this), "CBReturnHere",
                          QStringLiteral("Cast the solar returns for the monitor's place instead of the birthplace"));
-    BtnShowYear = Named(new QPushButton(QStringLiteral("Show in &bi-wheel"), this), "BtnShowYear",
+    BtnShowYear = Named(new QPushButton(QStringLiteral("Show in bi-&wheel"), this), "BtnShowYear",
                         QStringLiteral("The chosen chart of the selected year beside the chart (or double click a year)"));
-    ActShowYear = new QAction(QStringLiteral("Show in &bi-wheel"), TreePeriods);
+    ActShowYear = new QAction(QStringLiteral("Show in bi-&wheel"), TreePeriods);
     ActShowYear->setObjectName(QStringLiteral("ActShowYear"));
     TreePeriods->addAction(ActShowYear);
     TreePeriods->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -18,8 +18,8 @@ namespace quorvel {
 
 class TFormMain;
 
-// Empty when the bi-wheel is shown; else why not (a chart with a fault has
-// said its own).
+// Empty when the bi-wheel is shown or the chart window has said why not (a
+// chart with a fault); else what went wrong.
 QString ShowYearChartBeside(TFormMain& window, const TYearChartRequest& request);
 
 // The moment (Julian day UT) the Sun comes back to its longitude at `natalJD`
