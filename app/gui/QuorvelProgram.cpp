@@ -213,6 +213,7 @@ QWidget* TQuorvelProgram::MakeFindMoment() {
     s.Clock = fOptions.Clock;
     s.Settings = [this] { return fMonitor->Settings(); };
     s.Atlas = [this] { return Atlas(); };
+    s.Help = [this](int context) { fMonitor->Help().ShowContext(context); };
     s.RecordMessages = fOptions.RecordMessages;
     // A window's chart joins the open charts and is drawn alone, as a chart just entered is.
     s.CastChart = [this](const TBirthChartItem& chart) {

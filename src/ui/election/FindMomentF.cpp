@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -226,7 +227,7 @@ void TFormFindMoment::BuildControls() {
     EditFromTime = Named(new QLineEdit(where), "EditFromTime", QStringLiteral("Blank: from midnight"));
     EditToDate = Named(new QLineEdit(where), "EditToDate", QStringLiteral("The last day searched"));
     EditToTime = Named(new QLineEdit(where), "EditToTime", QStringLiteral("Blank: to the end of that day"));
-    CBLimit = Named(new QCheckBox(QStringLiteral("Only the &next"), where), "CBLimit");
+    CBLimit = Named(new QCheckBox(QStringLiteral("Only the ne&xt"), where), "CBLimit");
     SELimit = Named(new QSpinBox(where), "SELimit", QStringLiteral("How many windows"));
     SELimit->setRange(1, 1000);
     SELimit->setValue(3);
@@ -234,6 +235,10 @@ void TFormFindMoment::BuildControls() {
     SELimit->setEnabled(false);
     CBHouse = Named(new QComboBox(where), "CBHouse", QStringLiteral("The houses of angular, succedent and cadent"));
     for (std::string_view h : kHouseSystemItems) CBHouse->addItem(Q(h));
+    CBSunrise = Named(new QComboBox(where), "CBSunrise", QStringLiteral("The Sun's rising and setting that bound the hours"));
+    CBSunrise->addItem(QStringLiteral("Upper limb, refracted (the almanac's)"));
+    CBSunrise->addItem(QStringLiteral("Centre of the disc, refracted"));
+    CBSunrise->addItem(QStringLiteral("Centre of the disc, no refraction"));
     fPlaceField = new TPlaceField(EditPlace, fServices.Atlas, this);
 
     auto* placeRow = new QHBoxLayout;
@@ -259,6 +264,7 @@ void TFormFindMoment::BuildControls() {
     form->addRow(QStringLiteral("Fr&om:"), fromRow);
     form->addRow(QStringLiteral("&To:"), toRow);
     form->addRow(QStringLiteral("Ho&uses:"), CBHouse);
+    form->addRow(QStringLiteral("Su&nrise:"), CBSunrise);
     form->addRow(QString(), limitRow);
     for (auto [layout, buddy] : {std::pair<QLayout*, QWidget*>{placeRow, EditPlace}, {coordRow, EditLatitude},
                                  {fromRow, EditFromDate}, {toRow, EditToDate}})
@@ -291,6 +297,8 @@ void TFormFindMoment::BuildControls() {
     BtnExport = Named(new QPushButton(QStringLiteral("&Export CSV..."), this), "BtnExport",
                       QStringLiteral("Save the windows found as CSV"));
     BtnExport->setEnabled(false);
+    BtnHelp = Named(new QPushButton(QStringLiteral("Help"), this), "BtnHelp", QStringLiteral("The guide's page of this window (F1)"));
+    BtnHelp->setVisible(static_cast<bool>(fServices.Help));
 
     auto* top = new QWidget;
     auto* tv = new QVBoxLayout(top);
@@ -311,6 +319,7 @@ void TFormFindMoment::BuildControls() {
     findRow->addWidget(Progress, 1);
     findRow->addStretch();
     findRow->addWidget(BtnExport);
+    findRow->addWidget(BtnHelp);
     bv->addLayout(findRow);
     bv->addWidget(LblStatus);
     bv->addWidget(TblResults, 1);
@@ -343,6 +352,12 @@ void TFormFindMoment::BuildControls() {
     for (QLineEdit* e : {EditFromDate, EditFromTime, EditToDate, EditToTime})
         connect(e, &QLineEdit::returnPressed, this, [this] { Find(); });
     connect(TblResults, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { CastRow(row); });
+    auto help = [this] {
+        if (fServices.Help) fServices.Help(kHelpContext);
+    };
+    connect(BtnHelp, &QPushButton::clicked, this, help);
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this, help);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(BtnExport, &QPushButton::clicked, this, [this] {
         const QString file = fServices.ChooseExportFile
                                  ? fServices.ChooseExportFile()
@@ -623,6 +638,9 @@ std::optional<ElectionRequest> TFormFindMoment::RequestOfFields() {
     rq.zoneAt = zone->hoursAt;
     rq.houseSystem = static_cast<THouseSystem>(std::clamp(CBHouse->currentIndex(), 0, 13));
     rq.limit = CBLimit->isChecked() ? SELimit->value() : 0;
+    static constexpr TSunriseDefinition kSunrise[] = {TSunriseDefinition::UpperLimb, TSunriseDefinition::DiscCentre,
+                                                      TSunriseDefinition::DiscCentreNoRefraction};
+    rq.place.definition = kSunrise[std::clamp(CBSunrise->currentIndex(), 0, 2)];
     fResultZone = *zone;
     fResultPlace = {EditPlace->text().trimmed().toStdString(), lat, lon};
     fResultOrder = order;

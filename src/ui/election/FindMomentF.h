@@ -43,6 +43,7 @@ struct FindMomentServices {
     std::function<const TAtlas*()> Atlas;       // places (opened on first use)
     // Shows the chart of a window's start in the chart window.
     std::function<void(const TBirthChartItem&)> CastChart;
+    std::function<void(int context)> Help;      // the guide at a context number
     bool RecordMessages = false;                // tests: messages logged, not shown
     std::function<QString()> ChooseExportFile;  // tests: replaces the save dialog
 };
@@ -72,6 +73,9 @@ enum class EFindKind : int {
 class TFormFindMoment : public QWidget {
     Q_OBJECT
 public:
+    // The guide's page of the window (F1).
+    static constexpr int kHelpContext = 2880;
+
     explicit TFormFindMoment(FindMomentServices services, QWidget* parent = nullptr);
     ~TFormFindMoment() override;
 
@@ -104,6 +108,7 @@ public:
     QCheckBox* CBLimit = nullptr;
     QSpinBox* SELimit = nullptr;
     QComboBox* CBHouse = nullptr;
+    QComboBox* CBSunrise = nullptr;  // the Sun's rising and setting that bound the hours
     // ---- Search and results ----
     QPushButton* BtnFind = nullptr;
     QPushButton* BtnCancel = nullptr;
@@ -111,6 +116,7 @@ public:
     QLabel* LblStatus = nullptr;
     QTableWidget* TblResults = nullptr;
     QPushButton* BtnExport = nullptr;
+    QPushButton* BtnHelp = nullptr;
 
     void SetKind(EFindKind kind);
     // The condition the controls describe now; nothing, with the reason, when

@@ -22,6 +22,7 @@
 #include "chartfiles/ChartTextDate.h"
 #include "time/CMDateTime.h"
 #include "time/TimeText.h"
+#include "ui/common/UtilitiesF.h"
 #include "ui/election/FindMomentF.h"
 #include "ui/monitor/UiTestSupport.h"
 
@@ -159,6 +160,7 @@ TEST(FindMomentWindow, BuildsTypedConditionsFromTheLists) {
     f.RemoveCondition();
     EXPECT_EQ(f.Conditions().size(), std::size(cases) - 1);
     EXPECT_EQ(DescribeCondition(f.Conditions()[0]), "Venus day");
+    EXPECT_EQ(THelpViewer::PageOfContext(TFormFindMoment::kHelpContext), "findmoment.html");
 }
 
 // Jupiter hour, Moon waxing, Moon not void of course: the search of the
