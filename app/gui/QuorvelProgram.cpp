@@ -215,9 +215,19 @@ QWidget* TQuorvelProgram::MakeFindMoment() {
     s.Atlas = [this] { return Atlas(); };
     s.Help = [this](int context) { fMonitor->Help().ShowContext(context); };
     s.RecordMessages = fOptions.RecordMessages;
-    // A window's chart joins the open charts and is drawn alone, as a chart just entered is.
+    // A window's chart joins the open charts and is drawn alone, as a chart just
+    // entered is; asked again, the same unsaved chart is drawn rather than a copy.
     s.CastChart = [this](const TBirthChartItem& chart) {
         TFormMain& w = Workbench();
+        for (int r = 0; r < w.OpenCollection().Count(); ++r) {
+            const TBirthChartItem& o = w.OpenCollection().GetBirthChartItem(r);
+            if (!o.Saved() && o.ChartName() == chart.ChartName() && o.Date() == chart.Date() &&
+                o.Time() == chart.Time() && o.Latitude() == chart.Latitude() && o.Longitude() == chart.Longitude() &&
+                o.TimeZone() == chart.TimeZone()) {
+                w.ShowChartAlone(r);
+                return;
+            }
+        }
         w.ShowChartAlone(w.AddOpenChart(chart));
     };
     fFindMoment = new TFormFindMoment(s);

@@ -170,6 +170,9 @@ TEST(Program, FindMomentCastsAWindowsStartIntoTheChartWindow) {
     const TBirthChartItem& c = window.OpenCollection().GetBirthChartItem(before);
     EXPECT_EQ(c.ChartName().rfind("Venus hour ", 0), 0u) << c.ChartName();
     EXPECT_NEAR(rig.program->WorkbenchHub().DateTime1().JulianDate(), find->Result().windows[0].start, 1.5 / 86400);
+    // Asked again: the same chart drawn, no copy added.
+    emit find->TblResults->cellDoubleClicked(0, 0);
+    EXPECT_EQ(window.OpenCollection().Count(), before + 1);
     window.close();
 }
 
