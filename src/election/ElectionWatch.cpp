@@ -23,6 +23,10 @@ void TElectionWatch::SetConditions(const std::vector<std::vector<ElectionConditi
 void TElectionWatch::SetPlace(const ElectionWatchPlace& place, std::function<double(double)> zoneAt) {
     fZoneAt = std::move(zoneAt);
     if (fHavePlace && place == fPlace) return;
+    if (!fHavePlace || place.ephemerisPath != fPlace.ephemerisPath) {
+        fSei.SetEphemerisPath(place.ephemerisPath);
+        fSei.SetEphemerisPath();
+    }
     fPlace = place;
     fHavePlace = true;
     for (Cache& c : fCache) c.valid = false;

@@ -5,6 +5,7 @@
 // search over a short look-ahead, kept until time runs near its end or the
 // place, options or conditions change, so a look costs nothing most times.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "election/ElectionSearch.h"
@@ -15,8 +16,10 @@ namespace quorvel {
 struct ElectionWatchPlace {
     ElectionPlace place;
     THouseSystem houseSystem = THouseSystem::hsPlacidus;
+    std::string ephemerisPath;  // empty: the default data folder
     bool operator==(const ElectionWatchPlace& o) const {
-        return place.latitude == o.place.latitude && place.longitude == o.place.longitude &&
+        return ephemerisPath == o.ephemerisPath && place.latitude == o.place.latitude &&
+               place.longitude == o.place.longitude &&
                place.height == o.place.height && place.pressure == o.place.pressure &&
                place.temperature == o.place.temperature && place.definition == o.place.definition &&
                houseSystem == o.houseSystem;

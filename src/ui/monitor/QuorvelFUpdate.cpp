@@ -205,6 +205,7 @@ void TFormQuorvel::CheckAlerts() {
         place.place.temperature = fSettings.Temp;
         place.place.definition = fClock.Observer().definition;
         place.houseSystem = static_cast<THouseSystem>(fSettings.HouseSys);
+        place.ephemerisPath = fServices.Hub ? fServices.Hub->Options().EphemerisPath : std::string();
         fWatch.SetPlace(place, [zone = Q(fSettings.ZoneInfo), fixed = fSettings.TimeZone](double jd) {
             return ZoneHoursAt(zone, fixed, jd);
         });

@@ -66,9 +66,18 @@ TEST(MyChart, TheDaysTimeLordsOfTheChartCastOnce) {
     f.UpdateSiderealIconTrayStats();
     EXPECT_EQ(f.MyChartCasts(), 2);
 
-    // Stored: a new monitor on the same profile shows the same chart.
+    // Stored with the monitor's settings, and read back with them.
     f.SetTimeLordAlert(true);
     EXPECT_TRUE(f.InfoPage()->CBTimeLordAlert->isChecked());
+    EXPECT_TRUE(rig.store->ReadBool("QuorvelF", "MyChart", "AlertOnChange", false));
+    f.SetMyChart("", "");
+    EXPECT_TRUE(f.TimeLordsLine().isEmpty());
+    rig.store->WriteString("QuorvelF", "MyChart", "File", path);
+    rig.store->WriteString("QuorvelF", "MyChart", "Name", "Test Chart");
+    f.RestoreSettings();
+    f.UpdateSiderealIconTrayStats();
+    EXPECT_EQ(f.MyChartName(), "Test Chart");
+    EXPECT_EQ(f.TimeLordsLine().toStdString(), TodayLordsText(TodayLords(CastAlone(path, f), rig.now)));
 }
 
 TEST(MyChart, APeriodChangeAlertsOnceAtTheBoundary) {
