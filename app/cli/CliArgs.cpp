@@ -6,44 +6,6 @@
 
 namespace quorvel::cli {
 
-namespace {
-
-// Whether the whole text is a sign and decimal digits, with one point and
-// digits after it when a fraction is allowed.
-bool IsNumberText(std::string_view t, bool fraction) {
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    const size_t intStart = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    const size_t intDigits = i - intStart;
-    if (fraction && i < t.size() && t[i] == '.') {
-        ++i;
-        const size_t fracStart = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == fracStart) return false;
-    } else if (intDigits == 0) {
-        return false;
-    }
-    // At most 15 significant digits in all: the value is exact in a double.
-    return i == t.size() && t.size() <= 17;
-}
-
-}  // namespace
-
-std::optional<double> ReadDecimal(std::string_view text, double min, double max) {
-    if (!IsNumberText(text, true)) return std::nullopt;
-    const double v = std::strtod(std::string(text).c_str(), nullptr);
-    if (!std::isfinite(v) || v < min || v > max) return std::nullopt;
-    return v;
-}
-
-std::optional<long long> ReadInteger(std::string_view text, long long min, long long max) {
-    if (!IsNumberText(text, false)) return std::nullopt;
-    const long long v = std::strtoll(std::string(text).c_str(), nullptr, 10);
-    if (v < min || v > max) return std::nullopt;
-    return v;
-}
-
 CliArgs::CliArgs(std::vector<std::string> args) : fArgs(std::move(args)), fUsed(fArgs.size(), false) {}
 
 bool CliArgs::Flag(std::string_view name) {

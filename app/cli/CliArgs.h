@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "time/NumberText.h"
+
 namespace quorvel::cli {
 
 class CliArgs {
@@ -31,12 +33,7 @@ private:
     std::string fMissing;
 };
 
-// A number typed on the command line, read whole and in range: an optional
-// sign, decimal digits and (for ReadDecimal) one decimal point with digits
-// after it. Hexadecimal, exponents, spaces, words and out-of-range values
-// are refused (nothing), never read as something near them.
-std::optional<double> ReadDecimal(std::string_view text, double min, double max);
-std::optional<long long> ReadInteger(std::string_view text, long long min, long long max);
+// ReadDecimal and ReadInteger (time/NumberText.h) read the numbers typed.
 
 // Prints the message of bad input to stderr and gives the exit status 2.
 int Bad(std::string_view message);

@@ -108,17 +108,6 @@ bool RewriteMoment(const std::vector<std::string>& argv, const std::string& mome
     return true;
 }
 
-std::string DurationText(double seconds) {
-    long s = std::lround(seconds);
-    const long d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60;
-    s %= 60;
-    std::string out;
-    if (d) out += std::to_string(d) + " d ";
-    if (d || h) out += std::to_string(h) + " h ";
-    if (d || h || m) out += std::to_string(m) + " min ";
-    return out + std::to_string(s) + " s";
-}
-
 }  // namespace
 
 int RunFindCommand(const std::vector<std::string>& argv) {
@@ -255,7 +244,7 @@ int RunFindCommand(const std::vector<std::string>& argv) {
     std::cout << r.windows.size() << (r.windows.size() == 1 ? " window" : " windows")
               << (r.limitReached ? " (the first " + std::to_string(limit) + ")" : std::string()) << ":\n";
     for (const auto& w : r.windows) {
-        std::cout << "  " << localText(w.start) << " to " << localText(w.end) << "  (" << DurationText(w.Seconds())
+        std::cout << "  " << localText(w.start) << " to " << localText(w.end) << "  (" << ElectionDurationText(w.Seconds())
                   << ")\n     at the start: "
                   << (w.atStart.hourRuler.empty() ? std::string("no unequal hours")
                                                   : w.atStart.hourRuler + " hour of a " + w.atStart.dayRuler + " day")

@@ -15,7 +15,9 @@ constexpr std::string_view kSounds[kAlertSoundCount] = {
     "sound2.wav",        "sound3.wav",    "sound4.wav",    "sound5.wav",   "sound6.wav",
     "sound7.wav",        "sound8.wav",    "sound9.wav"};
 
-bool TakeInRange(ChartLineReader& r, int& out, std::string_view what, int lo, int hi) {
+}  // namespace
+
+bool TakeIntInRange(ChartLineReader& r, int& out, std::string_view what, int lo, int hi) {
     const int line = r.NextLineNumber();
     if (!r.TakeInt(out, what)) return false;
     if (out < lo || out > hi) {
@@ -26,7 +28,22 @@ bool TakeInRange(ChartLineReader& r, int& out, std::string_view what, int lo, in
     return true;
 }
 
-}  // namespace
+bool TakeAlertRecord(ChartLineReader& r, AlertRecord& a) {
+    return r.TakeText(a.AlertName, "the alert name") && TakeIntInRange(r, a.AlertDegree, "alert degree", -1, 359) &&
+           TakeIntInRange(r, a.AlertAngles, "angle", 0, 3) && TakeIntInRange(r, a.AlertType, "alert type", 0, 2) &&
+           r.TakeText(a.AlertTypeString, "the alert type string") && r.TakeInt(a.AlertSound, "the sound index") &&
+           TakeIntInRange(r, a.TransitPlanet, "transiting planet", -1, 9);
+}
+
+void WriteAlertRecord(ChartLineWriter& w, const AlertRecord& a) {
+    w.Text(a.AlertName);
+    w.Int(a.AlertDegree);
+    w.Int(a.AlertAngles);
+    w.Int(a.AlertType);
+    w.Text(a.AlertTypeString);
+    w.Int(a.AlertSound);
+    w.Int(a.TransitPlanet);
+}
 
 std::string_view AlertSoundName(int index) {
     if (index < 0 || index >= kAlertSoundCount) return {};
@@ -57,14 +74,7 @@ AlertFileResult ParseAlertFileText(std::string_view bytes, const std::string& fi
         }
         r.SetRecordLabel("alert " + std::to_string(k + 1));
         AlertRecord a;
-        const bool ok = r.TakeText(a.AlertName, "the alert name") &&
-                        TakeInRange(r, a.AlertDegree, "alert degree", -1, 359) &&
-                        TakeInRange(r, a.AlertAngles, "angle", 0, 3) &&
-                        TakeInRange(r, a.AlertType, "alert type", 0, 2) &&
-                        r.TakeText(a.AlertTypeString, "the alert type string") &&
-                        r.TakeInt(a.AlertSound, "the sound index") &&
-                        TakeInRange(r, a.TransitPlanet, "transiting planet", -1, 9);
-        if (!ok) {
+        if (!TakeAlertRecord(r, a)) {
             result.error = r.Error();
             return result;
         }
@@ -86,15 +96,7 @@ AlertFileResult ReadAlertFile(const std::string& path) {
 std::string FormatAlertFileText(const std::vector<AlertRecord>& alerts) {
     ChartLineWriter w;
     w.Int(static_cast<long long>(alerts.size()));
-    for (const AlertRecord& a : alerts) {
-        w.Text(a.AlertName);
-        w.Int(a.AlertDegree);
-        w.Int(a.AlertAngles);
-        w.Int(a.AlertType);
-        w.Text(a.AlertTypeString);
-        w.Int(a.AlertSound);
-        w.Int(a.TransitPlanet);
-    }
+    for (const AlertRecord& a : alerts) WriteAlertRecord(w, a);
     return w.TakeBytes();
 }
 

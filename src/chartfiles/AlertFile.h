@@ -43,6 +43,14 @@ std::optional<std::string> AlertRecordProblem(const AlertRecord& alert);
 std::optional<ChartFileError> WriteAlertFile(const std::string& path, const std::vector<AlertRecord>& alerts);
 std::string FormatAlertFileText(const std::vector<AlertRecord>& alerts);
 
+// One alert's seven lines, for files that keep alerts among other lines:
+// taken with the checks ReadAlertFile makes (false, the reader's error set),
+// and written as WriteAlertFile writes them.
+bool TakeAlertRecord(ChartLineReader& r, AlertRecord& alert);
+void WriteAlertRecord(ChartLineWriter& w, const AlertRecord& alert);
+// A whole number line within lo..hi; false, the reader's error set, outside.
+bool TakeIntInRange(ChartLineReader& r, int& out, std::string_view what, int lo, int hi);
+
 // The sound list: 43 file names, "standardalert.wav" to "sound9.wav".
 inline constexpr int kAlertSoundCount = 43;
 // The file name of a sound index; empty outside 0..42.

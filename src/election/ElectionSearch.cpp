@@ -488,6 +488,17 @@ SpanList SearchChunk(TElectionEphemeris& eph, const ElectionRequest& rq, const s
 
 }  // namespace
 
+std::string ElectionDurationText(double seconds) {
+    long s = std::lround(seconds);
+    const long d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60;
+    s %= 60;
+    std::string out;
+    if (d) out += std::to_string(d) + " d ";
+    if (d || h) out += std::to_string(h) + " h ";
+    if (d || h || m) out += std::to_string(m) + " min ";
+    return out + std::to_string(s) + " s";
+}
+
 std::string ElectionRequestProblem(const ElectionRequest& rq, TCMSwephInt& sei) {
     if (!std::isfinite(rq.fromJD) || !std::isfinite(rq.toJD)) return "the range of dates is not readable";
     if (rq.toJD < rq.fromJD) return "the end of the range comes before its start";

@@ -56,6 +56,9 @@ struct ElectionWindow {
     double Seconds() const { return (end - start) * 86400.0; }
     ElectionMoment atStart;
 };
+// The length of a window in words: "1 d 0 h 2 min 3 s", "4 min 0 s", "12 s".
+std::string ElectionDurationText(double seconds);
+
 
 struct ElectionResult {
     bool valid = false;

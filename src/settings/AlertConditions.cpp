@@ -9,28 +9,6 @@
 
 namespace quorvel {
 
-namespace {
-
-bool TakeInRange(ChartLineReader& r, int& out, std::string_view what, int lo, int hi) {
-    const int line = r.NextLineNumber();
-    if (!r.TakeInt(out, what)) return false;
-    if (out < lo || out > hi) {
-        r.SetError(r.Fault(line, std::to_string(out) + " is not a valid " + std::string(what) + " (" +
-                                     std::to_string(lo) + " to " + std::to_string(hi) + ")"));
-        return false;
-    }
-    return true;
-}
-
-bool TakeAlert(ChartLineReader& r, AlertRecord& a) {
-    return r.TakeText(a.AlertName, "the alert name") && TakeInRange(r, a.AlertDegree, "alert degree", -1, 359) &&
-           TakeInRange(r, a.AlertAngles, "angle", 0, 3) && TakeInRange(r, a.AlertType, "alert type", 0, 2) &&
-           r.TakeText(a.AlertTypeString, "the alert type string") && r.TakeInt(a.AlertSound, "the sound index") &&
-           TakeInRange(r, a.TransitPlanet, "transiting planet", -1, 9);
-}
-
-}  // namespace
-
 std::string AlertConditionsPath(const std::string& alertsPath) {
     if (alertsPath.empty()) return {};
     return (std::filesystem::path(alertsPath).parent_path() / std::string(kAlertConditionsFileName)).string();
@@ -61,7 +39,7 @@ AlertConditionsResult ParseAlertConditionsText(std::string_view bytes, const std
         r.SetRecordLabel("alert " + std::to_string(k + 1));
         AlertConditionEntry e;
         int count = 0;
-        if (!TakeAlert(r, e.alert) || !TakeInRange(r, count, "number of conditions", 1, kMaxAlertConditions)) {
+        if (!TakeAlertRecord(r, e.alert) || !TakeIntInRange(r, count, "number of conditions", 1, kMaxAlertConditions)) {
             result.error = r.Error();
             return result;
         }
@@ -101,14 +79,7 @@ std::string FormatAlertConditionsText(const std::vector<AlertConditionEntry>& en
     ChartLineWriter w;
     w.Int(static_cast<long long>(entries.size()));
     for (const AlertConditionEntry& e : entries) {
-        const AlertRecord& a = e.alert;
-        w.Text(a.AlertName);
-        w.Int(a.AlertDegree);
-        w.Int(a.AlertAngles);
-        w.Int(a.AlertType);
-        w.Text(a.AlertTypeString);
-        w.Int(a.AlertSound);
-        w.Int(a.TransitPlanet);
+        WriteAlertRecord(w, e.alert);
         w.Int(static_cast<long long>(e.conditions.size()));
         for (const ElectionCondition& c : e.conditions) w.Text(ElectionConditionText(c));
     }

@@ -306,4 +306,12 @@ TEST(ElectionSearch, NoWindowWhereTheConditionsExcludeEachOther) {
     EXPECT_TRUE(r.windows.empty());
 }
 
+TEST(ElectionSearch, DurationInWordsFromTheLargestUnitPresent) {
+    const std::pair<double, const char*> cases[] = {
+        {12.4, "12 s"}, {240.0, "4 min 0 s"}, {3723.0, "1 h 2 min 3 s"}, {86400.0 + 123.0, "1 d 0 h 2 min 3 s"},
+        {59.6, "1 min 0 s"},
+    };
+    for (auto [seconds, text] : cases) EXPECT_EQ(ElectionDurationText(seconds), text) << seconds;
+}
+
 }  // namespace

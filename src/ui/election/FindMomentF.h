@@ -17,12 +17,11 @@
 #include "chartfiles/CMBirthCharts.h"
 #include "election/ElectionSearch.h"
 #include "settings/MonitorSettings.h"
+#include "ui/common/ConditionChooser.h"
 #include "ui/election/FindMomentSearch.h"
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,28 +47,6 @@ struct FindMomentServices {
     std::function<QString()> ChooseExportFile;  // tests: replaces the save dialog
 };
 
-// The kinds of condition offered, in the order of the list.
-enum class EFindKind : int {
-    HourRuler,
-    DayRuler,
-    DayOrNight,
-    MoonInSigns,
-    MoonPhase,
-    MoonVoid,
-    MoonApplying,
-    RisingSigns,
-    AscendantRange,
-    Direct,
-    NotCombust,
-    NotUnderBeams,
-    HouseKind,
-    Dignified,
-    DignityScore,
-    Aspect,
-    ApplyingAspect,
-    Count
-};
-
 class TFormFindMoment : public QWidget {
     Q_OBJECT
 public:
@@ -80,17 +57,7 @@ public:
     ~TFormFindMoment() override;
 
     // ---- Conditions ----
-    QComboBox* CBKind = nullptr;
-    QComboBox* CBPlanet = nullptr;
-    QComboBox* CBPlanet2 = nullptr;   // the other planet of an aspect
-    QComboBox* CBTarget = nullptr;    // what the Moon applies to: a benefic or a planet
-    QComboBox* CBChoice = nullptr;    // waxing/waning, day/night, angular/succedent/cadent...
-    std::array<QCheckBox*, 12> CBSigns{};
-    std::array<QCheckBox*, 5> CBAspects{};
-    QDoubleSpinBox* SEOrb = nullptr;
-    QSpinBox* SEScore = nullptr;
-    QDoubleSpinBox* SEAscFrom = nullptr;
-    QDoubleSpinBox* SEAscTo = nullptr;
+    TConditionChooser* Chooser = nullptr;  // the kind and its planet, signs, aspects, orb
     QPushButton* BtnAdd = nullptr;
     QPushButton* BtnRemove = nullptr;
     QPushButton* BtnClear = nullptr;
@@ -118,10 +85,6 @@ public:
     QPushButton* BtnExport = nullptr;
     QPushButton* BtnHelp = nullptr;
 
-    void SetKind(EFindKind kind);
-    // The condition the controls describe now; nothing, with the reason, when
-    // they describe none (no sign ticked, one planet twice...).
-    std::optional<ElectionCondition> ConditionOfControls(QString* why = nullptr) const;
     // "&Add": that condition joins the list; false (said) when there is none.
     bool AddCondition();
     void AddCondition(const ElectionCondition& c);
@@ -155,7 +118,6 @@ protected:
 
 private:
     void BuildControls();
-    void KindChanged();
     void StartWorker(const ElectionRequest& rq);
     void StopWorker();
     void TakeProgress(unsigned generation, double done);
@@ -167,7 +129,6 @@ private:
     std::optional<FindMomentZone> ZoneOfFields(double longitudeEast, QString& why) const;
 
     FindMomentServices fServices;
-    QFormLayout* fArgs = nullptr;
     TPlaceField* fPlaceField = nullptr;
     std::vector<ElectionCondition> fConditions;
     // The monitor's place as loaded: its zone text and hours, its observer.

@@ -90,17 +90,6 @@ std::string FindMomentLocalText(double jdUT, const FindMomentZone& zone, int dat
            ClockTextOfJulianDate(jdUT, z);
 }
 
-std::string FindMomentDurationText(double seconds) {
-    long s = std::lround(seconds);
-    const long d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60;
-    s %= 60;
-    std::string out;
-    if (d) out += std::to_string(d) + " d ";
-    if (d || h) out += std::to_string(h) + " h ";
-    if (d || h || m) out += std::to_string(m) + " min ";
-    return out + std::to_string(s) + " s";
-}
-
 std::string FindMomentMoonText(const ElectionMoment& m) {
     return std::string(ElectionSignName(m.moonSign)) + (m.moonWaxing ? ", waxing" : ", waning");
 }
@@ -148,7 +137,7 @@ std::string FindMomentCsv(const std::vector<ElectionWindow>& windows, const Find
         const ElectionMoment& m = w.atStart;
         const std::vector<std::string> fields = {FindMomentLocalText(w.start, zone, dateOrder),
                                                  FindMomentLocalText(w.end, zone, dateOrder),
-                                                 FindMomentDurationText(w.Seconds()),
+                                                 ElectionDurationText(w.Seconds()),
                                                  std::to_string(std::lround(w.Seconds())),
                                                  m.hourRuler,
                                                  m.dayRuler,

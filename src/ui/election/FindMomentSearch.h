@@ -37,8 +37,6 @@ struct FindMomentZone {
 
 // "6/21/2024 2:03:15 PM" on the place's clock, in the date order.
 std::string FindMomentLocalText(double jdUT, const FindMomentZone& zone, int dateOrder);
-// "1 h 2 min 3 s", "4 min 0 s", "12 s".
-std::string FindMomentDurationText(double seconds);
 // "Moon in Taurus, waxing".
 std::string FindMomentMoonText(const ElectionMoment& m);
 

@@ -18,6 +18,7 @@
 
 #include "election/ConditionText.h"
 #include "settings/AlertConditions.h"
+#include "ui/common/ConditionChooser.h"
 #include "ui/common/UtilitiesF.h"
 #include "ui/common/WidgetNaming.h"
 
@@ -29,33 +30,6 @@ void AddItems(QComboBox* c, const std::array<std::string_view, N>& items) {
     for (auto item : items) c->addItem(Q(item));
 }
 
-// The kinds of condition offered, with the text each makes: PLANET and SIGN
-// stand for the choices beside the list.
-struct ConditionKindItem {
-    const char* caption;
-    const char* text;
-};
-constexpr ConditionKindItem kConditionKinds[] = {
-    {"Hour ruled by the planet", "hour=PLANET"},
-    {"Day ruled by the planet", "day=PLANET"},
-    {"Hours of the day", "hours=day"},
-    {"Hours of the night", "hours=night"},
-    {"Moon waxing", "moon=waxing"},
-    {"Moon waning", "moon=waning"},
-    {"Moon not void of course", "moon=not-void"},
-    {"Moon void of course", "moon=void"},
-    {"Moon in the sign", "moon-in=SIGN"},
-    {"Moon applying to the planet", "moon-applying=PLANET"},
-    {"Moon applying to a benefic", "moon-applying=benefic"},
-    {"Sign rising", "rising=SIGN"},
-    {"Planet direct", "PLANET=direct"},
-    {"Planet not combust", "PLANET=not-combust"},
-    {"Planet out of the Sun's beams", "PLANET=not-under-beams"},
-    {"Planet angular", "PLANET=angular"},
-    {"Planet succedent", "PLANET=succedent"},
-    {"Planet cadent", "PLANET=cadent"},
-    {"Planet in its domicile or exaltation", "PLANET=dignified"},
-};
 }  // namespace
 
 TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, TSoundPlayer& sounds, QWidget* parent)
@@ -98,13 +72,8 @@ TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, T
     fConditionsBox = conditions;
     auto* condLayout = new QGridLayout(conditions);
     condLayout->setContentsMargins(0, 0, 0, 0);
-    CBConditionKind = Named(new QComboBox(conditions), "CBConditionKind", QStringLiteral("What must hold"));
-    for (const auto& k : kConditionKinds) CBConditionKind->addItem(QString::fromUtf8(k.caption));
-    CBConditionPlanet = Named(new QComboBox(conditions), "CBConditionPlanet", QStringLiteral("The planet"));
-    for (int i = 0; i < kElectionPlanets; ++i)
-        CBConditionPlanet->addItem(Q(ElectionPlanetName(static_cast<EPlanet>(i))));
-    CBConditionSign = Named(new QComboBox(conditions), "CBConditionSign", QStringLiteral("The sign"));
-    AddItems(CBConditionSign, kAlertSignItems);
+    Chooser = new TConditionChooser(QStringLiteral("Condition"), conditions);
+    Chooser->setObjectName(QStringLiteral("ConditionChooser"));
     BtnAddCondition = Named(new QPushButton(QStringLiteral("Add &Condition"), conditions), "BtnAddCondition",
                             QStringLiteral("Add this condition to the alert"));
     LBConditions = Named(new QListWidget(conditions), "LBConditions",
@@ -112,12 +81,13 @@ TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, T
     LBConditions->setMaximumHeight(90);
     BtnRemoveCondition = Named(new QPushButton(QStringLiteral("&Remove Condition"), conditions), "BtnRemoveCondition",
                                QStringLiteral("Remove the selected condition"));
-    condLayout->addWidget(CBConditionKind, 0, 0, 1, 2);
-    condLayout->addWidget(CBConditionPlanet, 1, 0);
-    condLayout->addWidget(CBConditionSign, 1, 1);
-    condLayout->addWidget(BtnAddCondition, 0, 2);
-    condLayout->addWidget(BtnRemoveCondition, 1, 2);
-    condLayout->addWidget(LBConditions, 2, 0, 1, 3);
+    auto* condButtons = new QVBoxLayout;
+    condButtons->addWidget(BtnAddCondition);
+    condButtons->addWidget(BtnRemoveCondition);
+    condButtons->addStretch();
+    condLayout->addWidget(Chooser, 0, 0);
+    condLayout->addLayout(condButtons, 0, 1);
+    condLayout->addWidget(LBConditions, 1, 0, 1, 2);
     modeLayout->addWidget(conditions);
     left->addWidget(mode);
 
@@ -169,7 +139,6 @@ TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, T
     CBAlertType->setCurrentIndex(1);  // "Theme Sound"
     connect(RBPlanetAlert, &QRadioButton::toggled, this, [this] { ModeChanged(); });
     connect(RBConditionsAlert, &QRadioButton::toggled, this, [this] { ModeChanged(); });
-    connect(CBConditionKind, &QComboBox::currentIndexChanged, this, [this] { ConditionKindChanged(); });
     connect(BtnAddCondition, &QPushButton::clicked, this, &TMonitorAlertsPage::AddConditionClicked);
     connect(BtnRemoveCondition, &QPushButton::clicked, this, &TMonitorAlertsPage::RemoveConditionClicked);
     connect(LBConditions, &QListWidget::itemSelectionChanged, this,
@@ -182,7 +151,6 @@ TMonitorAlertsPage::TMonitorAlertsPage(AlertBook& book, TMessenger& messenger, T
     connect(LBAlert, &QListWidget::itemSelectionChanged, this, &TMonitorAlertsPage::UpdateButtons);
     ModeChanged();
     TypeChanged();
-    ConditionKindChanged();
     BtnRemoveCondition->setEnabled(false);
     UpdateButtons();
 }
@@ -201,32 +169,25 @@ void TMonitorAlertsPage::ModeChanged() {
     CBAngle->setEnabled(!conditions);
 }
 
-void TMonitorAlertsPage::ConditionKindChanged() {
-    const QString text = QString::fromUtf8(kConditionKinds[std::max(0, CBConditionKind->currentIndex())].text);
-    CBConditionPlanet->setEnabled(text.contains(QStringLiteral("PLANET")));
-    CBConditionSign->setEnabled(text.contains(QStringLiteral("SIGN")));
-}
-
 QString TMonitorAlertsPage::ConditionTextChosen() const {
-    QString text = QString::fromUtf8(kConditionKinds[std::max(0, CBConditionKind->currentIndex())].text);
-    text.replace(QStringLiteral("PLANET"), CBConditionPlanet->currentText());
-    text.replace(QStringLiteral("SIGN"), CBConditionSign->currentText());
-    return text;
+    auto c = Chooser->Condition();
+    return c ? Q(ElectionConditionText(*c)) : QString();
 }
 
 void TMonitorAlertsPage::AddConditionClicked() {
-    std::string error;
-    std::vector<ElectionCondition> read;
-    if (!ReadElectionCondition(ConditionTextChosen().toStdString(), read, error)) {
-        fMessenger.Error(Q(error));
+    QString why;
+    auto c = Chooser->Condition(&why);
+    if (!c) {
+        fMessenger.Error(why);
         return;
     }
-    for (const ElectionCondition& c : read) {
-        if (std::find(fPending.begin(), fPending.end(), c) != fPending.end()) continue;
-        if (fPending.size() >= static_cast<size_t>(kMaxAlertConditions)) break;
-        fPending.push_back(c);
-        LBConditions->addItem(Q(DescribeCondition(c)));
+    if (std::find(fPending.begin(), fPending.end(), *c) != fPending.end()) return;
+    if (fPending.size() >= static_cast<size_t>(kMaxAlertConditions)) {
+        fMessenger.Error(QStringLiteral("An alert holds at most %1 conditions.").arg(kMaxAlertConditions));
+        return;
     }
+    fPending.push_back(*c);
+    LBConditions->addItem(Q(DescribeCondition(*c)));
 }
 
 void TMonitorAlertsPage::RemoveConditionClicked() {

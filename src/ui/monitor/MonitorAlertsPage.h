@@ -21,6 +21,7 @@ class QCheckBox;
 
 namespace quorvel {
 
+class TConditionChooser;
 class TMessenger;
 class TSoundPlayer;
 
@@ -41,8 +42,8 @@ public:
     void ClearClicked();
     void PlayClicked();
     void UpdateButtons();
-    // "Add Condition": the kind and its planet or sign, read through the
-    // condition grammar (a refusal, such as a combust Sun, is said).
+    // "Add Condition": the condition chosen joins the alert's (a refusal,
+    // such as a combust Sun, is said).
     void AddConditionClicked();
     void RemoveConditionClicked();
     // The --when text of the kind and arguments chosen now.
@@ -52,9 +53,8 @@ public:
     QRadioButton* RBPlanetAlert;
     QRadioButton* RBDegreeAlert;
     QRadioButton* RBConditionsAlert;
-    QComboBox* CBConditionKind;
-    QComboBox* CBConditionPlanet;
-    QComboBox* CBConditionSign;
+    // The kind of condition and its arguments, as the "Find Moment" window offers them.
+    TConditionChooser* Chooser;
     QPushButton* BtnAddCondition;
     QPushButton* BtnRemoveCondition;
     QListWidget* LBConditions;
@@ -85,7 +85,6 @@ signals:
 private:
     void ModeChanged();
     void TypeChanged();
-    void ConditionKindChanged();
     void ReportFileError(const std::optional<ChartFileError>& e);
     AlertBook& fBook;
     TMessenger& fMessenger;

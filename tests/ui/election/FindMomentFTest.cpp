@@ -55,110 +55,33 @@ struct Rig {
         form->EditToDate->setText(QString::fromLatin1(to));
         form->EditToTime->clear();
     }
-    void Add(EFindKind kind, const std::function<void(TFormFindMoment&)>& set = {}) {
-        form->SetKind(kind);
-        if (set) set(*form);
+    void Add(EConditionKind kind, const std::function<void(TConditionChooser&)>& set = {}) {
+        form->Chooser->SetKind(kind);
+        if (set) set(*form->Chooser);
         ASSERT_TRUE(form->AddCondition()) << form->Messages().join("; ").toStdString();
     }
     bool Search() { return form->Find() && form->WaitForSearch(120000); }
 };
 
-TEST(FindMomentWindow, BuildsTypedConditionsFromTheLists) {
+TEST(FindMomentWindow, AddsTheConditionChosenAndSaysWhyNot) {
     Rig rig;
     TFormFindMoment& f = *rig.form;
-    auto planet = [](EPlanet p) { return [p](TFormFindMoment& w) { w.CBPlanet->setCurrentIndex(static_cast<int>(p)); }; };
-    struct Case {
-        EFindKind kind;
-        std::function<void(TFormFindMoment&)> set;
-        const char* described;
-    };
-    const Case cases[] = {
-        {EFindKind::HourRuler, planet(EPlanet::Jupiter), "Jupiter hour"},
-        {EFindKind::DayRuler, planet(EPlanet::Venus), "Venus day"},
-        {EFindKind::DayOrNight, [](TFormFindMoment& w) { w.CBChoice->setCurrentIndex(1); }, "hours of the night"},
-        {EFindKind::MoonInSigns,
-         [](TFormFindMoment& w) {
-             w.CBSigns[1]->setChecked(true);
-             w.CBSigns[3]->setChecked(true);
-         },
-         "Moon in Taurus, Cancer"},
-        {EFindKind::MoonPhase, {}, "Moon waxing"},
-        {EFindKind::MoonVoid, {}, "Moon not void of course"},
-        {EFindKind::MoonVoid, [](TFormFindMoment& w) { w.SEOrb->setValue(3); },
-         "Moon not void of course (aspects within 3 degrees before it leaves its sign)"},
-        {EFindKind::MoonApplying,
-         [](TFormFindMoment& w) {
-             for (int a : {0, 2, 4}) w.CBAspects[static_cast<size_t>(a)]->setChecked(false);
-         },
-         "Moon applying to a benefic by sextile or trine"},
-        {EFindKind::RisingSigns,
-         [](TFormFindMoment& w) {
-             for (QCheckBox* c : w.CBSigns) c->setChecked(false);
-             w.CBSigns[6]->setChecked(true);
-         },
-         "Libra rising"},
-        {EFindKind::AscendantRange,
-         [](TFormFindMoment& w) {
-             w.SEAscFrom->setValue(350);
-             w.SEAscTo->setValue(10);
-         },
-         "Ascendant from 350 to 10 degrees"},
-        {EFindKind::Direct, planet(EPlanet::Mercury), "Mercury direct"},
-        {EFindKind::NotCombust, planet(EPlanet::Venus), "Venus not combust"},
-        {EFindKind::NotUnderBeams, planet(EPlanet::Mars), "Mars not under the beams"},
-        {EFindKind::HouseKind,
-         [](TFormFindMoment& w) {
-             w.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Mars));
-             w.CBChoice->setCurrentIndex(2);
-         },
-         "Mars cadent"},
-        {EFindKind::Dignified,
-         [](TFormFindMoment& w) {
-             w.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Jupiter));
-             w.CBChoice->setCurrentIndex(2);
-         },
-         "Jupiter in its exaltation"},
-        {EFindKind::DignityScore,
-         [](TFormFindMoment& w) {
-             w.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Saturn));
-             w.SEScore->setValue(5);
-         },
-         "Saturn with a dignity score of at least 5"},
-        {EFindKind::ApplyingAspect,
-         [](TFormFindMoment& w) {
-             w.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Venus));
-             w.CBPlanet2->setCurrentIndex(static_cast<int>(EPlanet::Jupiter));
-             for (int a = 0; a < 5; ++a) w.CBAspects[static_cast<size_t>(a)]->setChecked(a == 0);
-             w.SEOrb->setValue(1);
-         },
-         "Venus applying in conjunction with Jupiter within 1 degree"},
-    };
-    for (const Case& c : cases) rig.Add(c.kind, c.set);
-    ASSERT_EQ(f.Conditions().size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(DescribeCondition(f.Conditions()[i]), cases[i].described);
-        EXPECT_EQ(f.LBConditions->item(static_cast<int>(i))->text().toStdString(), cases[i].described);
-    }
-    // The typed values behind the words.
+    rig.Add(EConditionKind::HourRuler,
+            [](TConditionChooser& c) { c.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Jupiter)); });
+    rig.Add(EConditionKind::DayRuler,
+            [](TConditionChooser& c) { c.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Venus)); });
+    ASSERT_EQ(f.Conditions().size(), 2u);
     EXPECT_EQ(std::get<CondHourRuler>(f.Conditions()[0]).planet, EPlanet::Jupiter);
-    const auto& applying = std::get<CondMoonApplying>(f.Conditions()[7]);
-    EXPECT_FALSE(applying.planet.has_value());
-    EXPECT_EQ(applying.aspects, AspectBit(EAspect::Sextile) | AspectBit(EAspect::Trine));
-    const auto& aspect = std::get<CondAspect>(f.Conditions()[16]);
-    EXPECT_TRUE(aspect.applyingOnly);
-    EXPECT_DOUBLE_EQ(aspect.orb, 1.0);
+    EXPECT_EQ(f.LBConditions->item(1)->text(), QStringLiteral("Venus day"));
     // A condition the controls cannot make is refused with a reason.
-    f.SetKind(EFindKind::Aspect);
-    f.CBPlanet2->setCurrentIndex(f.CBPlanet->currentIndex());
+    f.Chooser->SetKind(EConditionKind::Aspect);
+    f.Chooser->CBPlanet2->setCurrentIndex(f.Chooser->CBPlanet->currentIndex());
     EXPECT_FALSE(f.AddCondition());
     EXPECT_TRUE(f.Messages().back().contains("two different planets"));
-    f.SetKind(EFindKind::MoonInSigns);
-    for (QCheckBox* c : f.CBSigns) c->setChecked(false);
-    EXPECT_FALSE(f.AddCondition());
     // Removing one.
     f.LBConditions->setCurrentRow(0);
     f.RemoveCondition();
-    EXPECT_EQ(f.Conditions().size(), std::size(cases) - 1);
+    ASSERT_EQ(f.Conditions().size(), 1u);
     EXPECT_EQ(DescribeCondition(f.Conditions()[0]), "Venus day");
     EXPECT_EQ(THelpViewer::PageOfContext(TFormFindMoment::kHelpContext), "findmoment.html");
 }
@@ -168,9 +91,9 @@ TEST(FindMomentWindow, BuildsTypedConditionsFromTheLists) {
 struct ParisSearch : Rig {
     ParisSearch() {
         Paris();
-        Add(EFindKind::HourRuler, [](TFormFindMoment& w) { w.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Jupiter)); });
-        Add(EFindKind::MoonPhase);
-        Add(EFindKind::MoonVoid);
+        Add(EConditionKind::HourRuler, [](TConditionChooser& c) { c.CBPlanet->setCurrentIndex(static_cast<int>(EPlanet::Jupiter)); });
+        Add(EConditionKind::MoonPhase);
+        Add(EConditionKind::MoonVoid);
     }
 };
 
@@ -291,7 +214,7 @@ TEST(FindMomentWindow, SaysWhyARangeIsRefusedOrEmpty) {
         SCOPED_TRACE(c.from);
         Rig rig;
         rig.Paris(c.from, c.to);
-        rig.Add(EFindKind::MoonPhase);
+        rig.Add(EConditionKind::MoonPhase);
         EXPECT_EQ(rig.form->Find(), c.starts);
         ASSERT_TRUE(rig.form->WaitForSearch(60000));
         ASSERT_FALSE(rig.form->Messages().isEmpty());
@@ -302,8 +225,8 @@ TEST(FindMomentWindow, SaysWhyARangeIsRefusedOrEmpty) {
     // Conditions that never hold together: said, and no message box.
     Rig rig;
     rig.Paris();
-    rig.Add(EFindKind::MoonPhase);
-    rig.Add(EFindKind::MoonPhase, [](TFormFindMoment& w) { w.CBChoice->setCurrentIndex(1); });
+    rig.Add(EConditionKind::MoonPhase);
+    rig.Add(EConditionKind::MoonPhase, [](TConditionChooser& c) { c.CBChoice->setCurrentIndex(1); });
     ASSERT_TRUE(rig.Search());
     EXPECT_TRUE(rig.form->Result().valid);
     EXPECT_TRUE(rig.form->LblStatus->text().startsWith("No window in this range"));

@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "election/ElectionSearch.h"
+#include "ui/common/ConditionChooser.h"
 #include "ui/monitor/MonitorAlertsPage.h"
 
 namespace quorvel {
@@ -36,16 +37,19 @@ TEST(ConditionAlert, MadeFromTheListsItFiresOnceWhereTheSearchFindsTheStart) {
     // No condition yet: refused.
     page.BtnAdd->click();
     EXPECT_TRUE(f.Alerts().Alerts().Empty());
-    page.CBConditionKind->setCurrentIndex(page.CBConditionKind->findText(QStringLiteral("Hour ruled by the planet")));
-    page.CBConditionPlanet->setCurrentText(QStringLiteral("Venus"));
+    TConditionChooser& chooser = *page.Chooser;
+    chooser.SetKind(EConditionKind::HourRuler);
+    chooser.CBPlanet->setCurrentText(QStringLiteral("Venus"));
     EXPECT_EQ(page.ConditionTextChosen(), QStringLiteral("hour=Venus"));
     page.BtnAddCondition->click();
-    page.CBConditionKind->setCurrentIndex(page.CBConditionKind->findText(QStringLiteral("Moon not void of course")));
-    EXPECT_FALSE(page.CBConditionPlanet->isEnabled());
+    chooser.SetKind(EConditionKind::MoonVoid);
+    EXPECT_TRUE(chooser.CBPlanet->isHidden());
+    page.BtnAddCondition->click();
+    // The same again: kept once.
     page.BtnAddCondition->click();
     // A combust Sun is no condition: said, nothing added.
-    page.CBConditionKind->setCurrentIndex(page.CBConditionKind->findText(QStringLiteral("Planet not combust")));
-    page.CBConditionPlanet->setCurrentText(QStringLiteral("Sun"));
+    chooser.SetKind(EConditionKind::NotCombust);
+    chooser.CBPlanet->setCurrentText(QStringLiteral("Sun"));
     page.BtnAddCondition->click();
     ASSERT_EQ(page.LBConditions->count(), 2);
     page.BtnAdd->click();
