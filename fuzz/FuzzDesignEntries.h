@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "doctrine/CMChartData.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/WheelDesign.h"
+#include "FuzzTarget.h"
 
 namespace quorvel::fuzz {
 
@@ -68,7 +68,7 @@ inline int DesignChartCount(std::string_view input) {
 struct DesignRig {
     DesignRig() { FillDesignChart(chart); }
     TCMChartData chart;
-    std::unordered_set<size_t> painted;
+    SeenStates painted;
 };
 
 // Everything a design file can change in a wheel of `count` charts, as text.
@@ -108,7 +108,7 @@ inline std::optional<std::string> DesignFile(std::string_view input, const std::
     std::remove(scratch.c_str());
     { QSettings emptied(QString::fromStdString(scratch), QSettings::IniFormat); }
     if (!read) return std::nullopt;  // not an INI text: refused as a whole
-    if (!rig.painted.insert(std::hash<std::string>{}(DesignState(wheel, count))).second) return std::nullopt;
+    if (!rig.painted.Insert(std::hash<std::string>{}(DesignState(wheel, count)))) return std::nullopt;
     for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &chart);
     wheel.SetPixelsPerInch(96);
     wheel.SetCanvasWidth(241);  // small: the layout is what is under test
