@@ -67,7 +67,7 @@ private:
 // forgets old states, which are then handled again.
 class SeenStates {
 public:
-    explicit SeenStates(size_t capacity = size_t{1} << 20) : fSlots(std::bit_ceil(capacity), 0) {}
+    explicit SeenStates(size_t capacity = size_t{1} << 16) : fSlots(std::bit_ceil(capacity), 0) {}
     // True the first time `hash` is seen.
     bool Insert(uint64_t hash) {
         if (hash == 0) hash = 1;  // 0 marks an empty slot
