@@ -25,6 +25,7 @@
 #include "ui/database/DataBaseF.h"
 #include "ui/database/SaveChartF.h"
 #include "ui/designer/ChartDesignF.h"
+#include "ui/election/FindMomentF.h"
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
@@ -208,6 +209,20 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
         if (QWidget* lords = window.ToolWindow(QStringLiteral("Time Lords"))) {
             lords->resize(760, 620);
             written << Save(*lords, folder, QStringLiteral("Time Lords"));
+        }
+    }
+    // Find Moment docked, with the next Jupiter hours of a waxing Moon not void of course.
+    if (window.ShowToolWindow(QStringLiteral("Find Moment"))) {
+        if (auto* find = qobject_cast<TFormFindMoment*>(window.ToolWindow(QStringLiteral("Find Moment")))) {
+            if (find->Conditions().empty()) {
+                find->AddCondition(CondHourRuler{EPlanet::Jupiter});
+                find->AddCondition(CondMoonPhase{true});
+                find->AddCondition(CondMoonVoid{false, 0.0});
+            }
+            if (find->Find()) find->WaitForSearch(60000);
+            written << Save(window, folder, QStringLiteral("Chart Window - find moment"));
+            find->resize(760, 900);
+            written << Save(*find, folder, QStringLiteral("Find Moment"));
         }
     }
     written.removeAll(QString());

@@ -18,6 +18,7 @@
 #include "ui/common/HubOptions.h"
 #include "ui/common/SingleInstance.h"
 #include "ui/designer/ChartDesignF.h"
+#include "ui/election/FindMomentF.h"
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/MonitorHoursPage.h"
 #include "ui/monitor/MonitorOptionsPage.h"
@@ -160,6 +161,7 @@ TFormMain& TQuorvelProgram::Workbench() {
     fChartWindow->RegisterToolWindow(QStringLiteral("Chart Designer"), [this]() -> QWidget* { return &Designer(); });
     fChartWindow->RegisterToolWindow(QStringLiteral("Graphic Ephemeris"), [this] { return MakeGraphicEphemeris(); });
     fChartWindow->RegisterToolWindow(QStringLiteral("Time Lords"), [this] { return MakeTimeLords(); });
+    fChartWindow->RegisterToolWindow(QStringLiteral("Find Moment"), [this] { return MakeFindMoment(); });
     return *fChartWindow;
 }
 
@@ -205,6 +207,34 @@ QWidget* TQuorvelProgram::MakeTimeLords() {
 }
 
 TFormTimeLords* TQuorvelProgram::TimeLords() const { return fTimeLords.data(); }
+
+QWidget* TQuorvelProgram::MakeFindMoment() {
+    FindMomentServices s;
+    s.Clock = fOptions.Clock;
+    s.Settings = [this] { return fMonitor->Settings(); };
+    s.Atlas = [this] { return Atlas(); };
+    s.Help = [this](int context) { fMonitor->Help().ShowContext(context); };
+    s.RecordMessages = fOptions.RecordMessages;
+    // A window's chart joins the open charts and is drawn alone, as a chart just
+    // entered is; asked again, the same unsaved chart is drawn rather than a copy.
+    s.CastChart = [this](const TBirthChartItem& chart) {
+        TFormMain& w = Workbench();
+        for (int r = 0; r < w.OpenCollection().Count(); ++r) {
+            const TBirthChartItem& o = w.OpenCollection().GetBirthChartItem(r);
+            if (!o.Saved() && o.ChartName() == chart.ChartName() && o.Date() == chart.Date() &&
+                o.Time() == chart.Time() && o.Latitude() == chart.Latitude() && o.Longitude() == chart.Longitude() &&
+                o.TimeZone() == chart.TimeZone()) {
+                w.ShowChartAlone(r);
+                return;
+            }
+        }
+        w.ShowChartAlone(w.AddOpenChart(chart));
+    };
+    fFindMoment = new TFormFindMoment(s);
+    return fFindMoment;
+}
+
+TFormFindMoment* TQuorvelProgram::FindMoment() const { return fFindMoment.data(); }
 
 TFormEphemeris* TQuorvelProgram::GraphicEphemeris() const { return fEphemeris.data(); }
 

@@ -25,6 +25,7 @@ class TAtlas;
 class TChartRenderers;
 class TFormChartDesign;
 class TFormEphemeris;
+class TFormFindMoment;
 class TFormMain;
 class TFormQuorvel;
 class TFormSwissEph;
@@ -66,6 +67,8 @@ public:
     TFormEphemeris* GraphicEphemeris() const;
     // The time-lords window once the chart window has opened it.
     TFormTimeLords* TimeLords() const;
+    // The find-moment window once the chart window has opened it.
+    TFormFindMoment* FindMoment() const;
 
     // The chart window comes to the front with these chart files open.
     void OpenChartFiles(const QStringList& files);
@@ -77,6 +80,7 @@ private:
     const TAtlas* Atlas();
     QWidget* MakeGraphicEphemeris();
     QWidget* MakeTimeLords();
+    QWidget* MakeFindMoment();
     void DesignApplied();
 
     ProgramOptions fOptions;
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<TFormMain> fChartWindow;
     QPointer<TFormEphemeris> fEphemeris;
     QPointer<TFormTimeLords> fTimeLords;
+    QPointer<TFormFindMoment> fFindMoment;
 };
 
 }  // namespace quorvel

@@ -148,6 +148,23 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
+std::string CsvField(std::string_view text) { return Quoted(text); }
+
+bool ReadCsvRecords(std::string_view text, std::vector<std::vector<std::string>>& records, std::string& why,
+                    int* line) {
+    records.clear();
+    CsvCursor cursor{text};
+    std::vector<std::string> fields;
+    while (!cursor.AtEnd()) {
+        if (!cursor.Record(fields, why)) {
+            if (line) *line = cursor.line;
+            return false;
+        }
+        records.push_back(fields);
+    }
+    return true;
+}
+
 std::string IsoDateText(const CalendarDate& d) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02d", d.year < 0 ? "-" : "", std::abs(d.year), d.month, d.day);

@@ -48,6 +48,15 @@ ExchangeImport ParseCsvText(std::string_view bytes, int dateOrder, const CsvExch
 std::string FormatCsvText(const TBirthChartCollection& charts, int dateOrder, std::vector<ExchangeSkip>& notWritten,
                           const CsvExchangeOptions& options = {});
 
+// One field as written: quoted when it holds a comma, a quote, a line break
+// or spaces at either end; a quote inside doubled, a line break as CR LF.
+std::string CsvField(std::string_view text);
+// The records of a CSV text, each a list of fields, as the chart reader
+// splits them. False, with `why` and the line, at a quote left open or text
+// after a closing quote; the records before it are kept.
+bool ReadCsvRecords(std::string_view text, std::vector<std::vector<std::string>>& records, std::string& why,
+                    int* line = nullptr);
+
 // "2024-06-21", "-0043-03-15"; and back.
 std::string IsoDateText(const CalendarDate& d);
 std::optional<CalendarDate> ReadIsoDate(std::string_view text);

@@ -110,8 +110,12 @@ void ExpectSameSpans(const SpanList& found, const SpanList& scanned, double from
     ASSERT_EQ(found.size(), scanned.size());
     for (size_t i = 0; i < found.size(); ++i) {
         // The scan places an event on the first second after it.
-        if (scanned[i].start > from) EXPECT_NEAR(found[i].start, scanned[i].start - 0.5 * kSec, 0.75 * kSec) << i;
-        if (scanned[i].end < to) EXPECT_NEAR(found[i].end, scanned[i].end - 0.5 * kSec, 0.75 * kSec) << i;
+        if (scanned[i].start > from) {
+            EXPECT_NEAR(found[i].start, scanned[i].start - 0.5 * kSec, 0.75 * kSec) << i;
+        }
+        if (scanned[i].end < to) {
+            EXPECT_NEAR(found[i].end, scanned[i].end - 0.5 * kSec, 0.75 * kSec) << i;
+        }
     }
 }
 
@@ -134,6 +138,37 @@ TEST(MoonCourse, VoidOfCourseAgreesWithAScanOfFiveDays) {
             for (double i : scan.ingresses) atIngress = atIngress || std::fabs(i - v.end) < 2 * kSec;
             EXPECT_TRUE(atIngress) << "a void stretch ends at " << v.end;
         }
+    }
+}
+
+// Void stretches as two published weekly almanacs gave them, to the minute:
+// "Oh My Stars" (beliefnet.com, February 2015, Eastern Standard Time) and
+// atlasastrology.com (the week of 9 February 2015, Pacific and Eastern).
+// Those almanacs count Uranus, Neptune and Pluto as well; these are stretches
+// whose last aspect was to a traditional planet, where both counts agree.
+TEST(MoonCourse, VoidOfCourseAgreesWithPublishedAlmanacs) {
+    struct Case {
+        const char* what;
+        double begins, ends;  // UT
+    };
+    const Case cases[] = {
+        {"Moon trine Mars in Cancer, enters Leo", JD(2015, 2, 1, 13 + 37 / 60.0), JD(2015, 2, 2, 17 + 41 / 60.0)},
+        {"Moon conjunct Jupiter in Leo, enters Virgo", JD(2015, 2, 4, 5 + 31 / 60.0), JD(2015, 2, 5, 5 + 46 / 60.0)},
+        {"Moon trine the Sun at 20 Libra 34, enters Scorpio", JD(2015, 2, 9, 11 + 58 / 60.0),
+         JD(2015, 2, 10, 7 + 5 / 60.0)},
+    };
+    const double from = JD(2015, 1, 31), to = JD(2015, 2, 11);
+    TCMSwephInt sei;
+    const SpanList voids = ComplementSpans(MoonNotVoidSpans(from, to, sei), from, to);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TimeSpan* match = nullptr;
+        for (const TimeSpan& v : voids)
+            if (std::fabs(v.start - c.begins) < 0.5 / 24) match = &v;
+        ASSERT_NE(match, nullptr);
+        // The almanacs round to the minute.
+        EXPECT_NEAR(match->start, c.begins, 1.0 / 1440);
+        EXPECT_NEAR(match->end, c.ends, 1.0 / 1440);
     }
 }
 

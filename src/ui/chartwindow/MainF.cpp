@@ -64,7 +64,7 @@ const std::vector<GroupSpec>& Groups() {
           "actPrint"}},
         {"Edit", {"actChartDesign", "actOptions", "actLocations", "actDignities", "actAlerts", "actGenerated"}},
         {"View", {"actPlanetaryHours", "actSunriseSunset"}},
-        {"Utilities", {"actGraphicEph", "actRectify", "actTransit", "actTimeLords"}},
+        {"Utilities", {"actGraphicEph", "actRectify", "actTransit", "actTimeLords", "actFindMoment"}},
     };
     return groups;
 }
@@ -155,6 +155,8 @@ void TFormMain::BuildActions() {
         {"actTransit", "Transit Toolbar...", "Step the transits", QStyle::SP_MediaPlay},
         {"actTimeLords", "&Time Lords...", "Profections, firdaria, releasing and the bounds of the chart shown",
          QStyle::SP_FileDialogDetailedView},
+        {"actFindMoment", "&Find Moment...", "The windows of a range of dates in which chosen conditions all hold",
+         QStyle::SP_FileDialogContentsView},
         {"actCategory", "Category", "Group bar: categories", QStyle::SP_CustomBase},
         {"actTaskList", "Task List", "Group bar: task list", QStyle::SP_CustomBase},
         {"actOutlook", "Outlook", "Group bar: large buttons", QStyle::SP_CustomBase},
@@ -209,6 +211,7 @@ void TFormMain::BuildActions() {
     tool("actGraphicEph", "Graphic Ephemeris");
     tool("actRectify", "Rectify");
     tool("actTimeLords", "Time Lords");
+    tool("actFindMoment", "Find Moment");
     on("actTransit", [this] {
         if (!ShowToolWindow(QStringLiteral("Transit Toolbar"))) return;
         // Each showing starts at the present moment.
@@ -284,7 +287,8 @@ void TFormMain::BuildMenus() {
     QMenu* groupBar = view->addMenu(QStringLiteral("&Group Bar Style"));
     for (const char* n : {"actCategory", "actTaskList", "actOutlook"}) groupBar->addAction(Action(n));
     QMenu* utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
-    for (const char* n : {"actGraphicEph", "actRectify", "actTransit", "actTimeLords"}) utilities->addAction(Action(n));
+    for (const char* n : {"actGraphicEph", "actRectify", "actTransit", "actTimeLords", "actFindMoment"})
+        utilities->addAction(Action(n));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(Action("actContents"));
     help->addAction(Action("actAbout"));
@@ -574,7 +578,7 @@ void TFormMain::UpdateSquareTab() {
 // ---- Tool windows ----------------------------------------------------------------
 
 bool TFormMain::IsDockWindow(const QString& name) const {
-    // A tool window the docking options do not list ("Time Lords") docks.
+    // A tool window the docking options do not list ("Time Lords", "Find Moment") docks.
     const std::string n = name.toStdString();
     if (std::find(kDockWindowNames.begin(), kDockWindowNames.end(), n) == kDockWindowNames.end()) return true;
     return Settings().Docking.IsDocked(n);
@@ -654,7 +658,7 @@ void TFormMain::CheckFormVisibility() {
     // Docked windows already up share the dock area as tabs.
     QDockWidget* first = nullptr;
     for (const char* n : {"Chart Designer", "Chart File Manager", "Chart Database", "New and Edit Chart",
-                          "Graphic Ephemeris", "Export Editor", "Time Lords"}) {
+                          "Graphic Ephemeris", "Export Editor", "Time Lords", "Find Moment"}) {
         QDockWidget* d = DockOf(QString::fromLatin1(n));
         if (!d || !d->isVisible() || d->isFloating() || !IsDockWindow(QString::fromLatin1(n))) continue;
         if (first && first != d) tabifyDockWidget(first, d);

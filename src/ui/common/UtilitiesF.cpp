@@ -133,6 +133,7 @@ QString THelpViewer::PageOfContext(int context) {
     case 645: return QStringLiteral("monitor.html");
     case 20: return QStringLiteral("newchart.html");
     case 2870: return QStringLiteral("graphic.html");
+    case 2880: return QStringLiteral("findmoment.html");
     case 10: return QStringLiteral("chartwindow.html");
     case 2110: return QStringLiteral("wheelsetup.html");
     case 2150: return QStringLiteral("savechart.html");

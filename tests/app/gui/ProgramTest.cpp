@@ -19,9 +19,13 @@
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/QuorvelF.h"
 #include "ui/monitor/UiTestSupport.h"
+#include "ui/election/FindMomentF.h"
 #include "ui/timelords/TimeLordsF.h"
 #include "chartfiles/CMBirthCharts.h"
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace quorvel {
 namespace {
@@ -142,13 +146,44 @@ TEST(Program, TheTimeLordsFollowTheChartOnScreen) {
     window.close();
 }
 
+TEST(Program, FindMomentCastsAWindowsStartIntoTheChartWindow) {
+    ProgramRig rig;
+    TFormMain& window = rig.program->Workbench();
+    window.Action("actFindMoment")->trigger();
+    TFormFindMoment* find = rig.program->FindMoment();
+    ASSERT_NE(find, nullptr);
+    // Docked beside the wheel, as the other tool windows the docking options do not list.
+    ASSERT_NE(window.DockOf(QStringLiteral("Find Moment")), nullptr);
+    EXPECT_FALSE(window.DockOf(QStringLiteral("Find Moment"))->isFloating());
+    // The monitor's place by default; the range from the program's clock.
+    EXPECT_EQ(find->EditPlace->text(), QString::fromStdString(rig.program->Monitor().Settings().Place));
+    find->AddCondition(CondHourRuler{EPlanet::Venus});
+    find->EditToDate->setText(find->EditFromDate->text());
+    find->EditToTime->clear();
+    ASSERT_TRUE(find->Find());
+    ASSERT_TRUE(find->WaitForSearch(60000));
+    ASSERT_FALSE(find->Result().windows.empty());
+    const int before = window.OpenCollection().Count();
+    emit find->TblResults->cellDoubleClicked(0, 0);
+    ASSERT_EQ(window.OpenCollection().Count(), before + 1);
+    EXPECT_TRUE(window.ChartDrawn());
+    const TBirthChartItem& c = window.OpenCollection().GetBirthChartItem(before);
+    EXPECT_EQ(c.ChartName().rfind("Venus hour ", 0), 0u) << c.ChartName();
+    EXPECT_NEAR(rig.program->WorkbenchHub().DateTime1().JulianDate(), find->Result().windows[0].start, 1.5 / 86400);
+    // Asked again: the same chart drawn, no copy added.
+    emit find->TblResults->cellDoubleClicked(0, 0);
+    EXPECT_EQ(window.OpenCollection().Count(), before + 1);
+    window.close();
+}
+
 TEST(Program, TheScreenshotModeDrawsEveryWindowFamily) {
     ProgramRig rig;
     const QString folder = rig.dir.filePath(QStringLiteral("shots"));
     const QStringList files = WriteProgramScreenshots(*rig.program, folder);
     for (const char* name : {"0-monitor.png", "icons.png", "export-editor.png", "Chart Window - quad.png",
                              "Chart File Manager.png", "Chart Database.png", "Import Preview.png",
-                             "Chart Window - bars.png", "Chart Window - time lords.png", "Time Lords.png"}) {
+                             "Chart Window - bars.png", "Chart Window - time lords.png", "Time Lords.png",
+                             "Chart Window - find moment.png", "Find Moment.png"}) {
         SCOPED_TRACE(name);
         const QString file = QDir(folder).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(files.contains(file));
