@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "timelords/TimeLords.h"
+#include "timelords/TimeLordsToday.h"
 
 using namespace quorvel;
 
@@ -66,6 +67,18 @@ void BM_RunningOnOneDay(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TimeLordPeriods(c, o, all).size());
 }
 BENCHMARK(BM_RunningOnOneDay)->Unit(benchmark::kMicrosecond);
+
+// The monitor's daily line from a chart cast once: the lords of the day and
+// their text. Goal: under 1 ms.
+void BM_MonitorDailyLine(benchmark::State& state) {
+    const TTimeLordChart c = OneChart();
+    double jd = c.jdUT + 34.2 * 365.25;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TodayLordsText(TodayLords(c, jd)));
+        jd += 1.0;  // a new day each time, so nothing is reused
+    }
+}
+BENCHMARK(BM_MonitorDailyLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

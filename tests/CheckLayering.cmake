@@ -15,7 +15,7 @@ set(rules
   "atlas        | time                                               | QtCore"
   "calculation  | time ephemeris hours doctrine chartfiles           |"
   "timelords    | time ephemeris hours doctrine chartfiles calculation |"
-  "settings     | time ephemeris hours chartfiles atlas              | QtCore"
+  "settings     | time ephemeris hours chartfiles election atlas     | QtCore"
   "drawing      | time ephemeris hours doctrine chartfiles calculation | QtCore QtGui QtSvg"
   "graphic      | time ephemeris hours doctrine chartfiles calculation drawing | QtCore QtGui QtSvg QtPrintSupport"
   "sound        |                                                    | QtCore QtMultimedia"

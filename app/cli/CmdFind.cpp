@@ -2,12 +2,12 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include "CliArgs.h"
 #include "CliCast.h"
 #include "CliMoment.h"
 #include "Commands.h"
+#include "election/ConditionText.h"
 #include "election/ElectionSearch.h"
 #include "time/TimeText.h"
 
@@ -73,205 +73,6 @@ const char* const kFindHelp =
     "  --sunrise DEF       limb (upper limb, refracted; the almanac's), center, center-norefraction\n"
     "  --json              machine-readable output\n"
     "A search that finds nothing says so and exits 0.\n";
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, sep)) out.push_back(part);
-    if (!s.empty() && s.back() == sep) out.emplace_back();
-    return out;
-}
-
-std::string PlanetList() { return "Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn"; }
-
-// Reads one --when; false with `error` naming the fault.
-bool ReadCondition(const std::string& text, std::vector<ElectionCondition>& out, std::string& error) {
-    const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) {
-        error = "cannot read the condition '" + text + "': write it as NAME=VALUE (see --help)";
-        return false;
-    }
-    const std::string key = text.substr(0, eq), value = text.substr(eq + 1);
-    auto planet = [&](const std::string& name, EPlanet& p) {
-        if (auto x = ElectionPlanetOfName(name)) {
-            p = *x;
-            return true;
-        }
-        error = "unknown planet '" + name + "' in --when " + text + " (the planets: " + PlanetList() + ")";
-        return false;
-    };
-    // The optional ":ASPECT,...[:ORB]" after the planets.
-    auto aspectsAndOrb = [&](const std::vector<std::string>& parts, AspectSet& aspects, double& orb) {
-        if (parts.size() >= 2 && !parts[1].empty()) {
-            aspects = 0;
-            for (const std::string& a : Split(parts[1], ',')) {
-                auto aspect = ElectionAspectOfName(a);
-                if (!aspect) {
-                    error = "unknown aspect '" + a + "' in --when " + text +
-                            " (conjunction, sextile, square, trine, opposition)";
-                    return false;
-                }
-                aspects |= AspectBit(*aspect);
-            }
-        }
-        if (parts.size() == 3) {
-            auto degrees = ReadDecimal(parts[2], 0, 29.999);
-            if (!degrees || !(*degrees > 0)) {
-                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
-                return false;
-            }
-            orb = *degrees;
-        }
-        return true;
-    };
-    auto signs = [&](const std::string& list, SignSet& set) {
-        set = 0;
-        for (const std::string& name : Split(list, ',')) {
-            const int s = ElectionSignOfName(name);
-            if (s < 0) {
-                error = "unknown sign '" + name + "' in --when " + text;
-                return false;
-            }
-            set |= SignBit(s);
-        }
-        return set != 0;
-    };
-    if (key == "hour" || key == "day") {
-        EPlanet p{};
-        if (!planet(value, p)) return false;
-        if (key == "hour") out.push_back(CondHourRuler{p});
-        else out.push_back(CondDayRuler{p});
-        return true;
-    }
-    if (key == "hours") {
-        if (value != "day" && value != "night") {
-            error = "--when hours= takes day or night, not '" + value + "'";
-            return false;
-        }
-        out.push_back(CondDayHours{value == "day"});
-        return true;
-    }
-    if (key == "moon") {
-        if (value == "waxing" || value == "waning") out.push_back(CondMoonPhase{value == "waxing"});
-        else if (value == "not-void" || value == "void") out.push_back(CondMoonVoid{value == "void", 0.0});
-        else if (value.rfind("not-void:", 0) == 0 || value.rfind("void:", 0) == 0) {
-            const bool isVoid = value[0] == 'v';
-            auto orb = ReadDecimal(value.substr(value.find(':') + 1), 0, 29.999);
-            if (!orb || !(*orb > 0)) {
-                error = "the orb in --when " + text + " is a number of degrees above 0 and below 30";
-                return false;
-            }
-            out.push_back(CondMoonVoid{isVoid, *orb});
-        }
-        else {
-            error = "--when moon= takes waxing, waning, not-void or void, not '" + value + "'";
-            return false;
-        }
-        return true;
-    }
-    if (key == "moon-in" || key == "rising") {
-        SignSet set = 0;
-        if (!signs(value, set)) return false;
-        if (key == "moon-in") out.push_back(CondMoonInSigns{set});
-        else out.push_back(CondRisingSign{set});
-        return true;
-    }
-    if (key == "moon-applying") {
-        const std::vector<std::string> parts = Split(value, ':');
-        CondMoonApplying c;
-        if (parts.empty() || parts.size() > 3) {
-            error = "cannot read '" + text + "': write moon-applying=PLANET[:ASPECT,...][:ORB]";
-            return false;
-        }
-        if (parts[0] != "benefic") {
-            EPlanet p{};
-            if (!planet(parts[0], p)) return false;
-            if (p == EPlanet::Moon) {
-                error = "the Moon cannot apply to itself (--when " + text + ")";
-                return false;
-            }
-            c.planet = p;
-        }
-        if (!aspectsAndOrb(parts, c.aspects, c.orb)) return false;
-        out.push_back(c);
-        return true;
-    }
-    if (key == "aspect" || key == "applying") {
-        const std::vector<std::string> parts = Split(value, ':');
-        const std::vector<std::string> pair = parts.empty() ? std::vector<std::string>{} : Split(parts[0], '/');
-        if (parts.empty() || parts.size() > 3 || pair.size() != 2) {
-            error = "cannot read '" + text + "': write " + key + "=PLANET/PLANET[:ASPECT,...][:ORB]";
-            return false;
-        }
-        CondAspect c;
-        c.applyingOnly = key == "applying";
-        if (!planet(pair[0], c.first) || !planet(pair[1], c.second)) return false;
-        if (c.first == c.second) {
-            error = "an aspect needs two different planets (--when " + text + ")";
-            return false;
-        }
-        if (!aspectsAndOrb(parts, c.aspects, c.orb)) return false;
-        out.push_back(c);
-        return true;
-    }
-    if (key == "asc") {
-        // "350-10"; a leading minus is no degree of longitude.
-        const auto dash = value.find('-', 1);
-        std::optional<double> from, to;
-        if (dash != std::string::npos) {
-            from = ReadDecimal(value.substr(0, dash), 0, 360);
-            to = ReadDecimal(value.substr(dash + 1), 0, 360);
-        }
-        if (!from || !to || std::fmod(*to - *from + 360.0, 360.0) == 0.0) {
-            error = "cannot read '" + text + "': write asc=FROM-TO with two different degrees from 0 to 360";
-            return false;
-        }
-        out.push_back(CondAscendantRange{*from, *to});
-        return true;
-    }
-    if (auto p = ElectionPlanetOfName(key)) {
-        for (const std::string& state : Split(value, ',')) {
-            if (state == "direct") out.push_back(CondDirect{*p});
-            else if (state == "not-combust") {
-                if (*p == EPlanet::Sun) {
-                    error = "the Sun cannot be combust (--when " + text + ")";
-                    return false;
-                }
-                out.push_back(CondNotCombust{*p});
-            } else if (state == "not-under-beams") {
-                if (*p == EPlanet::Sun) {
-                    error = "the Sun cannot be under its own beams (--when " + text + ")";
-                    return false;
-                }
-                out.push_back(CondNotUnderBeams{*p});
-            } else if (state.rfind("score>=", 0) == 0) {
-                auto n = ReadInteger(state.substr(7), -20, 30);
-                if (!n) {
-                    error = "the score in --when " + text + " is a whole number, such as score>=3";
-                    return false;
-                }
-                out.push_back(CondDignityScore{*p, static_cast<int>(*n)});
-            } else if (state == "angular") out.push_back(CondHouseKind{*p, EHouseKind::Angular});
-            else if (state == "succedent") out.push_back(CondHouseKind{*p, EHouseKind::Succedent});
-            else if (state == "cadent") out.push_back(CondHouseKind{*p, EHouseKind::Cadent});
-            else if (state == "domicile") out.push_back(CondDignified{*p, true, false});
-            else if (state == "exaltation" || state == "exalted") out.push_back(CondDignified{*p, false, true});
-            else if (state == "dignified") out.push_back(CondDignified{*p, true, true});
-            else {
-                error = "--when " + key +
-                        "= takes direct, not-combust, not-under-beams, angular, succedent, cadent, domicile, exaltation, "
-                        "dignified or score>=N, not '" +
-                        state + "'";
-                return false;
-            }
-        }
-        return true;
-    }
-    error = "unknown condition '" + key + "' in --when " + text + " (hour, day, hours, moon, moon-in, " +
-            "moon-applying, rising, asc, aspect, applying, or a planet: " + PlanetList() + ")";
-    return false;
-}
 
 // The arguments with "--NAME VALUE" (or "--NAME=VALUE") of `drop` removed and
 // `moment` ("--from"/"--to") given to the moment options as --date and --time.
@@ -341,7 +142,7 @@ int RunFindCommand(const std::vector<std::string>& argv) {
     std::vector<ElectionCondition> conditions;
     for (const std::string& w : a.Values("--when")) {
         std::string error;
-        if (!ReadCondition(w, conditions, error)) return Bad(error);
+        if (!ReadElectionCondition(w, conditions, error)) return Bad(error);
     }
     long limit = 0;
     if (auto v = a.Value("--limit")) {

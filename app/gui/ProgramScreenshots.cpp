@@ -1,6 +1,7 @@
 #include "ProgramScreenshots.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "QuorvelProgram.h"
 #include "Screenshots.h"
@@ -29,6 +31,7 @@
 #include "ui/graphic/EphemerisF.h"
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
+#include "ui/timelords/TimeLordsF.h"
 
 namespace quorvel {
 
@@ -209,6 +212,25 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
         if (QWidget* lords = window.ToolWindow(QStringLiteral("Time Lords"))) {
             lords->resize(760, 620);
             written << Save(*lords, folder, QStringLiteral("Time Lords"));
+        }
+        // The year after the running one opened beside the chart as its profected chart.
+        if (auto* lords = qobject_cast<TFormTimeLords*>(window.ToolWindow(QStringLiteral("Time Lords")))) {
+            const TTimeLordPeriods& periods = lords->Periods();
+            bool after = false;
+            for (std::size_t i = 0; i < periods.size(); ++i) {
+                QTreeWidgetItem* item = lords->PeriodItem(i);
+                if (periods[i].technique != TTimeLordTechnique::Profections || periods[i].level != 1 || !item) continue;
+                if (!after) {
+                    after = item->font(0).bold();
+                    continue;
+                }
+                lords->TreePeriods->setCurrentItem(item);
+                lords->CBYearChart->setCurrentIndex(static_cast<int>(TYearChartKind::Profected));
+                if (lords->ShowYear(item)) written << Save(window, folder, QStringLiteral("Chart Window - profected year"));
+                break;
+            }
+            // The pictures after it show the chart alone again.
+            window.DrawWheel(1, {window.FirstShownIndex(), 0, 0, 0}, 0, 0);
         }
     }
     // Find Moment docked, with the next Jupiter hours of a waxing Moon not void of course.

@@ -24,6 +24,7 @@
 #include "ui/monitor/MonitorOptionsPage.h"
 #include "ui/monitor/QuorvelF.h"
 #include "ui/timelords/TimeLordsF.h"
+#include "ui/timelords/TimeLordsWheel.h"
 
 namespace quorvel {
 
@@ -200,6 +201,8 @@ QWidget* TQuorvelProgram::MakeTimeLords() {
                                                sidereal ? hub.SEIChart1().GetAyanamsa() : 0.0),
                                QString::fromStdString(hub.BirthChart1().ChartName())};
     };
+    // A year of the profections opens beside that chart in the chart window.
+    s.ShowYearChart = [this](const TYearChartRequest& r) { return ShowYearChartBeside(Workbench(), r); };
     auto* w = new TFormTimeLords(s);
     QObject::connect(fChartWindow.get(), &TFormMain::ChartShown, w, &TFormTimeLords::Refresh);
     fTimeLords = w;

@@ -192,6 +192,13 @@ public:
     // Any other PT changes nothing.
     void GetPlanetProgressed(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, double JD,
                              const std::string& PT, int WH);
+    // The chart of slot 1 with every point (planets, nodes, lots, angles and
+    // cusps) carried on by `signs` whole signs: the profected chart of a year
+    // of life. Its moment and name are those of JD (UT) at the monitor's
+    // place; its sect stays the base chart's.
+    void GetProfectedPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, double JD, int signs, int WH);
+    // The sky of JD (UT) at the monitor's place, named "Solar Return".
+    void GetSolarReturnPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, double JD, int WH);
     // After the caller moved DT and set SE's universal Julian date.
     void GetRectifiedPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, int Wheel);
     // Ascendant and Midheaven (AscPos, McPos) by the house option index
@@ -225,6 +232,8 @@ private:
     void FillChartPositions(TCMSwephInt& SE, TCMChartData& BC);
     void FillSignAscensions(TCMDateTime& DT, TCMChartData& BC);
     void HellenisticSolarReturn(TCMChartData& BC, double MoonDeg, const std::string& Lord);
+    // Every point of slot 1 but the angles and cusps, moved by A degrees into BC.
+    void DirectBasePoints(TCMChartData& BC, double A);
     double HubLongitude(int body, double jdUT);
     void SetHubCoordinates(bool topocentric, double longitude, double latitude);
     void ComputeHubBody(int body);

@@ -109,8 +109,16 @@ void TFormSwissEph::GetPlanetProgressed(TCMDateTime& DT, TCMSwephInt& SE, TCMCha
     double progressedSun = fBodyLong[Body::Sun];
     const double baseSun = base.Sun().EcLongitude();
     if (progressedSun < baseSun) progressedSun += 360.0;
-    const double A = progressedSun - baseSun;
+    DirectBasePoints(BC, progressedSun - baseSun);
+    ComputeHubAngles(DT, BC, DT.DirectionalLong(), static_cast<int>(fOptions.HouseSystem));
+    BC.SetAboveHorizonFromAscendant();
+    // The lots stay directed: recomputing them from the directed planets and
+    // the progressed Ascendant would undo the direction.
+    BuildPointHints(BC, WH, false);
+}
 
+void TFormSwissEph::DirectBasePoints(TCMChartData& BC, double A) {
+    TCMChartData& base = BirthChart1();
     auto direct = [A](TPosition& to, const TPosition& from) {
         to.SetEcLongitude(from.EcLongitude() + A);
         to.SetEcLatitude(from.EcLatitude());
@@ -145,11 +153,36 @@ void TFormSwissEph::GetPlanetProgressed(TCMDateTime& DT, TCMSwephInt& SE, TCMCha
         to.SetSpeed(from.Speed());
     }
     BC.SetNodeType(base.NodeType());
-    ComputeHubAngles(DT, BC, DT.DirectionalLong(), static_cast<int>(fOptions.HouseSystem));
+}
+
+void TFormSwissEph::GetProfectedPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, double JD, int signs,
+                                          int WH) {
+    EnsureLibrary();
+    PrepareTransitMoment(DT, SE, "Profected Chart", JD);
+    FillChartHeader(DT, SE, BC);
+    TCMChartData& base = BirthChart1();
+    const double A = 30.0 * (((signs % 12) + 12) % 12);
+    DirectBasePoints(BC, A);
+    // The whole figure turns: angles and cusps go with the planets, and
+    // every point keeps its place above or below the horizon.
+    const double asc = NormalizeDegrees(base.Ascendant().EcLongitude() + A);
+    const double mc = NormalizeDegrees(base.Midheaven().EcLongitude() + A);
+    BC.Ascendant().SetEcLongitude(asc);
+    BC.Midheaven().SetEcLongitude(mc);
+    BC.SetAscendantDeg(asc);
+    BC.SetMidheavenDeg(mc);
+    for (int i = 1; i <= 12; ++i) {
+        BC.SetDynamicHouse(i, NormalizeDegrees(base.GetDynamicHouse(i) + A));
+        BC.House(i).SetEcLongitude(base.House(i).EcLongitude() + A);
+    }
+    for (int s = 1; s <= 12; ++s) BC.SetSignAsc(s, base.SignAsc(s));
+    BC.SetIsDiurnal(base.IsDiurnal());
     BC.SetAboveHorizonFromAscendant();
-    // The lots stay directed: recomputing them from the directed planets and
-    // the progressed Ascendant would undo the direction.
     BuildPointHints(BC, WH, false);
+}
+
+void TFormSwissEph::GetSolarReturnPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, double JD, int WH) {
+    TransitCast(DT, SE, BC, JD, "Solar Return", WH);
 }
 
 void TFormSwissEph::GetRectifiedPositions(TCMDateTime& DT, TCMSwephInt& SE, TCMChartData& BC, int Wheel) {

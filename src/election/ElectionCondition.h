@@ -46,22 +46,27 @@ double AspectAngle(EAspect a);
 // The planetary hour is ruled by `planet`.
 struct CondHourRuler {
     EPlanet planet{};
+    bool operator==(const CondHourRuler&) const = default;
 };
 // The planetary day (sunrise to sunrise) is ruled by `planet`.
 struct CondDayRuler {
     EPlanet planet{};
+    bool operator==(const CondDayRuler&) const = default;
 };
 // The hours of the day (sunrise to sunset) or of the night.
 struct CondDayHours {
     bool day = true;
+    bool operator==(const CondDayHours&) const = default;
 };
 // The Moon in one of the signs.
 struct CondMoonInSigns {
     SignSet signs = 0;
+    bool operator==(const CondMoonInSigns&) const = default;
 };
 // The Moon waxing (from the new Moon to the full) or waning.
 struct CondMoonPhase {
     bool waxing = true;
+    bool operator==(const CondMoonPhase&) const = default;
 };
 // The Moon not void of course (or, with isVoid, void): void while it makes no
 // complete Ptolemaic aspect to one of the six other planets before it leaves
@@ -70,6 +75,7 @@ struct CondMoonPhase {
 struct CondMoonVoid {
     bool isVoid = false;
     double orb = 0.0;
+    bool operator==(const CondMoonVoid&) const = default;
 };
 // The Moon applying to a planet (or, without one, to either benefic, Venus or
 // Jupiter) by one of the aspects, perfecting before it leaves its sign; with
@@ -78,29 +84,35 @@ struct CondMoonApplying {
     std::optional<EPlanet> planet;
     AspectSet aspects = kAllAspects;
     double orb = 0.0;
+    bool operator==(const CondMoonApplying&) const = default;
 };
 // The Ascendant in one of the signs.
 struct CondRisingSign {
     SignSet signs = 0;
+    bool operator==(const CondRisingSign&) const = default;
 };
 // The Ascendant from `from` forward through the zodiac to `to` (degrees of
 // longitude; 350 to 10 wraps through Aries).
 struct CondAscendantRange {
     double from = 0.0, to = 0.0;
+    bool operator==(const CondAscendantRange&) const = default;
 };
 // The planet direct in motion (not retrograde).
 struct CondDirect {
     EPlanet planet{};
+    bool operator==(const CondDirect&) const = default;
 };
 // The planet not combust: farther than 8 1/2 degrees from the Sun, or within
 // 17 minutes of it (cazimi).
 struct CondNotCombust {
     EPlanet planet{};
+    bool operator==(const CondNotCombust&) const = default;
 };
 // The planet out of the Sun's beams: farther than 17 degrees from it (neither
 // combust nor under the beams; a cazimi planet is within them).
 struct CondNotUnderBeams {
     EPlanet planet{};
+    bool operator==(const CondNotUnderBeams&) const = default;
 };
 // An aspect between two planets within an orb (degrees from exact), and with
 // applyingOnly also applying: the distance from exact shrinking.
@@ -109,6 +121,7 @@ struct CondAspect {
     AspectSet aspects = kAllAspects;
     double orb = 6.0;
     bool applyingOnly = false;
+    bool operator==(const CondAspect&) const = default;
 };
 // The planet in an angular house (1, 4, 7, 10), a succedent one (2, 5, 8, 11)
 // or a cadent one (3, 6, 9, 12), by the search's house system.
@@ -116,18 +129,21 @@ enum class EHouseKind : int { Angular = 0, Succedent = 1, Cadent = 2 };
 struct CondHouseKind {
     EPlanet planet{};
     EHouseKind kind = EHouseKind::Angular;
+    bool operator==(const CondHouseKind&) const = default;
 };
 // The planet's essential dignity score at least `minimum` (domicile 5,
 // exaltation 4, each triplicity lord of Dorotheus 3, Egyptian bound 2, decan 1).
 struct CondDignityScore {
     EPlanet planet{};
     int minimum = 1;
+    bool operator==(const CondDignityScore&) const = default;
 };
 // The planet in its domicile or in its exaltation (whichever are asked).
 struct CondDignified {
     EPlanet planet{};
     bool domicile = true;
     bool exaltation = true;
+    bool operator==(const CondDignified&) const = default;
 };
 
 using ElectionCondition =

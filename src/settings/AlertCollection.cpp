@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "election/ConditionText.h"
+#include "settings/AlertConditions.h"
 #include "settings/SettingsStore.h"
 
 namespace quorvel {
@@ -59,6 +61,54 @@ std::vector<std::string> TAlertCollection::ListLines() const {
 
 // ---- The book: collection and file together ----
 
+AlertBook::AlertBook(std::string filePath)
+    : fPath(std::move(filePath)), fConditionsPath(AlertConditionsPath(fPath)) {}
+
+bool AlertBook::AnyConditions() const {
+    for (const auto& c : fConditions)
+        if (!c.empty()) return true;
+    return false;
+}
+
+std::string AlertBook::ListLine(int index) const {
+    std::string line = fAlerts.ListLine(index);
+    const auto& conditions = Conditions(index);
+    for (size_t i = 0; i < conditions.size(); ++i) line += (i ? " and " : " when ") + DescribeCondition(conditions[i]);
+    return line;
+}
+
+std::vector<std::string> AlertBook::ListLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < fAlerts.Count(); ++i) lines.push_back(ListLine(i));
+    return lines;
+}
+
+void AlertBook::LoadConditions() {
+    fConditionsProblem.clear();
+    fKeepConditionsFile = false;
+    AlertConditionsResult r = ReadAlertConditionsFile(fConditionsPath);
+    fConditions = MatchAlertConditions(fAlerts.Items(), r.entries);
+    if (!r.error) return;
+    fConditionsProblem = "The alert conditions file cannot be read completely: " + r.error->ErrorText() + ".";
+    if (r.error->kind != ChartFileError::Kind::Format) {
+        fKeepConditionsFile = true;
+        fConditionsProblem += " The file is left as it is and is not rewritten while the program runs.";
+        return;
+    }
+    // Set aside as a damaged "Alerts.ret" is; what was read stays.
+    const std::string aside = DamagedFileName(fConditionsPath);
+    std::error_code ec;
+    std::filesystem::rename(fConditionsPath, aside, ec);
+    if (ec) {
+        fKeepConditionsFile = true;
+        fConditionsProblem += " The file is left as it is and is not rewritten while the program runs.";
+        return;
+    }
+    fConditionsProblem += " The damaged file was kept as \"" + aside + "\".";
+    if (AnyConditions())
+        if (auto e = RewriteConditions()) fConditionsProblem += " (" + e->ErrorText() + ")";
+}
+
 std::optional<ChartFileError> AlertBook::Load() {
     fAlerts.Clear();
     fDamagedCopy.clear();
@@ -67,6 +117,7 @@ std::optional<ChartFileError> AlertBook::Load() {
     for (const AlertRecord& a : r.alerts)
         fAlerts.AddAlertItem(a.AlertName, a.AlertDegree, a.TransitPlanet, a.AlertSound, a.AlertTypeString,
                              a.AlertType, a.AlertAngles);
+    LoadConditions();
     if (!r.error) return std::nullopt;
     if (r.error->kind != ChartFileError::Kind::Format) {
         // Unreadable (permissions, not a file): nothing to set aside, nothing to overwrite.
@@ -112,11 +163,19 @@ std::optional<std::string_view> AlertBook::Add(const AlertChoice& c, std::option
     const int angle = within(c.angle, 0, 3);
     int degree = -1;
     int planet = -1;
-    if (c.planetAlert)
+    if (c.conditionsAlert) {
+        if (c.conditions.empty()) return kAlertConditionsMissing;
+        if (c.conditions.size() > static_cast<size_t>(kMaxAlertConditions)) return kAlertConditionsMissing;
+    } else if (c.planetAlert) {
         planet = within(c.planet, 0, 9);
-    else
+    } else {
         degree = within(c.sign, 0, 11) * 30 + within(c.degree, 0, 29);
-    fAlerts.AddAlertItem(c.name, degree, planet, c.sound, AlertTypeText(type, c.sound), type, angle);
+    }
+    // An alert with conditions has neither planet nor degree in "Alerts.ret"
+    // (and the first angle), so a reader of that file alone never fires it.
+    fAlerts.AddAlertItem(c.name, degree, planet, c.sound, AlertTypeText(type, c.sound), type,
+                         c.conditionsAlert ? 0 : angle);
+    fConditions.push_back(c.conditionsAlert ? c.conditions : std::vector<ElectionCondition>{});
     auto e = Rewrite();
     if (fileError) *fileError = e;
     return std::nullopt;
@@ -127,13 +186,18 @@ std::optional<ChartFileError> AlertBook::DeleteSelected(const std::vector<int>& 
     for (int r : rows)
         if (r >= 0 && r < fAlerts.Count()) chosen.insert(r);
     if (chosen.empty()) return std::nullopt;
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) fAlerts.Delete(*it);
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+        fAlerts.Delete(*it);
+        fConditions.erase(fConditions.begin() + *it);
+    }
     return Rewrite();
 }
 
 std::optional<ChartFileError> AlertBook::Clear() {
     fAlerts.Clear();
+    fConditions.clear();
     if (fKeepFile) return Rewrite();  // the fault, not a deletion of what could not be read
+    if (auto e = RewriteConditions()) return e;
     if (std::remove(fPath.c_str()) != 0 && errno != ENOENT)
         return ChartFileError{fPath, 0, "The alerts file could not be deleted: " + std::string(std::strerror(errno)),
                               ChartFileError::Kind::Write};
@@ -144,7 +208,20 @@ std::optional<ChartFileError> AlertBook::Rewrite() const {
     if (fKeepFile)
         return ChartFileError{fPath, 0, "not rewritten: the file could not be read completely and is kept as it is",
                               ChartFileError::Kind::Write};
-    return WriteAlertFile(fPath, fAlerts.Items());
+    if (auto e = WriteAlertFile(fPath, fAlerts.Items())) return e;
+    return RewriteConditions();
+}
+
+std::optional<ChartFileError> AlertBook::RewriteConditions() const {
+    if (fKeepConditionsFile)
+        return ChartFileError{fConditionsPath, 0,
+                              "not rewritten: the file could not be read completely and is kept as it is",
+                              ChartFileError::Kind::Write};
+    std::vector<AlertConditionEntry> entries;
+    for (int i = 0; i < fAlerts.Count(); ++i)
+        if (!fConditions[static_cast<size_t>(i)].empty())
+            entries.push_back({fAlerts.GetAlertItem(i), fConditions[static_cast<size_t>(i)]});
+    return WriteAlertConditionsFile(fConditionsPath, entries);
 }
 
 // ---- The check ----
@@ -177,10 +254,29 @@ int WholeDegree(double longitude) {
 }
 
 AlertCheckResult CheckAlerts(const TAlertCollection& alerts, const PresentAngles& angles,
-                             const std::array<double, 10>& planetLongitudes, bool muted) {
+                             const std::array<double, 10>& planetLongitudes, bool muted,
+                             const std::vector<ConditionState>& conditionStates) {
     AlertCheckResult r;
     for (int i = 0; i < alerts.Count(); ++i) {
         const TAlertItem& a = alerts.GetAlertItem(i);
+        const ConditionState state =
+            static_cast<size_t>(i) < conditionStates.size() ? conditionStates[static_cast<size_t>(i)]
+                                                            : ConditionState::NotHolding;
+        if (state != ConditionState::NotHolding) {
+            r.active = true;
+            r.index = i;
+            r.hint = a.AlertName;
+            r.started = state == ConditionState::Started;
+            // Once, as the conditions begin to hold; not on every update while they do.
+            if (muted) r.sound = AlertSoundAction::StopSoundTimer;
+            else if (!r.started) r.sound = AlertSoundAction::None;
+            else if (a.AlertType == 0) r.sound = AlertSoundAction::Beep;
+            else if (a.AlertType == 1) {
+                r.sound = AlertSoundAction::StartSoundTimer;
+                r.soundFile = AlertSoundToPlay(a.AlertSound);
+            }
+            return r;
+        }
         const int A = WholeDegree(angles.Of(a.AlertAngles));
         if (A < 0) continue;
         bool fires = false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "chartfiles/AlertFile.h"
+#include "election/ElectionCondition.h"
+#include "election/ElectionWatch.h"
 
 namespace quorvel {
 
@@ -19,6 +21,7 @@ inline constexpr std::string_view kAlertNameMissing = "You forgot to type in an 
 inline constexpr std::string_view kRemoveSelectedAlertsQuestion =
     "Are you sure you wish to remove selected alert(s) from the list?";
 inline constexpr std::string_view kRemoveAllAlertsQuestion = "Are you sure you wish to remove all alerts from the list?";
+inline constexpr std::string_view kAlertConditionsMissing = "Add at least one condition to the alert";
 inline constexpr std::string_view kAlertSoundMissing = "The requested alert sound can not be found.";
 inline constexpr std::string_view kSystemBeepText = "System Beep";
 inline constexpr std::string_view kSilentAlertText = "Silent Alert";
@@ -73,16 +76,34 @@ struct AlertChoice {
     int angle = 0;          // 0 ascendant .. 3 imum coeli
     int type = 1;           // 0 beep, 1 theme sound (the page's default), 2 silent
     int sound = 0;          // index in the sound list
+    // "All these conditions start to hold" instead of a planet or degree:
+    // the alert fires when all of them begin to hold together.
+    bool conditionsAlert = false;
+    std::vector<ElectionCondition> conditions;
 };
 
 // The collection and its file, changed together: every addition or
 // deletion rewrites "Alerts.ret" whole, clearing deletes it.
 class AlertBook {
 public:
-    explicit AlertBook(std::string filePath) : fPath(std::move(filePath)) {}
+    explicit AlertBook(std::string filePath);
 
     const TAlertCollection& Alerts() const { return fAlerts; }
     const std::string& FilePath() const { return fPath; }
+    // "AlertConditions.txt" beside the alerts file.
+    const std::string& ConditionsPath() const { return fConditionsPath; }
+    // The conditions of an alert (none for a planet or degree alert), and of
+    // every alert in the list's order.
+    const std::vector<ElectionCondition>& Conditions(int index) const { return fConditions.at(static_cast<size_t>(index)); }
+    const std::vector<std::vector<ElectionCondition>>& AllConditions() const { return fConditions; }
+    bool AnyConditions() const;
+    // The list line: as the collection's, and for an alert with conditions
+    // " when " and the conditions in words joined by " and ".
+    std::string ListLine(int index) const;
+    std::vector<std::string> ListLines() const;
+    // What to tell the user of a conditions file that did not read at the
+    // last Load (empty: it read, or there was none).
+    const std::string& ConditionsProblem() const { return fConditionsProblem; }
 
     // Empties the collection and reads the file (a missing file leaves it
     // empty). A fault keeps the alerts read before it and is returned. A
@@ -118,8 +139,14 @@ public:
 
 private:
     std::optional<ChartFileError> Rewrite() const;
+    std::optional<ChartFileError> RewriteConditions() const;
+    void LoadConditions();
     TAlertCollection fAlerts;
+    std::vector<std::vector<ElectionCondition>> fConditions;  // one per alert
     std::string fPath;
+    std::string fConditionsPath;
+    std::string fConditionsProblem;
+    bool fKeepConditionsFile = false;
     std::string fDamagedCopy;
     bool fKeepFile = false;  // a file that could not be read or set aside
 };
@@ -148,14 +175,19 @@ struct AlertCheckResult {
     std::string hint;        // FAlertHint: the alert's name
     AlertSoundAction sound = AlertSoundAction::None;
     std::string soundFile;   // for StartSoundTimer
+    bool started = false;    // an alert with conditions whose conditions began to hold at this check
 };
 
 // The alert check of one monitor update. planetLongitudes holds the present
 // sky's Sun .. Pluto (0..9). Alerts are visited in order; each compares the
 // whole degree of its angle with the whole degree of its planet, or with
 // its degree; the first that matches fires and ends the check.
+// An alert with conditions is active while its state (conditionStates, by
+// the alerts' index; none: no such alert) is not NotHolding, and sounds only
+// when its conditions have just Started.
 AlertCheckResult CheckAlerts(const TAlertCollection& alerts, const PresentAngles& angles,
-                             const std::array<double, 10>& planetLongitudes, bool muted);
+                             const std::array<double, 10>& planetLongitudes, bool muted,
+                             const std::vector<ConditionState>& conditionStates = {});
 
 // The whole degree 0..359 of a longitude (any real; -1 when not finite).
 int WholeDegree(double longitude);

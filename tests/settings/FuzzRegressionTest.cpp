@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "FuzzAlertConditionEntries.h"
 #include "FuzzCorpus.h"
 #include "FuzzSettingsEntries.h"
 
@@ -20,6 +21,17 @@ TEST(FuzzRegression, SettingsKeptInputsAreHandledSoundly) {
     for (const auto& input : inputs) {
         const std::string scratch = dir.filePath(QString::number(n++) + ".ini").toStdString();
         EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch, rig), std::nullopt) << input.name;
+    }
+}
+
+TEST(FuzzRegression, AlertConditionsKeptInputsAreHandledSoundly) {
+    const auto inputs = fuzz::KeptInputs("alert_conditions");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
+        EXPECT_EQ(fuzz::AlertConditionsText(input.bytes), std::nullopt) << input.name;
+        // The seeds are real files: each reads without a fault.
+        if (input.name.rfind("corpus/", 0) == 0)
+            EXPECT_EQ(ParseAlertConditionsText(input.bytes, input.name).error, std::nullopt) << input.name;
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The "&Alerts" page: alerts when a transiting planet, or a chosen degree,
-// crosses an angle of the present sky.
+// crosses an angle of the present sky, or when a set of conditions chosen
+// from lists ("Venus hour", "Moon not void of course") begins to hold.
 #include <QWidget>
 
+#include <vector>
+
+#include "election/ElectionCondition.h"
 #include "settings/AlertCollection.h"
 
 class QRadioButton;
@@ -37,9 +41,23 @@ public:
     void ClearClicked();
     void PlayClicked();
     void UpdateButtons();
+    // "Add Condition": the kind and its planet or sign, read through the
+    // condition grammar (a refusal, such as a combust Sun, is said).
+    void AddConditionClicked();
+    void RemoveConditionClicked();
+    // The --when text of the kind and arguments chosen now.
+    QString ConditionTextChosen() const;
+    const std::vector<ElectionCondition>& PendingConditions() const { return fPending; }
 
     QRadioButton* RBPlanetAlert;
     QRadioButton* RBDegreeAlert;
+    QRadioButton* RBConditionsAlert;
+    QComboBox* CBConditionKind;
+    QComboBox* CBConditionPlanet;
+    QComboBox* CBConditionSign;
+    QPushButton* BtnAddCondition;
+    QPushButton* BtnRemoveCondition;
+    QListWidget* LBConditions;
     QLabel* LblPlanet;
     QComboBox* CBPlanet;
     QLabel* LblSign;
@@ -67,10 +85,13 @@ signals:
 private:
     void ModeChanged();
     void TypeChanged();
+    void ConditionKindChanged();
     void ReportFileError(const std::optional<ChartFileError>& e);
     AlertBook& fBook;
     TMessenger& fMessenger;
     TSoundPlayer& fSounds;
+    std::vector<ElectionCondition> fPending;  // the conditions of the alert being made
+    QWidget* fConditionsBox = nullptr;
 };
 
 }  // namespace quorvel

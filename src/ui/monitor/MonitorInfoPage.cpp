@@ -1,6 +1,8 @@
 #include "ui/monitor/MonitorInfoPage.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +137,27 @@ TMonitorInfoPage::TMonitorInfoPage(QWidget* parent) : QWidget(parent) {
     MemoDelineation->setReadOnly(true);
     MemoDelineation->setStatusTip(QStringLiteral("What the ruler of the day and the ruler of the hour signify together"));
     top->addWidget(MemoDelineation, 1);
+
+    // The time lords of "my chart" today.
+    auto* lords = new QGroupBox(QStringLiteral("Time lords of my chart"), this);
+    auto* lordsLayout = new QGridLayout(lords);
+    LblMyChart = Value(lords, "LblMyChart");
+    LblTimeLords = Value(lords, "LblTimeLords");
+    LblTimeLords->setWordWrap(true);
+    BtnMyChart = new QPushButton(QStringLiteral("My &Chart..."), lords);
+    BtnMyChart->setObjectName(QStringLiteral("BtnMyChart"));
+    BtnMyChart->setStatusTip(QStringLiteral("Choose the stored chart whose time lords are shown"));
+    CBTimeLordAlert = new QCheckBox(QStringLiteral("Alert when one of these periods changes"), lords);
+    CBTimeLordAlert->setObjectName(QStringLiteral("CBTimeLordAlert"));
+    lordsLayout->addWidget(LblMyChart, 0, 0);
+    lordsLayout->addWidget(BtnMyChart, 0, 1);
+    lordsLayout->addWidget(LblTimeLords, 1, 0, 1, 2);
+    lordsLayout->addWidget(CBTimeLordAlert, 2, 0, 1, 2);
+    lordsLayout->setColumnStretch(0, 1);
+    top->addWidget(lords);
+    connect(BtnMyChart, &QPushButton::clicked, this, &TMonitorInfoPage::MyChartRequested);
+    connect(CBTimeLordAlert, &QCheckBox::toggled, this, &TMonitorInfoPage::TimeLordAlertToggled);
+    SetTimeLords(QString(), QString());
 }
 
 void TMonitorInfoPage::Show(const MonitorInfo& i) {
@@ -182,6 +205,13 @@ void TMonitorInfoPage::SetRulerGlyphs(const QString& dayGlyph, const QColor& day
 void TMonitorInfoPage::ClearRulerGlyphs() {
     LblGoesAboutGlyph->clear();
     LblExecutesGlyph->clear();
+}
+
+void TMonitorInfoPage::SetTimeLords(const QString& chartName, const QString& line) {
+    LblMyChart->setText(chartName.isEmpty() ? QStringLiteral("No chart chosen") : chartName);
+    LblTimeLords->setText(chartName.isEmpty() ? QStringLiteral("Choose a stored chart to see its lord of the year, "
+                                                               "firdaria and releasing from Spirit here.")
+                                              : line);
 }
 
 void TMonitorInfoPage::SetDelineation(const QString& text) {

@@ -6,6 +6,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QCheckBox;
 
 namespace quorvel {
 
@@ -32,6 +34,8 @@ public:
                         const QColor& hourColor, const QFont& glyphFont);
     void ClearRulerGlyphs();
     void SetDelineation(const QString& text);
+    // "My chart": its name (empty: none chosen) and the day's time lords.
+    void SetTimeLords(const QString& chartName, const QString& line);
     // "DIURNAL" or "NOCTURNAL": which sect picture is shown.
     QString SectPicture() const { return fSectPicture; }
 
@@ -55,6 +59,15 @@ public:
     QLabel* LblAscendant;
     QLabel* LblMidheaven;
     QPlainTextEdit* MemoDelineation;
+    QLabel* LblMyChart;
+    QLabel* LblTimeLords;
+    QPushButton* BtnMyChart;
+    QCheckBox* CBTimeLordAlert;
+
+signals:
+    // "My &Chart...": choose the stored chart the time lords are counted from.
+    void MyChartRequested();
+    void TimeLordAlertToggled(bool on);
 
 private:
     QString fSectPicture;

@@ -1,5 +1,7 @@
 #include "ui/monitor/QuorvelF.h"
 
+#include <QSignalBlocker>
+
 #include "ui/common/HubOptions.h"
 
 #include <QGuiApplication>
@@ -202,6 +204,8 @@ void TFormQuorvel::BuildWindow() {
     connect(fHoursPage, &TMonitorHoursPage::ZoneButtonClicked, this, [this] { OpenTimeZoneChooser(true); });
     connect(fHoursPage, &TMonitorHoursPage::ExportRequested, this, &TFormQuorvel::ExportSchedule);
     connect(fAlertsPage, &TMonitorAlertsPage::EditingStarted, this, [this] { EnableUpdateTimers(false); });
+    connect(fInfoPage, &TMonitorInfoPage::MyChartRequested, this, &TFormQuorvel::ChooseMyChart);
+    connect(fInfoPage, &TMonitorInfoPage::TimeLordAlertToggled, this, &TFormQuorvel::SetTimeLordAlert);
     connect(fOptionsPage, &TMonitorOptionsPage::SeekPathsClicked, this, [this] {
         fOptionsPage->Store(fSettings);
         SetUserDefaultPaths(fSettings, fServices.Folders, fServices.ProgramFolder);
@@ -336,6 +340,7 @@ void TFormQuorvel::FormShow() {
     fMonitorPage->EnableSoundChoices();
     // A damaged alerts file is said, with its name, without holding up the start.
     if (auto e = fAlerts.Load()) fMessenger.Warning(Q(fAlerts.LoadProblemText(*e)));
+    if (!fAlerts.ConditionsProblem().empty()) fMessenger.Warning(Q(fAlerts.ConditionsProblem()));
     fAlertsPage->ShowAlerts();
     fShowFormTimer.start();
     if (fFirstShowing) {
@@ -533,6 +538,15 @@ void TFormQuorvel::RestoreSettings() {
     fMonitorPage->Load(fSettings);
     fOptionsPage->Load(fSettings);
     fAlertsPage->CBAlertNotify->setChecked(fSettings.AlertNotify);
+    // "My chart": kept in a section of its own beside the monitor's settings.
+    fMyChartFile = fStore.ReadString("QuorvelF", "MyChart", "File", "");
+    fMyChartName = fStore.ReadString("QuorvelF", "MyChart", "Name", "");
+    if (fMyChartName.empty()) fMyChartFile.clear();
+    fTimeLordAlert = fStore.ReadBool("QuorvelF", "MyChart", "AlertOnChange", false);
+    {
+        const QSignalBlocker block(fInfoPage->CBTimeLordAlert);
+        fInfoPage->CBTimeLordAlert->setChecked(fTimeLordAlert);
+    }
     fOptionsPage->CBStartAtLogin->setChecked(
         TAutostartEntry(fServices.AutostartFolder.isEmpty() ? TAutostartEntry::DefaultFolder()
                                                             : fServices.AutostartFolder,

@@ -11,10 +11,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/DoEditorF.h"
+#include "election/ElectionWatch.h"
+#include "timelords/TimeLordsToday.h"
 #include "settings/AlertCollection.h"
 #include "ui/monitor/HourIcons.h"
 #include "hours/HourSchedule.h"
@@ -147,6 +150,8 @@ public:
     TSoundPlayer& Sounds() { return *fSounds; }
     THelpViewer& Help() { return fHelp; }
     AlertBook& Alerts() { return fAlerts; }
+    // The windows in which the alerts' conditions hold, searched ahead.
+    const TElectionWatch& ConditionWatch() const { return fWatch; }
     THourIcons& Icons() { return fIcons; }
     QTabWidget* PageControl() const { return fPages; }
     TMonitorPage* MonitorPage() const { return fMonitorPage; }
@@ -169,6 +174,22 @@ public:
     int UpdateCount() const { return fUpdateCount; }
     // Desktop notifications raised by alerts ("title\ntext"), in order.
     const QStringList& Notifications() const { return fNotifications; }
+
+    // ---- "My chart": the time lords of one stored chart ----------------------
+    // Names the chart (a chart file and a chart's name in it; an empty file:
+    // none) and stores it with the monitor's settings (section "MyChart").
+    // It is cast at the next update, and again only when the file changes.
+    void SetMyChart(const std::string& file, const std::string& name);
+    const std::string& MyChartFile() const { return fMyChartFile; }
+    const std::string& MyChartName() const { return fMyChartName; }
+    // The alert raised when one of the periods changes (stored too).
+    void SetTimeLordAlert(bool on);
+    const TTodayLords& TodayTimeLords() const { return fToday; }
+    // The line shown on "Astro &Info" and in the hour icon's tip (empty: no chart).
+    const QString& TimeLordsLine() const { return fTimeLordsLine; }
+    int MyChartCasts() const { return fMyChartCasts; }
+    // "My &Chart...": a chart file, then a chart of it.
+    void ChooseMyChart();
 
     // The zone chooser for the monitor's place or the schedule search.
     void OpenTimeZoneChooser(bool forSearch);
@@ -203,6 +224,8 @@ private:
     bool TrayPresent() const;
     void LeaveTray();
     void NotifyAlert(int index);
+    void UpdateTimeLords(double jd);
+    void CastMyChart();
     void LoadInfoText();
     void MuteToggled(bool on);
     MonitorSettings DefaultSettings() const;
@@ -217,6 +240,14 @@ private:
     THelpViewer fHelp;
     THourIcons fIcons;
     AlertBook fAlerts;
+    TElectionWatch fWatch;
+    std::string fMyChartFile, fMyChartName, fMyChartKey;
+    std::optional<TTimeLordChart> fMyChart;
+    TTodayLords fToday;
+    double fTodayFrom = 0.0;
+    QString fTimeLordsLine;
+    bool fTimeLordAlert = false;
+    int fMyChartCasts = 0;
     LocationList fLocations;
     TCMDateTime fDateTimePS;  // the moment of the present sky's planets
 

@@ -163,12 +163,16 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
         fInfoPage->SetRulerGlyphs(glyph(day), fIcons.PlanetColor(day), glyph(hour), fIcons.PlanetColor(hour),
                                   glyphFont);
     }
+    // The time lords of "my chart" (recomputed only as a period ends).
+    UpdateTimeLords(jd);
     // 9-10. The hint, the caption and the hour icon's tip (at most 127 characters).
     fHourHint = Q(fClock.TipText(fAlertCond == 1 ? fAlertHint.toStdString() : std::string()));
     QString caption = fHourHint;
     caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
     setWindowTitle(caption);
-    if (fHourTray) fHourTray->setToolTip(TrayText(fHourHint));
+    if (fHourTray)
+        fHourTray->setToolTip(TrayText(fHourHint) +
+                              (fTimeLordsLine.isEmpty() ? QString() : QLatin1Char('\n') + fTimeLordsLine));
     // 11. The rising sign.
     UpdateRisingSignIcon();
     fLastRuler = day + "/" + hour;
@@ -188,12 +192,36 @@ void TFormQuorvel::CheckAlerts() {
         planets[9] = sky.Pluto().EcLongitude();
     }
     const PresentAngles angles{FAscLong, FMcLong, FDescLong, FIcLong};
+    // Alerts with conditions: the windows searched ahead at the monitor's
+    // place (kept until the place, the options or the conditions change).
+    std::vector<ConditionState> states;
+    if (fAlerts.AnyConditions()) {
+        const TCMDateTime& m = fClock.Moment();
+        ElectionWatchPlace place;
+        place.place.latitude = m.DecimalLatitude();
+        place.place.longitude = m.DirectionalLong();
+        place.place.height = fSettings.Alt;
+        place.place.pressure = fSettings.Press;
+        place.place.temperature = fSettings.Temp;
+        place.place.definition = fClock.Observer().definition;
+        place.houseSystem = static_cast<THouseSystem>(fSettings.HouseSys);
+        place.ephemerisPath = fServices.Hub ? fServices.Hub->Options().EphemerisPath : std::string();
+        fWatch.SetPlace(place, [zone = Q(fSettings.ZoneInfo), fixed = fSettings.TimeZone](double jd) {
+            return ZoneHoursAt(zone, fixed, jd);
+        });
+        fWatch.SetConditions(fAlerts.AllConditions());
+        states = fWatch.Look(m.JulianDate());
+    }
     // Without the present sky there is nothing to compare with.
-    const AlertCheckResult r = fServices.Hub ? quorvel::CheckAlerts(fAlerts.Alerts(), angles, planets, fSettings.Mute)
+    const AlertCheckResult r = fServices.Hub ? quorvel::CheckAlerts(fAlerts.Alerts(), angles, planets, fSettings.Mute,
+                                                                    states)
                                              : AlertCheckResult{};
     fAlertCond = r.active ? 1 : 0;
-    // A desktop notification once each time an alert becomes the active one.
-    if (r.active && r.index != fAlertIndex && fSettings.AlertNotify) NotifyAlert(r.index);
+    // A desktop notification once each time an alert becomes the active one
+    // (an alert with conditions: as they begin to hold).
+    const bool conditionsAlert = r.active && !fAlerts.Conditions(r.index).empty();
+    if (r.active && fSettings.AlertNotify && (conditionsAlert ? r.started : r.index != fAlertIndex))
+        NotifyAlert(r.index);
     fAlertIndex = r.active ? r.index : -1;
     if (r.active) {
         fAlertHint = Q(r.hint);
@@ -265,6 +293,15 @@ QString TFormQuorvel::DelineationKey() const {
 
 void TFormQuorvel::NotifyAlert(int index) {
     const TAlertItem& a = fAlerts.Alerts().GetAlertItem(index);
+    const QString title = QStringLiteral("Quorvel: ") + Q(a.AlertName);
+    if (const auto& conditions = fAlerts.Conditions(index); !conditions.empty()) {
+        QString text;
+        for (size_t i = 0; i < conditions.size(); ++i)
+            text += (i ? QStringLiteral(" and ") : QString()) + Q(DescribeCondition(conditions[i]));
+        fNotifications << title + QLatin1Char('\n') + text;
+        if (fHourTray) fHourTray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+        return;
+    }
     QString what;
     if (a.AlertDegree >= 0)
         what = QStringLiteral("%1 %2").arg(Q(std::string(kAlertSignItems[static_cast<size_t>(a.AlertDegree / 30 % 12)])))
@@ -274,7 +311,6 @@ void TFormQuorvel::NotifyAlert(int index) {
     const int angle = std::clamp(a.AlertAngles, 0, 3);
     const QString text = (what.isEmpty() ? QString() : what + QLatin1Char(' ')) +
                          Q(std::string(kAlertAngleItems[static_cast<size_t>(angle)]));
-    const QString title = QStringLiteral("Quorvel: ") + Q(a.AlertName);
     fNotifications << title + QLatin1Char('\n') + text;
     // The notification area shows it; without one the window caption and icon carry the alert.
     if (fHourTray) fHourTray->showMessage(title, text, QSystemTrayIcon::Information, 10000);

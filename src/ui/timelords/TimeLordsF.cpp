@@ -1,7 +1,10 @@
 #include "ui/timelords/TimeLordsF.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +21,8 @@
 #include "chartfiles/ChartText.h"
 #include "chartfiles/ChartTextDate.h"
 #include "doctrine/DoctrineTables.h"
+#include "doctrine/GlyphTable.h"
+#include "drawing/GlyphFont.h"
 #include "time/CMDateTime.h"
 #include "time/DateText.h"
 
@@ -50,6 +55,27 @@ QString CsvField(const QString& s) {
 }
 
 constexpr double kDaysPerYear = 365.2425;
+constexpr int kPeriodRole = Qt::UserRole + 1;  // index of the line's period
+
+// The glyph of a lord ("Sun" ... "Saturn", the nodes); empty when it has none.
+std::string LordGlyph(std::string_view lord) {
+    if (lord == "North Node") return PlanetGlyph("NN");
+    if (lord == "South Node") return PlanetGlyph("SN");
+    return GlyphOfSymbol(lord);
+}
+
+// The same chart as before (a recast of the same moment): the tree may stay as it is.
+bool SameChart(const TimeLordSubject& a, const TimeLordSubject& b) {
+    const TTimeLordChart &x = a.Chart, &y = b.Chart;
+    if (a.Name != b.Name || x.jdUT != y.jdUT || x.zoneHoursWest != y.zoneHoursWest || x.latitude != y.latitude ||
+        x.diurnal != y.diurnal || x.ascendant != y.ascendant || x.midheaven != y.midheaven ||
+        x.fortune != y.fortune || x.spirit != y.spirit || x.boundSystem != y.boundSystem ||
+        x.siderealOffset != y.siderealOffset)
+        return false;
+    for (int i = 0; i < 7; ++i)
+        if (x.planet[i] != y.planet[i] || x.planetLatitude[i] != y.planetLatitude[i]) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -94,6 +120,26 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     LblRunning = Named(new QLabel(this), "LblRunning");
     LblRunning->setWordWrap(true);
     LblRunning->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CBYearChart = Named(new QComboBox(this), "CBYearChart",
+                        QStringLiteral("What a year of the profections shows beside the chart"));
+    CBYearChart->addItems({QStringLiteral("Profected chart"), QStringLiteral("Solar return"),
+                           QStringLiteral("Hellenistic solar return")});
+    CBYearChart->setItemData(0, QStringLiteral("The chart with every point carried on one sign for each year of life"),
+                             Qt::ToolTipRole);
+    CBYearChart->setItemData(1, QStringLiteral("The moment the Sun comes back to its place at birth"), Qt::ToolTipRole);
+    CBYearChart->setItemData(2, QStringLiteral("A return chart kept in the list with the year's lord and the Moon's "
+                                               "degree at birth, cast as the options' Hellenistic solar returns say"),
+                             Qt::ToolTipRole);
+    CBReturnHere = Named(new QCheckBox(QStringLiteral("Returns &at the monitor's place"), this), "CBReturnHere",
+                         QStringLiteral("Cast the solar returns for the monitor's place instead of the birthplace"));
+    BtnShowYear = Named(new QPushButton(QStringLiteral("Show in bi-&wheel"), this), "BtnShowYear",
+                        QStringLiteral("The chosen chart of the selected year beside the chart (or double click a year)"));
+    ActShowYear = new QAction(QStringLiteral("Show in bi-&wheel"), TreePeriods);
+    ActShowYear->setObjectName(QStringLiteral("ActShowYear"));
+    TreePeriods->addAction(ActShowYear);
+    TreePeriods->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const bool canShow = static_cast<bool>(fServices.ShowYearChart);
+    for (QWidget* w : std::initializer_list<QWidget*>{CBYearChart, CBReturnHere, BtnShowYear}) w->setVisible(canShow);
 
     auto* techniques = new QHBoxLayout;
     for (QCheckBox* c : {CBProfections, CBFirdaria, CBReleasing, CBBounds}) techniques->addWidget(c);
@@ -115,6 +161,14 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     day->addWidget(BtnToday);
     day->addWidget(BtnExport);
     form->addRow(QStringLiteral("Lords &on:"), day);
+    auto* year = new QHBoxLayout;
+    year->addWidget(CBYearChart);
+    year->addWidget(CBReturnHere);
+    year->addWidget(BtnShowYear);
+    year->addStretch();
+    form->addRow(QStringLiteral("&Year chart:"), year);
+    qobject_cast<QLabel*>(form->labelForField(year))->setBuddy(CBYearChart);
+    form->labelForField(year)->setVisible(canShow);
     qobject_cast<QLabel*>(form->labelForField(day))->setBuddy(EditDate);
     qobject_cast<QLabel*>(form->labelForField(depth))->setBuddy(SELevels);
     auto* v = new QVBoxLayout(this);
@@ -139,7 +193,65 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
                                                                 QStringLiteral("CSV file (*.csv);;Text file (*.txt)"));
         if (!file.isEmpty()) ExportTo(file);
     });
+    // A year opens beside the chart by a double click or Enter on it, the
+    // context menu or the button.
+    connect(TreePeriods, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (YearOf(item)) ShowYear(item);
+    });
+    connect(TreePeriods, &QTreeWidget::currentItemChanged, this, [this] { FollowCurrent(); });
+    connect(ActShowYear, &QAction::triggered, this, [this] { ShowYear(TreePeriods->currentItem()); });
+    connect(BtnShowYear, &QPushButton::clicked, this, [this] { ShowYear(TreePeriods->currentItem()); });
+    connect(CBYearChart, &QComboBox::currentIndexChanged, this, [this](int i) {
+        CBReturnHere->setEnabled(i != static_cast<int>(TYearChartKind::Profected));
+    });
+    CBReturnHere->setEnabled(false);
     Refresh();
+}
+
+void TFormTimeLords::FollowCurrent() {
+    const bool year = fServices.ShowYearChart && YearOf(TreePeriods->currentItem());
+    BtnShowYear->setEnabled(year);
+    ActShowYear->setEnabled(year);
+    ActShowYear->setVisible(static_cast<bool>(fServices.ShowYearChart));
+}
+
+std::optional<TYearChartRequest> TFormTimeLords::YearOf(QTreeWidgetItem* item) const {
+    if (!fSubject) return std::nullopt;
+    // Up from a month or a day to its year.
+    for (; item; item = item->parent()) {
+        const QVariant v = item->data(0, kPeriodRole);
+        if (!v.isValid()) return std::nullopt;
+        const auto index = static_cast<std::size_t>(v.toULongLong());
+        if (index >= fPeriods.size()) return std::nullopt;
+        const TTimeLordPeriod& p = fPeriods[index];
+        if (p.technique != TTimeLordTechnique::Profections) return std::nullopt;
+        if (p.level != 1) continue;
+        TYearChartRequest r;
+        r.Kind = static_cast<TYearChartKind>(std::clamp(CBYearChart->currentIndex(), 0, 2));
+        r.Age = p.age;
+        r.StartJD = p.startJD;
+        // The lord of the year is the Ascendant's, whatever point this line profects.
+        TTimeLordOptions o;
+        r.Lord = std::string(LordOfTheYear(fSubject->Chart, o, 0.5 * (p.startJD + p.endJD)));
+        r.AtMonitorPlace = CBReturnHere->isChecked();
+        return r;
+    }
+    return std::nullopt;
+}
+
+bool TFormTimeLords::ShowYear(QTreeWidgetItem* item) {
+    if (!fServices.ShowYearChart) return false;
+    const auto year = YearOf(item);
+    if (!year) {
+        Say(QStringLiteral("Choose a year of the profections to show beside the chart."));
+        return false;
+    }
+    const QString fault = fServices.ShowYearChart(*year);
+    if (!fault.isEmpty()) {
+        Say(fault);
+        return false;
+    }
+    return true;
 }
 
 void TFormTimeLords::Say(const QString& text) {
@@ -154,7 +266,13 @@ QString TFormTimeLords::DateText(const TLocalMoment& m) const {
 }
 
 void TFormTimeLords::Refresh() {
-    fSubject = fServices.Chart ? fServices.Chart() : std::nullopt;
+    std::optional<TimeLordSubject> subject = fServices.Chart ? fServices.Chart() : std::nullopt;
+    // The same chart cast again (a year shown beside it, a redraw) keeps the
+    // tree as the user left it.
+    const int order = fServices.DateOrder ? fServices.DateOrder() : kDateOrderAmerican;
+    if (subject && fSubject && SameChart(*subject, *fSubject) && !fPeriods.empty() && order == fBuiltDateOrder) return;
+    fBuiltDateOrder = order;
+    fSubject = std::move(subject);
     LblChart->setText(fSubject ? QStringLiteral("<b>%1</b> - %2 chart; dates on the chart's clock")
                                      .arg(fSubject->Name.toHtmlEscaped(),
                                           fSubject->Chart.diurnal ? QStringLiteral("day") : QStringLiteral("night"))
@@ -167,6 +285,7 @@ void TFormTimeLords::BuildTree() {
     fItems.clear();
     fPeriods.clear();
     BtnExport->setEnabled(false);
+    FollowCurrent();
     if (!fSubject) {
         LblRunning->clear();
         return;
@@ -191,6 +310,12 @@ void TFormTimeLords::BuildTree() {
     TTimeLordTechnique lastTechnique{};
     std::string_view lastSource;
     fItems.reserve(fPeriods.size());
+    // The lords as glyphs of the glyph font (Unicode symbols where it is
+    // missing); their names stay as tooltip and accessible text.
+    QFont glyphFont = GlyphFont();
+    const bool haveGlyphFont = QFontDatabase::families().contains(glyphFont.family(), Qt::CaseInsensitive);
+    if (!haveGlyphFont) glyphFont = TreePeriods->font();
+    glyphFont.setPointSizeF(TreePeriods->font().pointSizeF() > 0 ? TreePeriods->font().pointSizeF() + 1 : 10);
     for (const TTimeLordPeriod& p : fPeriods) {
         if (!group || p.technique != lastTechnique || p.source != lastSource) {
             group = new QTreeWidgetItem(TreePeriods, {TechniqueTitle(p.technique, p.source)});
@@ -205,6 +330,13 @@ void TFormTimeLords::BuildTree() {
         if (!parent) parent = group;
         auto* item = new QTreeWidgetItem(parent, {PeriodLabel(p), Q(p.lord), DateText(p.start), DateText(p.end),
                                                   PeriodNote(p)});
+        item->setData(0, kPeriodRole, QVariant::fromValue<qulonglong>(fItems.size()));
+        if (const std::string g = LordGlyph(p.lord); !g.empty()) {
+            item->setText(1, haveGlyphFont ? QString::fromUtf8(g.c_str()) : Q(GlyphToUnicode(g)));
+            item->setFont(1, glyphFont);
+            item->setToolTip(1, Q(p.lord));
+            item->setData(1, Qt::AccessibleTextRole, Q(p.lord));
+        }
         parents[static_cast<std::size_t>(level)] = item;
         for (int l = level + 1; l < 5; ++l) parents[static_cast<std::size_t>(l)] = nullptr;
         fItems.push_back(item);
@@ -279,10 +411,13 @@ void TFormTimeLords::MarkRunning() {
         const TTimeLordPeriod& p = fPeriods[i];
         QTreeWidgetItem* item = fItems[i];
         const bool on = fDayJD >= p.startJD && fDayJD < p.endJD;
-        QFont f = item->font(0);
-        if (f.bold() != on) {
-            f.setBold(on);
-            for (int c = 0; c < TreePeriods->columnCount(); ++c) item->setFont(c, f);
+        if (item->font(0).bold() != on) {
+            // Each column keeps its own font (the lord's is the glyph font).
+            for (int c = 0; c < TreePeriods->columnCount(); ++c) {
+                QFont f = item->font(c);
+                f.setBold(on);
+                item->setFont(c, f);
+            }
         }
         if (!on) continue;
         for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);

@@ -143,6 +143,10 @@ TEST(Program, TheTimeLordsFollowTheChartOnScreen) {
     window.DrawWheel(1, {row, 0, 0, 0}, 0, 0);
     EXPECT_NEAR(lords->Periods().front().startJD, CalendarToJD(1990, 4, 15.0 + 12.0 / 24 + 20.0 / 1440), 1e-6);
     EXPECT_TRUE(lords->LblChart->text().contains("Paris Sample"));
+    // A year of its profections opens beside it in the bi-wheel.
+    ASSERT_TRUE(lords->ShowYear(lords->PeriodItem(0)));
+    EXPECT_EQ(window.ShownCount(), 2);
+    EXPECT_EQ(rig.program->WorkbenchHub().BirthChart(2).ChartName(), "Profected Chart");
     window.close();
 }
 
@@ -183,7 +187,8 @@ TEST(Program, TheScreenshotModeDrawsEveryWindowFamily) {
     for (const char* name : {"0-monitor.png", "icons.png", "export-editor.png", "Chart Window - quad.png",
                              "Chart File Manager.png", "Chart Database.png", "Import Preview.png",
                              "Chart Window - bars.png", "Chart Window - time lords.png", "Time Lords.png",
-                             "Chart Window - find moment.png", "Find Moment.png"}) {
+                             "Chart Window - find moment.png", "Find Moment.png",
+                             "Chart Window - profected year.png"}) {
         SCOPED_TRACE(name);
         const QString file = QDir(folder).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(files.contains(file));

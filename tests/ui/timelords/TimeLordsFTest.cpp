@@ -1,6 +1,9 @@
 // The time-lords window on a chart given by hand: the tree, the periods
-// running on a day, the date field and the export.
+// running on a day, the date field, the lords' glyphs and the export; and on
+// the chart window's chart: a year of the profections opened beside it.
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +11,16 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 
+#include "doctrine/GlyphTable.h"
 #include "time/CMDateTime.h"
+#include "ui/chartwindow/ChartWindowRig.h"
 #include "ui/monitor/UiTestSupport.h"
 #include "ui/timelords/TimeLordsF.h"
+#include "ui/timelords/TimeLordsWheel.h"
 
 namespace quorvel::test {
 namespace {
@@ -64,6 +72,15 @@ TEST(TimeLordsWindow, ListsEveryTechniqueAndMarksTheLordsOfTheDay) {
     for (QTreeWidgetItemIterator it(f.TreePeriods); *it; ++it) bold += (*it)->font(0).bold() ? 1 : 0;
     EXPECT_EQ(bold, running.size());
     EXPECT_TRUE(f.LblRunning->text().startsWith("On 12/13/2026:"));
+    // The lords are glyphs of the glyph font; their names are the tooltip and the accessible text.
+    QTreeWidgetItem* year = f.PeriodItem(0);
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->text(1).toStdString(), PlanetGlyph("Sun"));
+    EXPECT_EQ(year->font(1).family(), "AstroKV");
+    EXPECT_EQ(year->toolTip(1), "Sun");
+    EXPECT_EQ(year->data(1, Qt::AccessibleTextRole).toString(), "Sun");
+    // Without a chart window to show it in, no year is offered for the bi-wheel.
+    EXPECT_FALSE(f.BtnShowYear->isVisibleTo(&f));
 
     // Another day: 1 May 1991 is the second year of life, Virgo, Mercury.
     f.EditDate->setText("5/1/1991");
@@ -122,6 +139,126 @@ TEST(TimeLordsWindow, ExportsThePeriodsAsCsvOrText) {
     // A folder is not a file to export to: said, nothing written.
     EXPECT_FALSE(f.ExportTo(dir.path()));
     EXPECT_TRUE(f.Messages().back().startsWith("Cannot export to"));
+}
+
+// The chart window with Paris 1990 drawn and the time-lords window on it, as the program wires them.
+struct WheelRig : ChartWindowRig {
+    std::unique_ptr<TFormTimeLords> form;
+    WheelRig() {
+        window->AddOpenChart(SampleChart("Paris 1990"));
+        window->show();
+        window->ShowChartAlone(0);
+        TimeLordsServices s;
+        s.Chart = [this]() -> std::optional<TimeLordSubject> {
+            if (!window->ChartDrawn()) return std::nullopt;
+            return TimeLordSubject{TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
+                                                   hub.DateTime1().DecimalLatitude()),
+                                   QString::fromStdString(hub.BirthChart1().ChartName())};
+        };
+        s.Clock = [this] { return now; };
+        s.DateOrder = [] { return kDateOrderAmerican; };
+        s.RecordMessages = true;
+        s.ShowYearChart = [this](const TYearChartRequest& r) { return ShowYearChartBeside(*window, r); };
+        form = std::make_unique<TFormTimeLords>(s);
+        QObject::connect(window.get(), &TFormMain::ChartShown, form.get(), &TFormTimeLords::Refresh);
+    }
+    // The line of year `age` of the profections, made current.
+    QTreeWidgetItem* Year(int age) {
+        const TTimeLordPeriods& periods = form->Periods();
+        for (std::size_t i = 0; i < periods.size(); ++i)
+            if (periods[i].technique == TTimeLordTechnique::Profections && periods[i].level == 1 &&
+                periods[i].age == age) {
+                form->TreePeriods->setCurrentItem(form->PeriodItem(i));
+                return form->PeriodItem(i);
+            }
+        return nullptr;
+    }
+};
+
+double Arc(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+TEST(TimeLordsYearChart, EnterOnAYearShowsTheProfectedChartInTheBiWheel) {
+    WheelRig rig;
+    ASSERT_TRUE(rig.window->ChartDrawn());
+    TFormTimeLords& f = *rig.form;
+    EXPECT_TRUE(f.BtnShowYear->isVisibleTo(&f));
+    // A firdaria line is no year of the profections: nothing to show.
+    f.TreePeriods->setCurrentItem(f.TreePeriods->topLevelItem(1)->child(0));
+    EXPECT_FALSE(f.BtnShowYear->isEnabled());
+    EXPECT_FALSE(f.ShowYear(f.TreePeriods->currentItem()));
+    EXPECT_EQ(rig.window->ShownCount(), 1);
+    ASSERT_EQ(f.Messages().size(), 1);
+    EXPECT_TRUE(f.Messages().back().startsWith("Choose a year of the profections"));
+
+    // Year 3 of life: every point carried on two signs.
+    QTreeWidgetItem* year = rig.Year(2);
+    ASSERT_NE(year, nullptr);
+    EXPECT_TRUE(f.BtnShowYear->isEnabled());
+    EXPECT_TRUE(f.ActShowYear->isEnabled());
+    QTest::keyClick(f.TreePeriods, Qt::Key_Return);
+    EXPECT_EQ(rig.window->ShownCount(), 2);
+    EXPECT_TRUE(rig.window->ChartDrawn());
+    TCMChartData &natal = rig.hub.BirthChart1(), &profected = rig.hub.BirthChart(2);
+    EXPECT_EQ(profected.ChartName(), "Profected Chart");
+    for (int i : {0, 1, 6})  // Sun, Moon, Saturn
+        EXPECT_NEAR(Arc(profected.Planet(i).EcLongitude(), natal.Planet(i).EcLongitude() + 60.0), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(profected.Ascendant().EcLongitude(), natal.Ascendant().EcLongitude() + 60.0), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(profected.Fortune().EcLongitude(), natal.Fortune().EcLongitude() + 60.0), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(profected.GetDynamicHouse(7), natal.GetDynamicHouse(7) + 60.0), 0.0, 1e-9);
+    EXPECT_EQ(profected.IsDiurnal(), natal.IsDiurnal());
+    // The same chart redrawn keeps the tree as it was: the year stays the current line.
+    EXPECT_EQ(f.TreePeriods->currentItem(), year);
+    EXPECT_EQ(f.Messages().size(), 1) << f.Messages().join("\n").toStdString();
+}
+
+TEST(TimeLordsYearChart, SolarReturnsOfAYearComeBackToTheNatalSun) {
+    WheelRig rig;
+    TFormTimeLords& f = *rig.form;
+    const double natalSun = rig.hub.BirthChart1().Sun().EcLongitude();
+    const double natalJD = rig.hub.DateTime1().JulianDate();
+    // The plain solar return of year 37 (2026), at the birthplace.
+    f.CBYearChart->setCurrentIndex(static_cast<int>(TYearChartKind::SolarReturn));
+    ASSERT_NE(rig.Year(36), nullptr);
+    f.BtnShowYear->click();
+    EXPECT_EQ(rig.window->ShownCount(), 2);
+    TCMChartData& sr = rig.hub.BirthChart(2);
+    EXPECT_LT(Arc(sr.Sun().EcLongitude(), natalSun), 1.0 / 3600);
+    EXPECT_NEAR(sr.JulianDate() - natalJD, 36 * 365.2422, 1.5);
+    EXPECT_NEAR(rig.hub.DateTime(2).DecimalLatitude(), 48.8567, 1e-3);
+    EXPECT_EQ(rig.window->OpenCollection().Count(), 1);  // nothing added to the list
+
+    // The Hellenistic one is a return chart in the list with the year's lord,
+    // and its rising degree is that lord's degree.
+    TChartOptions o = rig.hub.Options();
+    o.ReturnUsesLordDegree = true;
+    rig.hub.SetOptions(o);
+    f.CBYearChart->setCurrentIndex(static_cast<int>(TYearChartKind::HellenisticReturn));
+    QTreeWidgetItem* year = rig.Year(36);
+    const auto request = f.YearOf(year);
+    ASSERT_TRUE(request);
+    const std::string lord = request->Lord;
+    EXPECT_EQ(lord, std::string(f.Periods()[0].lord));  // year 37 is the Ascendant's own sign again
+    f.ActShowYear->trigger();
+    ASSERT_EQ(rig.window->OpenCollection().Count(), 2);
+    const TBirthChartItem& stored = rig.window->OpenCollection().GetBirthChartItem(1);
+    EXPECT_EQ(stored.ChartType(), kChartTypeReturn);
+    EXPECT_EQ(stored.LordOfYear(), lord);
+    EXPECT_EQ(stored.ChartName(), "Paris 1990 - Hellenistic Solar Return 2026");
+    EXPECT_DOUBLE_EQ(stored.MoonDeg(), rig.hub.BirthChart1().Moon().EcLongitude());
+    EXPECT_EQ(rig.window->ShownCount(), 2);
+    EXPECT_EQ(rig.hub.SlotChartIndex(2), 1);
+    TCMChartData& hr = rig.hub.BirthChart(2);
+    // Cast at the return moment (stored to the second): the Sun at its natal place.
+    EXPECT_LT(Arc(hr.Sun().EcLongitude(), natalSun), 1.0 / 3600);
+    const TPlanet* lordPlanet = nullptr;
+    for (int i = 0; i < 7; ++i)
+        if (hr.Planet(i).Name() == lord) lordPlanet = &hr.Planet(i);
+    ASSERT_NE(lordPlanet, nullptr);
+    EXPECT_NEAR(std::fmod(hr.Ascendant().EcLongitude(), 30.0), std::fmod(lordPlanet->EcLongitude(), 30.0), 1e-9);
+    // Asked again, the same return is drawn from the list.
+    f.BtnShowYear->click();
+    EXPECT_EQ(rig.window->OpenCollection().Count(), 2);
+    EXPECT_TRUE(f.Messages().isEmpty()) << f.Messages().join("\n").toStdString();
 }
 
 }  // namespace
