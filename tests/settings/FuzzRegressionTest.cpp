@@ -16,10 +16,11 @@ TEST(FuzzRegression, SettingsKeptInputsAreHandledSoundly) {
     ASSERT_TRUE(dir.isValid());
     const auto inputs = fuzz::KeptInputs("settings");
     ASSERT_FALSE(inputs.empty());
+    fuzz::SettingsRig rig;
     int n = 0;
     for (const auto& input : inputs) {
         const std::string scratch = dir.filePath(QString::number(n++) + ".ini").toStdString();
-        EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch), std::nullopt) << input.name;
+        EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch, rig), std::nullopt) << input.name;
     }
 }
 
