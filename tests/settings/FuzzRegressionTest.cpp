@@ -30,8 +30,9 @@ TEST(FuzzRegression, AlertConditionsKeptInputsAreHandledSoundly) {
     for (const auto& input : inputs) {
         EXPECT_EQ(fuzz::AlertConditionsText(input.bytes), std::nullopt) << input.name;
         // The seeds are real files: each reads without a fault.
-        if (input.name.rfind("corpus/", 0) == 0)
+        if (input.name.rfind("corpus/", 0) == 0) {
             EXPECT_EQ(ParseAlertConditionsText(input.bytes, input.name).error, std::nullopt) << input.name;
+        }
     }
 }
 
