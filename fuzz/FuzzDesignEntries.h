@@ -6,17 +6,19 @@
 #include <QSettings>
 #include <QString>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "doctrine/CMChartData.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/WheelDesign.h"
+#include "FuzzTarget.h"
 
 namespace quorvel::fuzz {
 
@@ -68,17 +70,34 @@ inline int DesignChartCount(std::string_view input) {
 struct DesignRig {
     DesignRig() { FillDesignChart(chart); }
     TCMChartData chart;
-    std::unordered_set<size_t> painted;
+    SeenStates painted;
+    // A painting takes about twenty times as long as reading and laying out
+    // a design: new designs are painted while that keeps at most one input
+    // in kPaintEvery painting, so the fuzzer spends most of its time on the
+    // reader. An input that fails only when painted still fails on its own.
+    static constexpr long kPaintEvery = 16;
+    long inputs = 0, paints = 0;
 };
 
-// Everything a design file can change in a wheel of `count` charts, as text.
+// A number of a design as the painter tells it apart: its sign and its
+// power of two (the layout, done for every input, takes it exactly).
+inline std::string NumberBand(const std::string& value) {
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size()) return value;  // not a number
+    if (v == 0 || !std::isfinite(v)) return value;
+    return (v < 0 ? "-2^" : "2^") + std::to_string(std::ilogb(v));
+}
+
+// What a design changes in the painting of a wheel of `count` charts, as
+// text: its numbers by band (NumberBand), its choices and glyphs exactly.
+// Colours are left out: the painter takes any colour alike.
 inline std::string DesignState(const TCMDrawWheel& wheel, int count) {
     std::string state = std::to_string(count);
     WriteDrawWheel([&state](std::string_view ident, const std::string& value) {
-        state.append(ident).append("=").append(value).append("\n");
+        if (ident == "RxColor") return;
+        state.append(ident).append("=").append(NumberBand(value)).append("\n");
     }, wheel);
-    for (int i = 0; i < static_cast<int>(DesignColors().size()); ++i)
-        state.append(std::to_string(DesignColorOf(wheel, i))).append(",");
     for (int i = 0; i < static_cast<int>(DesignGlyphs().size()); ++i)
         state.append(std::to_string(DesignGlyphOf(wheel, i))).append(",");
     return state;
@@ -91,14 +110,16 @@ inline std::string DesignState(const TCMDrawWheel& wheel, int count) {
 // allocates no more than it frees (libFuzzer otherwise suspects a leak and
 // checks the whole heap).
 //
-// Most inputs read as a design already painted (the same values, or values
-// clamped alike): such a wheel is not painted again. Nothing when the input
-// was handled soundly.
+// Every wheel read is laid out. Most inputs read as a design already painted
+// (the same values, values clamped alike, numbers of the same band, other
+// colours): such a wheel is not painted again, since painting takes many
+// times as long as the rest. Nothing when the input was handled soundly.
 inline std::optional<std::string> DesignFile(std::string_view input, const std::string& scratch, DesignRig& rig) {
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
         out.write(input.data(), static_cast<std::streamsize>(input.size()));
     }
+    ++rig.inputs;
     const int count = DesignChartCount(input);
     const TCMChartData& chart = rig.chart;
     TCMDrawWheel wheel;
@@ -108,7 +129,6 @@ inline std::optional<std::string> DesignFile(std::string_view input, const std::
     std::remove(scratch.c_str());
     { QSettings emptied(QString::fromStdString(scratch), QSettings::IniFormat); }
     if (!read) return std::nullopt;  // not an INI text: refused as a whole
-    if (!rig.painted.insert(std::hash<std::string>{}(DesignState(wheel, count))).second) return std::nullopt;
     for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &chart);
     wheel.SetPixelsPerInch(96);
     wheel.SetCanvasWidth(241);  // small: the layout is what is under test
@@ -116,6 +136,9 @@ inline std::optional<std::string> DesignFile(std::string_view input, const std::
     wheel.SetFortunePos(chart.Fortune().EcLongitude());
     wheel.SetOrientation(TOrientationType::otAscendant);
     wheel.CalculateWheelCoordinates();
+    if (rig.paints * DesignRig::kPaintEvery > rig.inputs) return std::nullopt;
+    if (!rig.painted.Insert(std::hash<std::string>{}(DesignState(wheel, count)))) return std::nullopt;
+    ++rig.paints;
     wheel.DrawToImage();
     return std::nullopt;
 }

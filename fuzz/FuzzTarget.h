@@ -4,6 +4,7 @@
 // the readers that read files only.
 #include <unistd.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::fuzz {
 
@@ -57,6 +59,34 @@ private:
     std::filesystem::path fFolder;
     std::string fSuffix;
     unsigned long long fNext = 0;
+};
+
+// The states a target has handled already, as hashes in a table sized
+// once: remembering one allocates nothing, so no input seems to keep memory
+// (libFuzzer takes that for a leak and checks the whole heap). A full table
+// forgets old states, which are then handled again.
+class SeenStates {
+public:
+    explicit SeenStates(size_t capacity = size_t{1} << 16) : fSlots(std::bit_ceil(capacity), 0) {}
+    // True the first time `hash` is seen.
+    bool Insert(uint64_t hash) {
+        if (hash == 0) hash = 1;  // 0 marks an empty slot
+        const size_t mask = fSlots.size() - 1;
+        const size_t home = static_cast<size_t>(hash) & mask;
+        for (size_t probe = 0; probe < 32; ++probe) {
+            uint64_t& slot = fSlots[(home + probe) & mask];
+            if (slot == hash) return false;
+            if (slot == 0) {
+                slot = hash;
+                return true;
+            }
+        }
+        fSlots[home] = hash;
+        return true;
+    }
+
+private:
+    std::vector<uint64_t> fSlots;
 };
 
 }  // namespace quorvel::fuzz

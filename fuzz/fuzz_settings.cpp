@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static quorvel::fuzz::ScratchFiles files(".ini");
     static const std::string scratch = files.Next();  // one name: see SettingsText
-    quorvel::fuzz::Check(quorvel::fuzz::SettingsText(quorvel::fuzz::AsText(data, size), scratch));
+    static quorvel::fuzz::SettingsRig rig;
+    quorvel::fuzz::Check(quorvel::fuzz::SettingsText(quorvel::fuzz::AsText(data, size), scratch, rig));
     return 0;
 }

@@ -199,7 +199,7 @@ QWidget* TQuorvelProgram::MakeTimeLords() {
         return TimeLordSubject{TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
                                                hub.DateTime1().DecimalLatitude(),
                                                sidereal ? hub.SEIChart1().GetAyanamsa() : 0.0),
-                               QString::fromStdString(hub.BirthChart1().ChartName())};
+                               QString::fromStdString(hub.BirthChart1().ChartName()), SunLongitudeOf(hub.SEIChart1())};
     };
     // A year of the profections opens beside that chart in the chart window.
     s.ShowYearChart = [this](const TYearChartRequest& r) { return ShowYearChartBeside(Workbench(), r); };

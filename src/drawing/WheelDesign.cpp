@@ -522,9 +522,13 @@ private:
 };
 
 DesignReader GroupReader(QSettings& s) {
-    return [&s](std::string_view ident) -> std::optional<std::string> {
+    // The group's names, listed once: most idents asked for are absent, and
+    // each question to QSettings builds its whole key.
+    QStringList names = s.childKeys();
+    names.sort();
+    return [&s, names = std::move(names)](std::string_view ident) -> std::optional<std::string> {
         QString key = QString::fromUtf8(ident.data(), static_cast<qsizetype>(ident.size()));
-        if (!s.contains(key)) return std::nullopt;
+        if (!std::binary_search(names.begin(), names.end(), key)) return std::nullopt;
         return s.value(key).toString().toStdString();
     };
 }

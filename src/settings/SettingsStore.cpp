@@ -21,7 +21,16 @@ namespace quorvel {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
+// Most stored texts are plain ASCII: those need no UTF-8 copy on the way.
+std::string S(const QString& s) {
+    std::string out(static_cast<size_t>(s.size()), '\0');
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u >= 0x80) return s.toStdString();
+        out[static_cast<size_t>(i)] = static_cast<char>(u);
+    }
+    return out;
+}
 
 // QSettings reads "\" and "/" inside a name as group separators, so they
 // (and the escape character itself) travel percent-encoded.
@@ -66,23 +75,37 @@ bool FoldAscii(std::string& text) {
     return true;
 }
 
+// The product key as the index keeps its names (folded), so that the names
+// every lookup walks through need no folding.
+constexpr std::string_view kProductKeyFolded = "software\\brennlatch technologies\\quorvel 8 lite";
+constexpr bool IsAsciiFoldOf(std::string_view folded, std::string_view name) {
+    if (folded.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (folded[i] != (name[i] >= 'A' && name[i] <= 'Z' ? name[i] - 'A' + 'a' : name[i])) return false;
+    return true;
+}
+static_assert(IsAsciiFoldOf(kProductKeyFolded, kProductKey));
+
 // Calls `visit` with each name on the way to a section of a key: the
 // product key's components, the key's, then the section (an empty section
-// means the key's own values). Stops when `visit` says false.
+// means the key's own values). The second argument is the name folded when
+// known (the product key's), else empty. Stops when `visit` says false.
 template <typename Visit>
 void ForEachPart(std::string_view key, std::string_view section, Visit&& visit) {
-    auto path = [&visit](std::string_view p) {
+    auto path = [&visit](std::string_view p, std::string_view folded) {
         size_t start = 0;
         while (start <= p.size()) {
             size_t end = p.find('\\', start);
             if (end == std::string_view::npos) end = p.size();
-            if (end > start && !visit(p.substr(start, end - start))) return false;
+            if (end > start && !visit(p.substr(start, end - start),
+                                      folded.empty() ? folded : folded.substr(start, end - start)))
+                return false;
             start = end + 1;
         }
         return true;
     };
-    if (!path(kProductKey) || !path(key)) return;
-    if (!section.empty()) visit(section);
+    if (!path(kProductKey, kProductKeyFolded) || !path(key, {})) return;
+    if (!section.empty()) visit(section, std::string_view());
 }
 
 QString Join(const QString& group, const QString& name) { return group.isEmpty() ? name : group + u'/' + name; }
@@ -283,30 +306,57 @@ bool SettingsStore::Sync() {
     return fSettings->status() == QSettings::NoError;
 }
 
+namespace {
+
+// Fold of a stored name seen in place (a part of a whole stored key), made
+// in `out`: names of plain ASCII without "%" need no QString of their own.
+std::string_view FoldStored(QStringView stored, std::string& out) {
+    out.clear();
+    for (QChar c : stored) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'%') {
+            out = Fold(stored.toString());
+            return out;
+        }
+        out += static_cast<char>(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+    }
+    return out;
+}
+
+}  // namespace
+
 SettingsStore::Node& SettingsStore::Index() const {
     if (fIndex) return *fIndex;
     fIndex = std::make_unique<Node>();
     // One pass over every value of the file; a group spelt twice in
     // different cases is seen through its first spelling, as lookups by
-    // name found it before.
+    // name found it before. The parts of a key are looked up in place: a
+    // large file has many keys, and most of their groups exist already.
     const QStringList all = fSettings->allKeys();
+    std::string folded;
     for (const QString& key : all) {
-        const QStringList parts = key.split(u'/');
         Node* node = fIndex.get();
         bool shadowed = false;
-        for (qsizetype i = 0; i + 1 < parts.size() && !shadowed; ++i) {
-            auto [it, added] = node->groups.try_emplace(Fold(parts[i]));
-            if (added) {
-                it->second = std::make_unique<Node>();
-                it->second->name = parts[i];
-                it->second->path = Join(node->path, parts[i]);
-                it->second->parent = node;
-            } else if (it->second->name != parts[i]) {
+        qsizetype start = 0;
+        for (qsizetype slash = key.indexOf(u'/'); slash >= 0 && !shadowed; slash = key.indexOf(u'/', start)) {
+            const QStringView part = QStringView(key).mid(start, slash - start);
+            start = slash + 1;
+            auto it = node->groups.find(FoldStored(part, folded));
+            if (it == node->groups.end()) {
+                auto child = std::make_unique<Node>();
+                child->name = part.toString();
+                child->path = key.left(slash);
+                child->parent = node;
+                it = node->groups.emplace(folded, std::move(child)).first;
+            } else if (it->second->name != part) {
                 shadowed = true;
             }
             node = it->second.get();
         }
-        if (!shadowed) node->keys.try_emplace(Fold(parts.last()), StoredValue{parts.last(), key});
+        if (shadowed) continue;
+        const QStringView last = QStringView(key).mid(start);
+        if (node->keys.find(FoldStored(last, folded)) == node->keys.end())
+            node->keys.emplace(folded, StoredValue{last.toString(), key});
     }
     fIndexedStamp = FileStamp();
     ++fIndexBuilds;
@@ -315,8 +365,8 @@ SettingsStore::Node& SettingsStore::Index() const {
 
 SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
     Node* node = &Index();
-    ForEachPart(key, section, [this, &node](std::string_view part) {
-        auto it = node->groups.find(FoldName(part, fFolded));
+    ForEachPart(key, section, [this, &node](std::string_view part, std::string_view folded) {
+        auto it = node->groups.find(folded.empty() ? FoldName(part, fFolded) : folded);
         node = it == node->groups.end() ? nullptr : it->second.get();
         return node != nullptr;
     });
@@ -325,8 +375,8 @@ SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_
 
 SettingsStore::Node& SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
     Node* node = &Index();
-    ForEachPart(key, section, [this, &node](std::string_view part) {
-        const std::string_view folded = FoldName(part, fFolded);
+    ForEachPart(key, section, [this, &node](std::string_view part, std::string_view known) {
+        const std::string_view folded = known.empty() ? FoldName(part, fFolded) : known;
         auto it = node->groups.find(folded);
         if (it == node->groups.end()) {
             auto child = std::make_unique<Node>();

@@ -16,9 +16,10 @@ TEST(FuzzRegression, DesignKeptInputsAreHandledSoundly) {
     ASSERT_TRUE(dir.isValid());
     const auto inputs = fuzz::KeptInputs("design");
     ASSERT_FALSE(inputs.empty());
-    fuzz::DesignRig rig;
     int n = 0;
     for (const auto& input : inputs) {
+        // Each input as a fresh fuzzer meets it: painted, whatever came before.
+        fuzz::DesignRig rig;
         const std::string scratch = dir.filePath(QString::number(n++) + ".ini").toStdString();
         EXPECT_EQ(fuzz::DesignFile(input.bytes, scratch, rig), std::nullopt) << input.name;
     }

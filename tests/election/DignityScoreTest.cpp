@@ -60,8 +60,12 @@ TEST(DignityScore, WindowsAgreeWithASecondBySecondReading) {
     EXPECT_FALSE(runs.size() == 1 && runs[0].start == from && runs[0].end >= to - 1.5 * sec);
     ASSERT_EQ(r.windows.size(), runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].start > from) EXPECT_NEAR(r.windows[i].start, runs[i].start - 0.5 * sec, 0.75 * sec);
-        if (runs[i].end < to - 1.5 * sec) EXPECT_NEAR(r.windows[i].end, runs[i].end - 0.5 * sec, 0.75 * sec);
+        if (runs[i].start > from) {
+            EXPECT_NEAR(r.windows[i].start, runs[i].start - 0.5 * sec, 0.75 * sec);
+        }
+        if (runs[i].end < to - 1.5 * sec) {
+            EXPECT_NEAR(r.windows[i].end, runs[i].end - 0.5 * sec, 0.75 * sec);
+        }
     }
 }
 

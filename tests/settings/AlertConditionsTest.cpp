@@ -80,7 +80,7 @@ TEST(AlertConditions, MatchedByTheWholeAlertWhateverTheOrder) {
     AlertRecord mars{"Mars", -1, 4, 5, "mars.wav", 1, 0};
     const auto ca = Conditions({"hour=Venus"}), cb = Conditions({"moon=waxing"}), ca2 = Conditions({"day=Sun"});
     // Two identical alerts are matched in order; an entry without its alert is left out.
-    const std::vector<AlertConditionEntry> entries = {{b, cb}, {a, ca}, {a, ca2}, {AlertRecord{"gone"}, cb}};
+    const std::vector<AlertConditionEntry> entries = {{b, cb}, {a, ca}, {a, ca2}, {AlertRecord{"gone", -1, -1, 0, "", 0, 0}, cb}};
     const auto m = MatchAlertConditions({mars, a, b, a}, entries);
     ASSERT_EQ(m.size(), 4u);
     EXPECT_TRUE(m[0].empty());

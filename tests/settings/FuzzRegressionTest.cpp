@@ -16,10 +16,11 @@ TEST(FuzzRegression, SettingsKeptInputsAreHandledSoundly) {
     ASSERT_TRUE(dir.isValid());
     const auto inputs = fuzz::KeptInputs("settings");
     ASSERT_FALSE(inputs.empty());
+    fuzz::SettingsRig rig;
     int n = 0;
     for (const auto& input : inputs) {
         const std::string scratch = dir.filePath(QString::number(n++) + ".ini").toStdString();
-        EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch), std::nullopt) << input.name;
+        EXPECT_EQ(fuzz::SettingsText(input.bytes, scratch, rig), std::nullopt) << input.name;
     }
 }
 
@@ -29,8 +30,9 @@ TEST(FuzzRegression, AlertConditionsKeptInputsAreHandledSoundly) {
     for (const auto& input : inputs) {
         EXPECT_EQ(fuzz::AlertConditionsText(input.bytes), std::nullopt) << input.name;
         // The seeds are real files: each reads without a fault.
-        if (input.name.rfind("corpus/", 0) == 0)
+        if (input.name.rfind("corpus/", 0) == 0) {
             EXPECT_EQ(ParseAlertConditionsText(input.bytes, input.name).error, std::nullopt) << input.name;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/chartentry/TimeZoneF.h"
 #include "ui/chartwindow/DoEditorF.h"
 #include "election/ElectionWatch.h"
+#include "calculation/SwEphF.h"
 #include "timelords/TimeLordsToday.h"
 #include "settings/AlertCollection.h"
 #include "ui/monitor/HourIcons.h"
@@ -225,6 +226,7 @@ private:
     void LeaveTray();
     void NotifyAlert(int index);
     void UpdateTimeLords(double jd);
+    void AlertNewPeriod(double jd, const TTodayLords& next);
     void CastMyChart();
     void LoadInfoText();
     void MuteToggled(bool on);
@@ -242,11 +244,15 @@ private:
     AlertBook fAlerts;
     TElectionWatch fWatch;
     std::string fMyChartFile, fMyChartName, fMyChartKey;
+    TChartOptions fMyChartOptions;  // those it was cast with
     std::optional<TTimeLordChart> fMyChart;
     TTodayLords fToday;
     double fTodayFrom = 0.0;
     QString fTimeLordsLine;
     bool fTimeLordAlert = false;
+    // A new period is the monitor's alert (icon and tip) until this moment (UT).
+    double fPeriodAlertUntil = 0.0;
+    QString fPeriodAlertHint;
     int fMyChartCasts = 0;
     LocationList fLocations;
     TCMDateTime fDateTimePS;  // the moment of the present sky's planets

@@ -18,6 +18,7 @@ namespace quorvel {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr std::string_view kMyChartSection = "MyChart";
+constexpr double kPeriodAlertDays = 1.0 / 24.0;  // how long a new period stays the alert
 }  // namespace
 
 void TFormQuorvel::SetMyChart(const std::string& file, const std::string& name) {
@@ -27,6 +28,7 @@ void TFormQuorvel::SetMyChart(const std::string& file, const std::string& name) 
     fStore.WriteString("QuorvelF", kMyChartSection, "Name", fMyChartName);
     fMyChartKey.clear();
     fToday = {};
+    fPeriodAlertUntil = 0.0;
     if (fServices.Clock) UpdateTimeLords(fServices.Clock());
 }
 
@@ -85,6 +87,18 @@ void TFormQuorvel::CastMyChart() {
     }
 }
 
+void TFormQuorvel::AlertNewPeriod(double jd, const TTodayLords& next) {
+    const QString title = QStringLiteral("Quorvel: ") + Q(fMyChartName);
+    const QString text = QStringLiteral("A new period: ") + Q(TodayLordsText(next));
+    fNotifications << title + QLatin1Char('\n') + text;
+    if (fHourTray) fHourTray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+    // As the other alerts: the alert icon and the hint in the tip for a while,
+    // and the alert sound once (none when muted; a beep when the sound is missing).
+    fPeriodAlertUntil = jd + kPeriodAlertDays;
+    fPeriodAlertHint = QStringLiteral("New period for ") + Q(fMyChartName);
+    if (!fSettings.Mute && !fSounds->PlayFile(Q(AlertSoundToPlay(0)))) fSounds->Beep();
+}
+
 void TFormQuorvel::UpdateTimeLords(double jd) {
     if (fMyChartFile.empty()) {
         fMyChart.reset();
@@ -93,16 +107,18 @@ void TFormQuorvel::UpdateTimeLords(double jd) {
         fInfoPage->SetTimeLords(QString(), QString());
         return;
     }
-    // Cast again only when the chart named, its file or the options change.
+    // Cast again only when the chart named, its file, the order its dates are
+    // read in or an option of the cast (zodiac, houses, nodes, lots, bounds...) changes.
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(fMyChartFile, ec);
     const auto size = std::filesystem::file_size(fMyChartFile, ec);
     const std::string key = fMyChartFile + '\n' + fMyChartName + '\n' +
                             std::to_string(ec ? 0 : stamp.time_since_epoch().count()) + '\n' +
-                            std::to_string(ec ? 0 : size) + '\n' + std::to_string(fSettings.HouseSys) + '\n' +
-                            std::to_string(fSettings.FortuneType) + (fSettings.UseSchmidt ? "S" : "");
-    if (key != fMyChartKey) {
+                            std::to_string(ec ? 0 : size) + '\n' + std::to_string(DateOrderOfStyle(fSettings.DateStyle));
+    const TChartOptions options = ChartOptionsOf(fSettings, TChartOptions{});
+    if (key != fMyChartKey || !(options == fMyChartOptions)) {
         fMyChartKey = key;
+        fMyChartOptions = options;
         fToday = {};
         CastMyChart();
     }
@@ -110,12 +126,8 @@ void TFormQuorvel::UpdateTimeLords(double jd) {
         // The line changes only when one of its periods ends (or time runs back).
         if (!fToday.valid || jd >= fToday.changesAt || jd < fTodayFrom) {
             const TTodayLords next = TodayLords(*fMyChart, jd);
-            if (fTimeLordAlert && fToday.valid && next.valid && jd >= fToday.changesAt && PeriodsDiffer(fToday, next)) {
-                const QString title = QStringLiteral("Quorvel: ") + Q(fMyChartName);
-                const QString text = QStringLiteral("A new period: ") + Q(TodayLordsText(next));
-                fNotifications << title + QLatin1Char('\n') + text;
-                if (fHourTray) fHourTray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
-            }
+            if (fTimeLordAlert && fToday.valid && next.valid && jd >= fToday.changesAt && PeriodsDiffer(fToday, next))
+                AlertNewPeriod(jd, next);
             fToday = next;
             fTodayFrom = jd;
         }

@@ -132,6 +132,9 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
         info.executes = QStringLiteral("No unequal hours today");
         info.minElapsed = info.minRemain = info.hourBegins = info.hourEnds = dash;
     }
+    // The time lords of "my chart" (recomputed only as a period ends); before
+    // the alerts, since a new period is one.
+    UpdateTimeLords(jd);
     // 5. Alerts (they also choose the hour icon).
     CheckAlerts();
     // 6. The sound of a new hour.
@@ -163,8 +166,6 @@ void TFormQuorvel::UpdateSiderealIconTrayStats() {
         fInfoPage->SetRulerGlyphs(glyph(day), fIcons.PlanetColor(day), glyph(hour), fIcons.PlanetColor(hour),
                                   glyphFont);
     }
-    // The time lords of "my chart" (recomputed only as a period ends).
-    UpdateTimeLords(jd);
     // 9-10. The hint, the caption and the hour icon's tip (at most 127 characters).
     fHourHint = Q(fClock.TipText(fAlertCond == 1 ? fAlertHint.toStdString() : std::string()));
     QString caption = fHourHint;
@@ -217,6 +218,11 @@ void TFormQuorvel::CheckAlerts() {
                                                                     states)
                                              : AlertCheckResult{};
     fAlertCond = r.active ? 1 : 0;
+    // A new period of "my chart" is the alert while no other is.
+    if (!r.active && fClock.Moment().JulianDate() < fPeriodAlertUntil) {
+        fAlertCond = 1;
+        fAlertHint = fPeriodAlertHint;
+    }
     // A desktop notification once each time an alert becomes the active one
     // (an alert with conditions: as they begin to hold).
     const bool conditionsAlert = r.active && !fAlerts.Conditions(r.index).empty();

@@ -107,6 +107,13 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     CBSolarYear = Named(new QCheckBox(QStringLiteral("Releasing in &solar years"), this), "CBSolarYear",
                         QStringLiteral("Releasing years of 365.2422 days instead of 360"));
 
+    CBYearStart = Named(new QComboBox(this), "CBYearStart",
+                        QStringLiteral("Where the years of the profections and the firdaria begin"));
+    CBYearStart->addItems({QStringLiteral("on the birthday"), QStringLiteral("at the solar return")});
+    CBYearStart->setItemData(0, QStringLiteral("The anniversary of the birth, at the birth's clock time"),
+                             Qt::ToolTipRole);
+    CBYearStart->setItemData(1, QStringLiteral("The moment the Sun comes back to its place at birth"), Qt::ToolTipRole);
+
     EditDate = Named(new QLineEdit(this), "EditDate", QStringLiteral("The day whose lords are shown; Enter to ask"));
     BtnToday = Named(new QPushButton(QStringLiteral("&Today"), this), "BtnToday");
     BtnExport = Named(new QPushButton(QStringLiteral("&Export..."), this), "BtnExport",
@@ -154,6 +161,10 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     auto* conventions = new QHBoxLayout;
     conventions->addWidget(CBNodesAfterMars);
     conventions->addWidget(CBSolarYear);
+    auto* yearStartLabel = new QLabel(QStringLiteral("Years be&gin:"), this);
+    yearStartLabel->setBuddy(CBYearStart);
+    conventions->addWidget(yearStartLabel);
+    conventions->addWidget(CBYearStart);
     conventions->addStretch();
     form->addRow(QStringLiteral("Conventions:"), conventions);
     auto* day = new QHBoxLayout;
@@ -181,6 +192,7 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     for (QCheckBox* c : {CBProfections, CBFirdaria, CBReleasing, CBBounds, CBNodesAfterMars, CBSolarYear})
         connect(c, &QCheckBox::toggled, this, [this] { BuildTree(); });
     for (QSpinBox* s : {SELevels, SEYears}) connect(s, &QSpinBox::valueChanged, this, [this] { BuildTree(); });
+    connect(CBYearStart, &QComboBox::currentIndexChanged, this, [this] { BuildTree(); });
     connect(EditDate, &QLineEdit::returnPressed, this, [this] { ShowDate(); });
     connect(BtnToday, &QPushButton::clicked, this, [this] {
         EditDate->clear();
@@ -231,7 +243,7 @@ std::optional<TYearChartRequest> TFormTimeLords::YearOf(QTreeWidgetItem* item) c
         r.Age = p.age;
         r.StartJD = p.startJD;
         // The lord of the year is the Ascendant's, whatever point this line profects.
-        TTimeLordOptions o;
+        const TTimeLordOptions o = Options();
         r.Lord = std::string(LordOfTheYear(fSubject->Chart, o, 0.5 * (p.startJD + p.endJD)));
         r.AtMonitorPlace = CBReturnHere->isChecked();
         return r;
@@ -273,11 +285,28 @@ void TFormTimeLords::Refresh() {
     if (subject && fSubject && SameChart(*subject, *fSubject) && !fPeriods.empty() && order == fBuiltDateOrder) return;
     fBuiltDateOrder = order;
     fSubject = std::move(subject);
+    CBYearStart->setEnabled(fSubject && fSubject->SunLongitude);
+    if (!CBYearStart->isEnabled()) CBYearStart->setCurrentIndex(0);
     LblChart->setText(fSubject ? QStringLiteral("<b>%1</b> - %2 chart; dates on the chart's clock")
                                      .arg(fSubject->Name.toHtmlEscaped(),
                                           fSubject->Chart.diurnal ? QStringLiteral("day") : QStringLiteral("night"))
                                : QStringLiteral("No chart is drawn: cast one in the chart window."));
     BuildTree();
+}
+
+TTimeLordOptions TFormTimeLords::Options() const {
+    TTimeLordOptions o;
+    if (!fSubject) return o;
+    o.fromJD = fSubject->Chart.jdUT;
+    o.toJD = o.fromJD + SEYears->value() * kDaysPerYear;
+    o.levels = SELevels->value();
+    o.nodesAfterMars = CBNodesAfterMars->isChecked();
+    o.releasingYearDays = CBSolarYear->isChecked() ? 365.2422 : 360.0;
+    if (CBYearStart->currentIndex() == 1 && fSubject->SunLongitude) {
+        o.yearStart = TYearStart::SolarReturn;
+        o.sunLongitude = fSubject->SunLongitude;
+    }
+    return o;
 }
 
 void TFormTimeLords::BuildTree() {
@@ -295,13 +324,14 @@ void TFormTimeLords::BuildTree() {
     if (CBFirdaria->isChecked()) techniques.push_back(TTimeLordTechnique::Firdaria);
     if (CBReleasing->isChecked()) techniques.push_back(TTimeLordTechnique::Releasing);
     if (CBBounds->isChecked()) techniques.push_back(TTimeLordTechnique::Bounds);
-    TTimeLordOptions o;
-    o.fromJD = fSubject->Chart.jdUT;
-    o.toJD = o.fromJD + SEYears->value() * kDaysPerYear;
-    o.levels = SELevels->value();
-    o.nodesAfterMars = CBNodesAfterMars->isChecked();
-    o.releasingYearDays = CBSolarYear->isChecked() ? 365.2422 : 360.0;
-    fPeriods = TimeLordPeriods(fSubject->Chart, o, techniques);
+    try {
+        fPeriods = TimeLordPeriods(fSubject->Chart, Options(), techniques);
+    } catch (const std::exception& x) {
+        // A solar return beyond the ephemeris: said, and the years begin on the birthdays.
+        Say(QStringLiteral("The years cannot begin at the solar returns: %1").arg(QString::fromUtf8(x.what())));
+        CBYearStart->setCurrentIndex(0);  // builds the tree again
+        return;
+    }
 
     // Periods come in tree order: each followed by its sub-periods.
     TreePeriods->setUpdatesEnabled(false);

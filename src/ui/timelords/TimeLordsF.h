@@ -30,6 +30,10 @@ namespace quorvel {
 struct TimeLordSubject {
     TTimeLordChart Chart;
     QString Name;
+    // The Sun's longitude in the chart's zodiac at a Julian day (UT), for
+    // years that begin at the solar returns; none: they begin on the birthdays.
+    // It may throw when the day lies outside the ephemeris.
+    std::function<double(double)> SunLongitude;
 };
 
 // What a year of the profections opens beside the chart (the order of the window's choice).
@@ -72,6 +76,7 @@ public:
     QSpinBox* SEYears = nullptr;    // the years of life listed
     QCheckBox* CBNodesAfterMars = nullptr;
     QCheckBox* CBSolarYear = nullptr;  // releasing years of 365.2422 days instead of 360
+    QComboBox* CBYearStart = nullptr;  // years begin "on the birthday" or "at the solar return"
     QLineEdit* EditDate = nullptr;
     QPushButton* BtnToday = nullptr;
     QPushButton* BtnExport = nullptr;
@@ -87,6 +92,8 @@ public:
     // The day asked about: its running periods marked; false when the date does not read.
     bool ShowDate();
     const TTimeLordPeriods& Periods() const { return fPeriods; }
+    // The conventions and span the window's choices ask of the periods.
+    TTimeLordOptions Options() const;
     // Texts of the periods running at the date shown, deepest last.
     QStringList RunningTexts() const;
     // The periods as text (indented) or CSV, as exported.

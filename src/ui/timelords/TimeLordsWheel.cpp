@@ -1,6 +1,7 @@
 #include "ui/timelords/TimeLordsWheel.h"
 
 #include <QTabWidget>
+#include <memory>
 #include <stdexcept>
 
 #include "atlas/ZoneText.h"
@@ -42,19 +43,23 @@ struct PlaceBack {
 
 }  // namespace
 
+std::function<double(double)> SunLongitudeOf(const TCMSwephInt& chartSky) {
+    // A copy: the chart's own instance keeps the moment it was cast for.
+    auto sky = std::make_shared<TCMSwephInt>(chartSky);
+    sky->SetForceCalculation(true);
+    return [sky](double jd) {
+        if (!sky->InSupportedRange(jd)) throw std::runtime_error(sky->OutOfRangeMessage("the solar return"));
+        sky->SetJulianDateUT(jd);
+        return sky->GetPlanetEcLong(Body::Sun);
+    };
+}
+
 double SolarReturnMoment(TFormMain& window, double natalJD, int age) {
-    TFormSwissEph& hub = *window.Services().Hub;
-    // A copy: the first slot's own instance keeps the moment it was cast for.
-    TCMSwephInt sky = hub.SEIChart1();
-    sky.SetForceCalculation(true);
     TTimeLordChart c;
     c.jdUT = natalJD;
     TTimeLordOptions o;
     o.yearStart = TYearStart::SolarReturn;
-    o.sunLongitude = [&sky](double jd) {
-        sky.SetJulianDateUT(jd);
-        return sky.GetPlanetEcLong(Body::Sun);
-    };
+    o.sunLongitude = SunLongitudeOf(window.Services().Hub->SEIChart1());
     return YearStartJD(c, o, age);
 }
 

@@ -11,12 +11,19 @@
 //    moment joins the open charts carrying the year's lord and the natal
 //    Moon's degree, and the wheel setup's road casts it with them.
 #include <QString>
+#include <functional>
 
 #include "ui/timelords/TimeLordsF.h"
 
 namespace quorvel {
 
 class TFormMain;
+class TCMSwephInt;
+
+// The Sun's longitude at a Julian day (UT) by a copy of `chartSky` (the
+// chart's ephemeris and zodiac), as the time lords' solar returns ask it;
+// throws, saying why, for a day outside the ephemeris.
+std::function<double(double)> SunLongitudeOf(const TCMSwephInt& chartSky);
 
 // Empty when the bi-wheel is shown or the chart window has said why not (a
 // chart with a fault); else what went wrong.

@@ -86,6 +86,8 @@ TEST(MyChart, APeriodChangeAlertsOnceAtTheBoundary) {
     TFormQuorvel& f = *rig.form;
     f.SetMyChart(WriteChart(rig, "2:20:00 PM"), "Test Chart");
     f.SetTimeLordAlert(true);
+    QStringList played;
+    f.Sounds().OnPlay = [&played](const QString& what) { played << what; };
     f.UpdateSiderealIconTrayStats();
     const double boundary = f.TodayTimeLords().changesAt;
     ASSERT_GT(boundary, rig.now);
@@ -93,14 +95,66 @@ TEST(MyChart, APeriodChangeAlertsOnceAtTheBoundary) {
     rig.now = boundary - kSec;
     f.UpdateSiderealIconTrayStats();
     EXPECT_EQ(f.Notifications().size(), before);
+    EXPECT_EQ(f.AlertCond(), 0);
+    played.clear();  // the hours' own sounds so far
     rig.now = boundary;
     f.UpdateSiderealIconTrayStats();
     ASSERT_EQ(f.Notifications().size(), before + 1);
     EXPECT_TRUE(f.Notifications().last().contains(QStringLiteral("A new period")));
     EXPECT_GT(f.TodayTimeLords().changesAt, boundary);
+    // Like the other alerts: the alert sound once, the alert icon and the hint in the tip.
+    EXPECT_EQ(played, QStringList{QString::fromStdString(AlertSoundToPlay(0))});
+    EXPECT_EQ(f.AlertCond(), 1);
+    EXPECT_EQ(f.AlertHint(), QStringLiteral("New period for Test Chart"));
+    EXPECT_TRUE(f.HourHint().contains(QStringLiteral("New period for Test Chart"))) << f.HourHint().toStdString();
+    played.clear();
     rig.now = boundary + 10 * kSec;
     f.UpdateSiderealIconTrayStats();
     EXPECT_EQ(f.Notifications().size(), before + 1);
+    EXPECT_TRUE(played.isEmpty()) << played.join(",").toStdString();
+    EXPECT_EQ(f.AlertCond(), 1);
+    // An hour later the icon is the hour's again.
+    rig.now = boundary + 3601 * kSec;
+    f.UpdateSiderealIconTrayStats();
+    EXPECT_EQ(f.AlertCond(), 0);
+}
+
+// Every option the cast reads casts "my chart" again; the line follows it.
+TEST(MyChart, CastAgainWhenAnOptionOfTheCastChanges) {
+    MonitorRig rig(JD(2024, 6, 21, 19.5));
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    f.SetMyChart(WriteChart(rig, "2:20:00 PM"), "Test Chart");
+    f.UpdateSiderealIconTrayStats();
+    int casts = f.MyChartCasts();
+    ASSERT_GE(casts, 1);
+    const struct {
+        const char* ident;
+        int value;
+    } changes[] = {{"fZodiac", 2}, {"fNodeType", 1}, {"fBoundType", 1}, {"fHouseSys", 13}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.ident);
+        rig.store->WriteInteger("QuorvelF", "Options", c.ident, c.value);
+        f.RestoreSettings();
+        rig.now += 60 * kSec;
+        f.UpdateSiderealIconTrayStats();
+        EXPECT_EQ(f.MyChartCasts(), casts + 1);
+        casts = f.MyChartCasts();
+        f.UpdateSiderealIconTrayStats();
+        EXPECT_EQ(f.MyChartCasts(), casts);
+    }
+    // The sidereal chart's bounds and lots are those of the cast with the same options.
+    ASSERT_EQ(f.Settings().Zodiac, 2);
+    ASSERT_EQ(f.Settings().BoundType, 1);
+    TBirthChartCollection charts;
+    ASSERT_FALSE(ReadChartFile(f.MyChartFile(), kDateOrderScientific, charts).has_value());
+    TFormSwissEph hub;
+    ApplyMonitorOptions(hub, f.Settings(), f.ZoneHours());
+    hub.SetOpenCollection(&charts);
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 0, 1, false);
+    const TTimeLordChart sidereal = TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
+                                                    hub.DateTime1().DecimalLatitude(), hub.SEIChart1().GetAyanamsa());
+    EXPECT_EQ(f.TodayTimeLords(), TodayLords(sidereal, rig.now));
 }
 
 }  // namespace

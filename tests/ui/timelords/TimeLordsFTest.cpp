@@ -14,8 +14,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <stdexcept>
 
 #include "doctrine/GlyphTable.h"
+#include "ephemeris/CMSwephInt.h"
 #include "time/CMDateTime.h"
 #include "ui/chartwindow/ChartWindowRig.h"
 #include "ui/monitor/UiTestSupport.h"
@@ -38,7 +40,7 @@ TimeLordSubject Subject() {
     c.spirit = 10;      // Aries
     const double planets[7] = {25, 300, 200, 330, 20, 15, 100};
     for (int i = 0; i < 7; ++i) c.planet[i] = planets[i];
-    return {c, QStringLiteral("Paris Sample")};
+    return {c, QStringLiteral("Paris Sample"), {}};  // no Sun: years from the birthdays
 }
 
 struct Rig {
@@ -117,6 +119,24 @@ TEST(TimeLordsWindow, FollowsItsChoicesAndTheChartOnScreen) {
     EXPECT_TRUE(f.LblChart->text().startsWith("No chart is drawn"));
 }
 
+TEST(TimeLordsWindow, SolarReturnsBeyondTheEphemerisFallBackToBirthdays) {
+    Rig rig;
+    TFormTimeLords& f = *rig.form;
+    // A chart handed without the Sun cannot count from its returns.
+    EXPECT_FALSE(f.CBYearStart->isEnabled());
+    rig.subject->SunLongitude = [](double) -> double { throw std::runtime_error("the solar return lies outside"); };
+    rig.subject->Name = QStringLiteral("Far Sample");  // another chart: the window takes it
+    f.Refresh();
+    ASSERT_TRUE(f.CBYearStart->isEnabled());
+    const double firstYearEnd = f.Periods().front().endJD;
+    f.CBYearStart->setCurrentIndex(1);
+    ASSERT_FALSE(f.Messages().isEmpty());
+    EXPECT_TRUE(f.Messages().back().startsWith("The years cannot begin at the solar returns: the solar return lies"));
+    EXPECT_EQ(f.CBYearStart->currentIndex(), 0);
+    ASSERT_FALSE(f.Periods().empty());
+    EXPECT_EQ(f.Periods().front().endJD, firstYearEnd);
+}
+
 TEST(TimeLordsWindow, ExportsThePeriodsAsCsvOrText) {
     Rig rig;
     TFormTimeLords& f = *rig.form;
@@ -153,7 +173,8 @@ struct WheelRig : ChartWindowRig {
             if (!window->ChartDrawn()) return std::nullopt;
             return TimeLordSubject{TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
                                                    hub.DateTime1().DecimalLatitude()),
-                                   QString::fromStdString(hub.BirthChart1().ChartName())};
+                                   QString::fromStdString(hub.BirthChart1().ChartName()),
+                                   SunLongitudeOf(hub.SEIChart1())};
         };
         s.Clock = [this] { return now; };
         s.DateOrder = [] { return kDateOrderAmerican; };
@@ -209,6 +230,59 @@ TEST(TimeLordsYearChart, EnterOnAYearShowsTheProfectedChartInTheBiWheel) {
     // The same chart redrawn keeps the tree as it was: the year stays the current line.
     EXPECT_EQ(f.TreePeriods->currentItem(), year);
     EXPECT_EQ(f.Messages().size(), 1) << f.Messages().join("\n").toStdString();
+}
+
+// The window lists what the core lists for the same choices: years from the
+// birthdays or from the solar returns.
+TEST(TimeLordsWindow, YearsBeginOnTheBirthdayOrAtTheSolarReturn) {
+    WheelRig rig;
+    TFormTimeLords& f = *rig.form;
+    ASSERT_TRUE(f.CBYearStart->isEnabled());
+    const TTimeLordChart chart = TimeLordChartOf(rig.hub.BirthChart1(), rig.hub.DateTime1().TimeZone(),
+                                                 rig.hub.DateTime1().DecimalLatitude());
+    TCMSwephInt sky = rig.hub.SEIChart1();
+    sky.SetForceCalculation(true);
+    const std::vector<TTimeLordTechnique> all = {TTimeLordTechnique::Profections, TTimeLordTechnique::Firdaria,
+                                                 TTimeLordTechnique::Releasing, TTimeLordTechnique::Bounds};
+    TTimeLordPeriods byBirthday;
+    for (int start : {0, 1}) {
+        f.CBYearStart->setCurrentIndex(start);
+        TTimeLordOptions o;
+        o.fromJD = chart.jdUT;
+        o.toJD = chart.jdUT + 90 * 365.2425;
+        o.levels = 2;
+        if (start == 1) {
+            o.yearStart = TYearStart::SolarReturn;
+            o.sunLongitude = [&sky](double jd) {
+                sky.SetJulianDateUT(jd);
+                return sky.GetPlanetEcLong(Body::Sun);
+            };
+        }
+        const TTimeLordPeriods core = TimeLordPeriods(chart, o, all);
+        const TTimeLordPeriods& shown = f.Periods();
+        ASSERT_EQ(shown.size(), core.size()) << start;
+        for (std::size_t i = 0; i < core.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "choice " << start << ", period " << i);
+            EXPECT_EQ(shown[i].technique, core[i].technique);
+            EXPECT_EQ(shown[i].level, core[i].level);
+            EXPECT_EQ(shown[i].source, core[i].source);
+            EXPECT_EQ(shown[i].sign, core[i].sign);
+            EXPECT_EQ(shown[i].lord, core[i].lord);
+            EXPECT_NEAR(shown[i].startJD, core[i].startJD, 1e-9);
+            EXPECT_NEAR(shown[i].endJD, core[i].endJD, 1e-9);
+        }
+        if (start == 0) byBirthday = shown;
+    }
+    // Year 37 begins at the return of the Sun, not on the anniversary: the two differ by less than two days.
+    const TTimeLordPeriods& byReturn = f.Periods();
+    std::size_t year37 = 0;
+    while (year37 < byReturn.size() && byReturn[year37].age != 36) ++year37;
+    ASSERT_LT(year37, byReturn.size());
+    EXPECT_NE(byReturn[year37].startJD, byBirthday[year37].startJD);
+    EXPECT_NEAR(byReturn[year37].startJD, byBirthday[year37].startJD, 2.0);
+    sky.SetJulianDateUT(byReturn[year37].startJD);
+    EXPECT_LT(Arc(sky.GetPlanetEcLong(Body::Sun), rig.hub.BirthChart1().Sun().EcLongitude()), 1.0 / 3600);
+    EXPECT_TRUE(f.Messages().isEmpty());
 }
 
 TEST(TimeLordsYearChart, SolarReturnsOfAYearComeBackToTheNatalSun) {
