@@ -210,8 +210,11 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
     if (window.ShowToolWindow(QStringLiteral("Time Lords"))) {
         written << Save(window, folder, QStringLiteral("Chart Window - time lords"));
         if (QWidget* lords = window.ToolWindow(QStringLiteral("Time Lords"))) {
+            // Alone at a size of its own, then back to the dock's size for the pictures after it.
+            const QSize docked = lords->size();
             lords->resize(760, 620);
             written << Save(*lords, folder, QStringLiteral("Time Lords"));
+            lords->resize(docked);
         }
         // The year after the running one opened beside the chart as its profected chart.
         if (auto* lords = qobject_cast<TFormTimeLords*>(window.ToolWindow(QStringLiteral("Time Lords")))) {
@@ -243,8 +246,10 @@ QStringList WriteProgramScreenshots(TQuorvelProgram& program, const QString& fol
             }
             if (find->Find()) find->WaitForSearch(60000);
             written << Save(window, folder, QStringLiteral("Chart Window - find moment"));
+            const QSize docked = find->size();
             find->resize(760, 900);
             written << Save(*find, folder, QStringLiteral("Find Moment"));
+            find->resize(docked);
         }
     }
     written.removeAll(QString());

@@ -151,6 +151,8 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     auto* techniques = new QHBoxLayout;
     for (QCheckBox* c : {CBProfections, CBFirdaria, CBReleasing, CBBounds}) techniques->addWidget(c);
     techniques->addStretch();
+    // On the first row, so that the dock stays narrow beside the wheel.
+    techniques->addWidget(BtnExport);
     auto* form = new QFormLayout;
     auto* depth = new QHBoxLayout;
     depth->addWidget(SELevels);
@@ -161,23 +163,24 @@ TFormTimeLords::TFormTimeLords(TimeLordsServices services, QWidget* parent)
     auto* conventions = new QHBoxLayout;
     conventions->addWidget(CBNodesAfterMars);
     conventions->addWidget(CBSolarYear);
-    auto* yearStartLabel = new QLabel(QStringLiteral("Years be&gin:"), this);
-    yearStartLabel->setBuddy(CBYearStart);
-    conventions->addWidget(yearStartLabel);
-    conventions->addWidget(CBYearStart);
     conventions->addStretch();
     form->addRow(QStringLiteral("Conventions:"), conventions);
+    auto* yearStart = new QHBoxLayout;
+    yearStart->addWidget(CBYearStart);
+    yearStart->addStretch();
+    form->addRow(QStringLiteral("Years be&gin:"), yearStart);
+    qobject_cast<QLabel*>(form->labelForField(yearStart))->setBuddy(CBYearStart);
     auto* day = new QHBoxLayout;
     day->addWidget(EditDate, 1);
     day->addWidget(BtnToday);
-    day->addWidget(BtnExport);
     form->addRow(QStringLiteral("Lords &on:"), day);
     auto* year = new QHBoxLayout;
     year->addWidget(CBYearChart);
-    year->addWidget(CBReturnHere);
     year->addWidget(BtnShowYear);
     year->addStretch();
     form->addRow(QStringLiteral("&Year chart:"), year);
+    // A row of its own keeps the dock narrow beside the wheel.
+    form->addRow(QString(), CBReturnHere);
     qobject_cast<QLabel*>(form->labelForField(year))->setBuddy(CBYearChart);
     form->labelForField(year)->setVisible(canShow);
     qobject_cast<QLabel*>(form->labelForField(day))->setBuddy(EditDate);
