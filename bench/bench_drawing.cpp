@@ -15,7 +15,7 @@
 #include "chartfiles/CMBirthCharts.h"
 #include "drawing/CMDrawWheel.h"
 #include "drawing/GlyphFont.h"
-#include "calculation/AspectPerfection.h"
+#include "calculation/Perfection.h"
 #include "drawing/WheelDesign.h"
 
 using namespace quorvel;

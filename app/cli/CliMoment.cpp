@@ -281,6 +281,17 @@ ChartMomentRange CastableMoments() {
     return EphemerisMoments(sei);
 }
 
+bool ReadCastableCharts(const std::string& file, int dateOrder, TBirthChartCollection& charts,
+                        std::vector<ChartRecordProblem>& problems) {
+    const ChartMomentRange moments = CastableMoments();
+    if (auto e = ReadChartFile(file, dateOrder, charts, &problems, &moments)) {
+        // The charts read before a fault can still be cast.
+        std::cerr << e->ErrorText() << "\n";
+        if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return false;
+    }
+    return true;
+}
+
 bool ReadTypedDate(const std::string& text, int dateOrder, int& y, int& m, int& d) {
     CalendarDate date;
     if (auto problem = TypedDateProblem(text, dateOrder, date)) return Fail(*problem);

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CliArgs.h"
 #include "atlas/PlaceZone.h"
 #include "chartfiles/ChartTextDate.h"
+#include "chartfiles/CMBirthCharts.h"
 #include "chartfiles/ChartCheck.h"
 #include "time/CMDateTime.h"
 
@@ -105,6 +107,11 @@ bool MomentInEphemeris(double jdUT, const std::string& what);
 // The moments the ephemeris covers, for the check of charts read from files
 // (ChartValueFault), so the tool refuses what the program refuses.
 ChartMomentRange CastableMoments();
+// The charts of a chart file checked against those moments; the charts read
+// before a fault are kept (the fault is printed). False when the file gives
+// none: missing, or a fault before its first chart.
+bool ReadCastableCharts(const std::string& file, int dateOrder, TBirthChartCollection& charts,
+                        std::vector<ChartRecordProblem>& problems);
 
 // A date typed on the command line (--target, --transits): read whole and
 // checked as --date is; prints the fault and returns false.

@@ -398,12 +398,7 @@ int RunChartCommand(const std::vector<std::string>& argv) {
             return Bad("with --file give one of --chart NAME, --index N or --all");
         if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "chart")) return 2;
-        const ChartMomentRange moments = CastableMoments();
-        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems, &moments)) {
-            // The charts read before a fault can still be cast.
-            std::cerr << e->ErrorText() << "\n";
-            if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
-        }
+        if (!ReadCastableCharts(*file, dateOrder, charts, problems)) return 2;
         if (name) {
             index = charts.IndexOfName(*name);
             if (index < 0) return Bad("No chart named '" + *name + "' in " + *file);

@@ -178,11 +178,7 @@ int RunRenderCommand(const std::vector<std::string>& argv) {
         if (!ReadDstOption(a, dst)) return 2;
         if (ReportLeftovers(a, "render")) return 2;
         std::vector<ChartRecordProblem> problems;
-        const ChartMomentRange moments = CastableMoments();
-        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems, &moments)) {
-            std::cerr << e->ErrorText() << "\n";
-            if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
-        }
+        if (!ReadCastableCharts(*file, dateOrder, charts, problems)) return 2;
         // A chart with an impossible value is never drawn.
         auto refused = [&problems](int i) -> const ChartRecordProblem* {
             for (const auto& p : problems)

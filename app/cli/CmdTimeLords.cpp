@@ -249,11 +249,7 @@ int RunTimeLordsCommand(const std::vector<std::string>& argv) {
         if (!a.MissingValue().empty()) return Bad("option " + a.MissingValue() + " needs a value");
         if (ReportLeftovers(a, "timelords")) return 2;
         std::vector<ChartRecordProblem> problems;
-        const ChartMomentRange moments = CastableMoments();
-        if (auto e = ReadChartFile(*file, dateOrder, charts, &problems, &moments)) {
-            std::cerr << e->ErrorText() << "\n";
-            if (e->kind == ChartFileError::Kind::NotFound || charts.Empty()) return 2;
-        }
+        if (!ReadCastableCharts(*file, dateOrder, charts, problems)) return 2;
         if (name) {
             index = charts.IndexOfName(*name);
             if (index < 0) return Bad("No chart named '" + *name + "' in " + *file);

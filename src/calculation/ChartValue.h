@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calculation/AspectPerfection.h"
+#include "calculation/Perfection.h"
 #include "doctrine/CMChartData.h"
 
 namespace quorvel {

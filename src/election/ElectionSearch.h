@@ -15,17 +15,12 @@
 #include "election/ElectionCondition.h"
 #include "election/ElectionSpans.h"
 #include "ephemeris/CMSwephInt.h"
+#include "hours/HourSchedule.h"
 
 namespace quorvel {
 
-struct ElectionPlace {
-    double latitude = 0.0;   // north positive
-    double longitude = 0.0;  // east positive
-    int height = 0;          // metres
-    double pressure = 1013.25;
-    double temperature = 25.0;
-    TSunriseDefinition definition = TSunriseDefinition::UpperLimb;
-};
+// The place is where the hours' Sun is observed from.
+using ElectionPlace = SunObserver;
 
 struct ElectionRequest {
     std::vector<ElectionCondition> conditions;

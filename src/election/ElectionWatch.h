@@ -17,13 +17,7 @@ struct ElectionWatchPlace {
     ElectionPlace place;
     THouseSystem houseSystem = THouseSystem::hsPlacidus;
     std::string ephemerisPath;  // empty: the default data folder
-    bool operator==(const ElectionWatchPlace& o) const {
-        return ephemerisPath == o.ephemerisPath && place.latitude == o.place.latitude &&
-               place.longitude == o.place.longitude &&
-               place.height == o.place.height && place.pressure == o.place.pressure &&
-               place.temperature == o.place.temperature && place.definition == o.place.definition &&
-               houseSystem == o.houseSystem;
-    }
+    bool operator==(const ElectionWatchPlace&) const = default;
 };
 
 enum class ConditionState {

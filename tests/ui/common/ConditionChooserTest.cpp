@@ -109,9 +109,13 @@ TEST(ConditionChooser, BuildsEveryKindOfConditionFromTheLists) {
         QString why;
         auto condition = chooser.Condition(&why);
         ASSERT_TRUE(condition) << why.toStdString();
-        if (c.described) EXPECT_EQ(DescribeCondition(*condition), c.described);
+        if (c.described) {
+            EXPECT_EQ(DescribeCondition(*condition), c.described);
+        }
         const std::string text = ElectionConditionText(*condition);
-        if (c.text) EXPECT_EQ(text, c.text);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
         // The text reads back as the very same condition.
         std::vector<ElectionCondition> read;
         std::string error;

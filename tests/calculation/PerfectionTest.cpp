@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "calculation/AspectPerfection.h"
+#include "calculation/Perfection.h"
 #include "ephemeris/CMSwephInt.h"
 
 namespace quorvel {

@@ -1,4 +1,4 @@
-#include "calculation/AspectPerfection.h"
+#include "calculation/Perfection.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +56,7 @@ std::array<double, 2> TSwephAspectEphemeris::Uncached(int planet) {
 
 namespace {
 
-constexpr int kSun = 0, kMoon = 1, kJupiter = 5, kSaturn = 6;
+constexpr int kMoon = 1, kJupiter = 5, kSaturn = 6;
 
 double Norm1(double x) {
     if (x < 0) return x + 360;
