@@ -13,33 +13,44 @@ namespace {
 constexpr char kSep = '\r';
 constexpr std::string_view kRule = "-------";
 
+// Room for the longest layout, so a hint is written without growing.
+constexpr std::size_t kHintCapacity = 320;
+
+// Lines appended straight into the hint, without a string per line.
 class HintText {
 public:
+    HintText() { fText.reserve(kHintCapacity); }
     HintText& Line(std::string_view text) {
-        if (!fText.empty() || fStarted) fText += kSep;
-        fStarted = true;
-        fText += text;
+        Start();
+        fText.append(text);
         return *this;
     }
-    HintText& Labelled(std::string_view label, const std::string& value) {
-        std::string line(label);
-        line += value;
-        return Line(line);
+    HintText& Labelled(std::string_view label, std::string_view value) {
+        Start();
+        fText.append(label);
+        fText.append(value);
+        return *this;
     }
     HintText& Rule() { return Line(kRule); }
+    // The first line: the point's name, its position and the retrograde mark.
+    HintText& Head(std::string_view name, std::string_view suffix, const TPosition& p, bool retrograde) {
+        Start();
+        fText.append(name);
+        fText.append(suffix);
+        fText.append(p.ZodiacPosition());
+        if (retrograde) fText.append(" R");
+        return *this;
+    }
     std::string Take() { return std::move(fText); }
 
 private:
+    void Start() {
+        if (fStarted) fText += kSep;
+        fStarted = true;
+    }
     std::string fText;
     bool fStarted = false;
 };
-
-void Head(HintText& h, std::string_view name, const TPosition& p, bool retrograde) {
-    std::string line(name);
-    line += p.ZodiacPosition();
-    if (retrograde) line += " R";
-    h.Line(line);
-}
 
 void Dignities(HintText& h, const TPosition& p) {
     h.Rule()
@@ -60,7 +71,7 @@ void Qualities(HintText& h, const TPosition& p) {
 // Layout A: angles, lots, prenatal lunation.
 std::string AngleHint(std::string_view name, const TPosition& p) {
     HintText h;
-    Head(h, name, p, false);
+    h.Head(name, {}, p, false);
     Dignities(h, p);
     Qualities(h, p);
     return h.Take();
@@ -69,7 +80,7 @@ std::string AngleHint(std::string_view name, const TPosition& p) {
 // Layout P: the seven planets.
 std::string PlanetHint(std::string_view name, const TPlanet& p, bool retrograde) {
     HintText h;
-    Head(h, name, p, retrograde);
+    h.Head(name, ": ", p, retrograde);
     Dignities(h, p);
     h.Rule()
         .Labelled("Sect: ", p.SectStatus())
@@ -83,7 +94,7 @@ std::string PlanetHint(std::string_view name, const TPlanet& p, bool retrograde)
 // Layout O: Uranus, Neptune, Pluto.
 std::string OuterHint(std::string_view name, const TOuterPlanet& p) {
     HintText h;
-    Head(h, name, p, p.Retrograde());
+    h.Head(name, ": ", p, p.Retrograde());
     Dignities(h, p);
     h.Rule().Labelled("Speed: ", p.Fast());
     return h.Take();
@@ -92,7 +103,7 @@ std::string OuterHint(std::string_view name, const TOuterPlanet& p) {
 // Layout N: the nodes, both with the North Node's marker.
 std::string NodeHint(std::string_view name, const TPosition& p, bool retrograde) {
     HintText h;
-    Head(h, name, p, retrograde);
+    h.Head(name, {}, p, retrograde);
     Dignities(h, p);
     Qualities(h, p);
     return h.Take();
@@ -101,7 +112,7 @@ std::string NodeHint(std::string_view name, const TPosition& p, bool retrograde)
 // Layout M: minor and hypothetical bodies.
 std::string MinorHint(std::string_view name, const TOuterPlanet& p) {
     HintText h;
-    Head(h, name, p, p.Retrograde());
+    h.Head(name, ": ", p, p.Retrograde());
     Dignities(h, p);
     return h.Take();
 }
@@ -123,14 +134,14 @@ void TFormSwissEph::BuildPointHints(TCMChartData& BC, int Wheel, bool recomputeL
     BC.ImumCoeli().SetHint(AngleHint("Imum Coeli: ", BC.ImumCoeli()));
 
     // The lights are never marked retrograde.
-    BC.Sun().SetHint(PlanetHint("Sun: ", BC.Sun(), false));
-    BC.Moon().SetHint(PlanetHint("Moon: ", BC.Moon(), false));
+    BC.Sun().SetHint(PlanetHint("Sun", BC.Sun(), false));
+    BC.Moon().SetHint(PlanetHint("Moon", BC.Moon(), false));
     BC.FindMercurySectStatus();
     for (int i = 2; i < 7; ++i) {
         TPlanet& p = BC.Planet(i);
-        p.SetHint(PlanetHint(p.Name() + ": ", p, p.Retrograde()));
+        p.SetHint(PlanetHint(p.Name(), p, p.Retrograde()));
     }
-    for (TOuterPlanet* p : {&BC.Uranus(), &BC.Neptune(), &BC.Pluto()}) p->SetHint(OuterHint(p->Name() + ": ", *p));
+    for (TOuterPlanet* p : {&BC.Uranus(), &BC.Neptune(), &BC.Pluto()}) p->SetHint(OuterHint(p->Name(), *p));
 
     const bool nodeRetro = BC.NorthNode().Retrograde();
     BC.NorthNode().SetHint(NodeHint("North Node: ", BC.NorthNode(), nodeRetro));
@@ -153,7 +164,7 @@ void TFormSwissEph::BuildPointHints(TCMChartData& BC, int Wheel, bool recomputeL
     for (const char* name : {"Chiron", "Ceres", "Pallas", "Juno", "Vesta", "Cupido", "Hades", "Zeus", "Kronos",
                              "Apollon", "Admetos", "Vulcanus", "Poseidon", "Transpluto"}) {
         TOuterPlanet* p = BC.OuterPlanet(name);
-        if (p) p->SetHint(MinorHint(std::string(name) + ": ", *p));
+        if (p) p->SetHint(MinorHint(name, *p));
     }
 
     if (Wheel == 1) {
