@@ -230,6 +230,11 @@ std::string FormatShortPosition(double longitude, const ChartContext& c) {
     return out;
 }
 
+const std::string& THintMaker::Text() const {
+    std::call_once(fOnce, [this] { fText = Make(); });
+    return fText;
+}
+
 TPosition::TPosition() : fContext(std::make_shared<ChartContext>()) {}
 
 TPosition::TPosition(ChartContextPtr context)
