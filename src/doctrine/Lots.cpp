@@ -104,6 +104,8 @@ FormulaTexts MakeFormula(std::string words) {
 
 struct HermeticFormulas {
     std::array<FormulaTexts, std::size(kLotRows)> rows;
+    // Each row's lot among the hermetic lots (the chart's first lots, in kHermeticLotNames order).
+    std::array<std::size_t, std::size(kLotRows)> rowLot{};
     // [day][dayFormula]: Fortune's and Spirit's.
     std::array<std::array<FormulaTexts, 2>, 2> fortune, spirit;
 };
@@ -113,6 +115,8 @@ const HermeticFormulas& Formulas() {
         HermeticFormulas h;
         for (std::size_t i = 0; i < std::size(kLotRows); ++i) {
             const LotRow& row = kLotRows[i];
+            for (std::size_t k = 0; k < kHermeticLotNames.size(); ++k)
+                if (kHermeticLotNames[k] == row.lot) h.rowLot[i] = k;
             h.rows[i] = MakeFormula(std::string(row.tag) + " = Asc + " + std::string(TermWord(row.plus)) + " - " +
                                     std::string(TermWord(row.minus)));
         }
@@ -132,14 +136,15 @@ const HermeticFormulas& Formulas() {
 void TCMChartData::SetLot(TLot& lot, double longitude, std::string_view longFormula, std::string_view formula,
                           std::string_view author, std::string_view topic, std::string_view description) {
     lot.SetEcLongitude(longitude);
-    lot.SetLongFormula(longFormula);
+    // A lot's texts are mostly those of its last cast: only what differs is written.
+    if (lot.LongFormula() != longFormula) lot.SetLongFormula(longFormula);
     if (formula.empty())
         lot.SetFormula(LotFormulaGlyphs(longFormula, fEuroGlyph));
-    else
+    else if (lot.Formula() != formula)
         lot.SetFormula(formula);
-    lot.SetAuthor(author);
-    lot.SetTopic(topic);
-    lot.SetDescription(description);
+    if (lot.Author() != author) lot.SetAuthor(author);
+    if (lot.Topic() != topic) lot.SetTopic(topic);
+    if (lot.Description() != description) lot.SetDescription(description);
 }
 
 void TCMChartData::CalculateHermeticLots() {
@@ -220,8 +225,8 @@ void TCMChartData::CalculateHermeticLots() {
         const LotRow& row = kLotRows[i];
         if (!applies(row.when)) continue;
         const FormulaTexts& words = formulas.rows[i];
-        SetLot(*Lot(row.lot), asc + value(row.plus) - value(row.minus), words.words, words.glyphs[fEuroGlyph],
-               row.author, row.topic, row.description);
+        SetLot(*fLots[formulas.rowLot[i]], asc + value(row.plus) - value(row.minus), words.words,
+               words.glyphs[fEuroGlyph], row.author, row.topic, row.description);
     }
 }
 

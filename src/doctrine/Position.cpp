@@ -63,10 +63,21 @@ char* WriteSmall(char* p, char* end, int n) {
     return WriteInt(p, end, n);
 }
 
+// Sets out to the text [p, p + n) in its own storage: what assign does,
+// without the general replace (the texts of a position are a few bytes and
+// mostly as long as the last ones, so the size rarely changes).
+void SetText(std::string& out, const char* p, std::size_t n) {
+    out.resize(n);
+    char* d = out.data();
+    for (std::size_t i = 0; i < n; ++i) d[i] = p[i];
+}
+
+void SetText(std::string& out, std::string_view v) { SetText(out, v.data(), v.size()); }
+
 // Sets out to the decimal text of n, reusing its storage.
 void AssignInt(std::string& out, int n) {
     char buf[16];
-    out.assign(buf, WriteSmall(buf, buf + sizeof buf, n));
+    SetText(out, buf, static_cast<std::size_t>(WriteSmall(buf, buf + sizeof buf, n) - buf));
 }
 
 // Writes "d Sg r" for a longitude into out, reusing its storage.
@@ -277,8 +288,8 @@ const std::string& TPosition::ZodiacPosition() const {
     }
     const int rSign = rd / 30 + 1;
     AssignInt(fRoundedMin, r);
-    fRoundedSignStr = SignAbbrev(rSign);
-    fRoundedGly = SignGlyphOf(rSign, c);
+    SetText(fRoundedSignStr, SignAbbrev(rSign));
+    SetText(fRoundedGly, SignGlyphOf(rSign, c));
     AssignInt(fRoundedDeg, rd - 30 * (rSign - 1));
 
     // Hundredths of a second; 99.5 and above carry into the second.
@@ -298,8 +309,8 @@ const std::string& TPosition::ZodiacPosition() const {
     if (d >= 360) d = 0;
 
     const int sign = d / 30 + 1;
-    fSignStr = SignAbbrev(sign);
-    fGlyph = SignGlyphOf(sign, c);
+    SetText(fSignStr, SignAbbrev(sign));
+    SetText(fGlyph, SignGlyphOf(sign, c));
     const int degree = d - 30 * (sign - 1);
     AssignInt(fDegree, degree);
     AssignInt(fPortion, degree + 1);
@@ -314,7 +325,7 @@ const std::string& TPosition::ZodiacPosition() const {
             if (h >= 0 && h < 10) *p++ = '0';
             p = WriteSmall(p, end, h);
         }
-        fSecond.assign(buf, p);
+        SetText(fSecond, buf, static_cast<std::size_t>(p - buf));
     }
     // "d Sg m s" in one piece; a long chosen glyph goes by the slow way.
     const std::string& mark = c.UseGlyph ? fGlyph : fSignStr;
@@ -328,7 +339,7 @@ const std::string& TPosition::ZodiacPosition() const {
         p = std::copy(fMinute.begin(), fMinute.end(), p);
         *p++ = ' ';
         p = std::copy(fSecond.begin(), fSecond.end(), p);
-        text.assign(buf, p);
+        SetText(text, buf, static_cast<std::size_t>(p - buf));
     } else {
         text.assign(fDegree);
         text += ' ';
@@ -341,7 +352,7 @@ const std::string& TPosition::ZodiacPosition() const {
     fFormatted.longitude = fEcLongitude;
     fFormatted.useGlyph = c.UseGlyph;
     fFormatted.hiAccuracy = c.HiAccuracy;
-    fFormatted.capricorn = c.CapricornGlyph;
+    if (fFormatted.capricorn != c.CapricornGlyph) fFormatted.capricorn = c.CapricornGlyph;
     fFormatted.valid = true;
     return fFormatted.text;
 }
