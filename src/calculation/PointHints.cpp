@@ -231,21 +231,29 @@ void TFormSwissEph::BuildPointHints(TCMChartData& BC, int Wheel, bool recomputeL
 
     if (recomputeLots) BC.CalculateHermeticLots();
     struct LotLabel {
-        const char* lot;
+        TLot& (TCMChartData::*lot)();
         const char* label;
     };
-    const LotLabel lots[] = {{"Fortune", "Fortune: "},   {"Spirit", "Spirit: "},   {"Necessity", "Necessity: "},
-                             {"Eros", "Eros: "},         {"Courage", "Courage: "}, {"Victory", "Victory: "},
-                             {"Nemesis", "Nemesis: "},   {"Exalt", "Exaltation: "}, {"Basis", "Basis: "}};
-    for (const auto& l : lots) {
-        TLot* lot = BC.Lot(l.lot);
-        if (lot) hint(*lot, Layout::Angle, l.label);
-    }
+    const LotLabel lots[] = {{&TCMChartData::Fortune, "Fortune: "},     {&TCMChartData::Spirit, "Spirit: "},
+                             {&TCMChartData::Necessity, "Necessity: "}, {&TCMChartData::Eros, "Eros: "},
+                             {&TCMChartData::Courage, "Courage: "},     {&TCMChartData::Victory, "Victory: "},
+                             {&TCMChartData::Nemesis, "Nemesis: "},     {&TCMChartData::Exalt, "Exaltation: "},
+                             {&TCMChartData::Basis, "Basis: "}};
+    for (const auto& l : lots) hint((BC.*l.lot)(), Layout::Angle, l.label);
 
-    for (const char* name : {"Chiron", "Ceres", "Pallas", "Juno", "Vesta", "Cupido", "Hades", "Zeus", "Kronos",
-                             "Apollon", "Admetos", "Vulcanus", "Poseidon", "Transpluto"}) {
-        TOuterPlanet* p = BC.OuterPlanet(name);
-        if (p) hint(*p, Layout::Minor, name, false, p->Speed());
+    struct Minor {
+        TOuterPlanet& (TCMChartData::*body)();
+        const char* name;
+    };
+    const Minor minors[] = {
+        {&TCMChartData::Chiron, "Chiron"},     {&TCMChartData::Ceres, "Ceres"},       {&TCMChartData::Pallas, "Pallas"},
+        {&TCMChartData::Juno, "Juno"},         {&TCMChartData::Vesta, "Vesta"},       {&TCMChartData::Cupido, "Cupido"},
+        {&TCMChartData::Hades, "Hades"},       {&TCMChartData::Zeus, "Zeus"},         {&TCMChartData::Kronos, "Kronos"},
+        {&TCMChartData::Apollon, "Apollon"},   {&TCMChartData::Admetos, "Admetos"},   {&TCMChartData::Vulcanus, "Vulcanus"},
+        {&TCMChartData::Poseidon, "Poseidon"}, {&TCMChartData::Transpluto, "Transpluto"}};
+    for (const Minor& m : minors) {
+        TOuterPlanet& p = (BC.*m.body)();
+        hint(p, Layout::Minor, m.name, false, p.Speed());
     }
 
     if (Wheel == 1) {
