@@ -39,23 +39,21 @@ void TEphemerisNotes::Clear() {
 
 namespace {
 
-// The chart settings the hub's form gives its charts when it creates them.
-void InitialChartSettings(TCMChartData& c) {
-    c.SetCMBRange(8.5);
-    c.SetUSBRange(17.0);
-}
-
 }  // namespace
 
-TFormSwissEph::TFormSwissEph() {
-    for (auto& c : fBirthChart) {
-        c = std::make_unique<TCMChartData>();
-        InitialChartSettings(*c);
+// A chart is made, with the settings the hub's form gives its charts, when it
+// is first asked for: a hub holds six of about 250 points each, and the
+// monitor's hub, for one, never uses most of them. (A hub belongs to one thread.)
+TCMChartData& TFormSwissEph::ChartMadeOnUse(std::unique_ptr<TCMChartData>& chart) {
+    if (!chart) {
+        chart = std::make_unique<TCMChartData>();
+        chart->SetCMBRange(8.5);
+        chart->SetUSBRange(17.0);
     }
-    fBirthChartGr = std::make_unique<TCMChartData>();
-    fBirthChartTr = std::make_unique<TCMChartData>();
-    InitialChartSettings(*fBirthChartGr);
-    InitialChartSettings(*fBirthChartTr);
+    return *chart;
+}
+
+TFormSwissEph::TFormSwissEph() {
     // Every moment the hub hands on is a universal Julian date; the ephemeris
     // time must follow it, not a stored calendar date.
     for (auto& se : fSEIChart) se.SetUseJDEntered(true);
@@ -85,7 +83,7 @@ TCMSwephInt& TFormSwissEph::SEIChart(int slot) {
 
 TCMChartData& TFormSwissEph::BirthChart(int slot) {
     if (slot < 1 || slot > 4) throw std::out_of_range("Chart slot outside 1..4");
-    return *fBirthChart[static_cast<std::size_t>(slot - 1)];
+    return ChartMadeOnUse(fBirthChart[static_cast<std::size_t>(slot - 1)]);
 }
 
 TCMDateTime& TFormSwissEph::DateTime(int slot) {

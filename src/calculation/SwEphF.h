@@ -139,9 +139,9 @@ public:
     TCMChartData& BirthChart1() { return BirthChart(1); }
     TCMDateTime& DateTime1() { return DateTime(1); }
     TCMSwephInt& SEIChartGr() { return fSEIChartGr; }
-    TCMChartData& BirthChartGr() { return *fBirthChartGr; }
+    TCMChartData& BirthChartGr() { return ChartMadeOnUse(fBirthChartGr); }
     TCMSwephInt& SEIChartTr() { return fSEIChartTr; }
-    TCMChartData& BirthChartTr() { return *fBirthChartTr; }
+    TCMChartData& BirthChartTr() { return ChartMadeOnUse(fBirthChartTr); }
     TCMSwephInt& SEIReturn() { return fSEIReturn; }
     TCMSwephInt& SEIPhasis() { return fSEIPhasis; }
     TCMDateTime& DateTimeConv() { return fDateTimeConv; }
@@ -257,6 +257,7 @@ private:
     TCMSwephInt fSEIChartGr, fSEIChartTr, fSEIReturn, fSEIPhasis;
     std::unique_ptr<TCMChartData> fBirthChartGr, fBirthChartTr;
     TCMDateTime fDateTimeConv;
+    static TCMChartData& ChartMadeOnUse(std::unique_ptr<TCMChartData>& chart);
 
     std::string fPlanetaryDay, fPlanetaryHour;
     std::string FStrSunrise, FStrSunset, FStrYesterdaySet, FStrTomorrowRise;
