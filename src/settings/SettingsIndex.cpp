@@ -1,6 +1,7 @@
 #include "settings/SettingsIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <utility>
@@ -22,14 +23,24 @@ char16_t DecodedAt(QStringView stored, qsizetype at) {
     return 0;
 }
 
+// ASCII letters lowered, other bytes kept: folding plain ASCII by table
+// costs one step per character (the fuzz build traces every comparison).
+constexpr std::array<char, 256> kLower = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return t;
+}();
+
 // Plain ASCII folds by lowering its letters, with no trip through QString:
 // every lookup of the store folds a handful of names.
 bool FoldAscii(std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return true;
+    unsigned char high = 0;
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        high |= u;
+        c = kLower[u];
+    }
+    return high < 0x80;
 }
 
 }  // namespace
@@ -72,20 +83,22 @@ std::string_view FoldSettingsName(std::string_view name, std::string& out) {
 }
 
 void AppendStoredFold(QStringView stored, std::string& out) {
-    const size_t at = out.size();
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        char16_t u = stored[i].unicode();
-        if (const char16_t c = DecodedAt(stored, i)) {
-            u = c;
-            i += 2;
-        } else if (u >= 0x80) {
-            // Beyond ASCII: Unicode's case folding, on the decoded name.
-            out.resize(at);
-            out += DecodeSettingsName(stored).toCaseFolded().toStdString();
-            return;
-        }
-        out += static_cast<char>(u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u);
+    if (!QtPrivate::isAscii(stored)) {
+        // Beyond ASCII: Unicode's case folding, on the decoded name.
+        out += DecodeSettingsName(stored).toCaseFolded().toStdString();
+        return;
     }
+    if (stored.contains(u'%')) {
+        std::string decoded = DecodeSettingsName(stored).toStdString();  // still ASCII
+        FoldAscii(decoded);
+        out += decoded;
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(stored.size()));
+    const char16_t* from = stored.utf16();
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < stored.size(); ++i) to[i] = kLower[from[i]];
 }
 
 SettingsIndex::SettingsIndex() { fEntries.emplace_back().group = true; }
@@ -96,12 +109,29 @@ SettingsIndex::SettingsIndex(const QStringList& keys) : SettingsIndex() {
     fFolded.reserve(chars);
     fEntries.reserve(static_cast<size_t>(keys.size()) + static_cast<size_t>(keys.size()) / 2 + 8);
     Rehash(std::bit_ceil(4 * (fEntries.capacity() + 1)));
-    // The groups of a key are looked up in place: most of them exist already.
+    // The keys come sorted, so a key mostly begins with the groups of the
+    // one before: those are taken over as long as their stored names are the
+    // same, and only the rest of the key is folded and looked up.
+    const QString* previous = nullptr;
+    std::vector<Id> groups;          // of the previous key, outermost first
+    std::vector<qsizetype> slashes;  // where each of their names ends in it
     for (const QString& key : keys) {
         Id node = kRoot;
-        bool shadowed = false;
         qsizetype start = 0;
-        for (qsizetype slash = key.indexOf(u'/'); slash >= 0; slash = key.indexOf(u'/', start)) {
+        size_t depth = 0;
+        for (; previous && depth < slashes.size(); ++depth) {
+            const qsizetype slash = slashes[depth];
+            if (slash >= key.size() || key[slash] != u'/' ||
+                QStringView(key).mid(start, slash - start) != QStringView(*previous).mid(start, slash - start))
+                break;
+            node = groups[depth];
+            start = slash + 1;
+        }
+        groups.resize(depth);
+        slashes.resize(depth);
+        previous = &key;
+        bool shadowed = false;
+        for (qsizetype slash = key.indexOf(u'/', start); slash >= 0; slash = key.indexOf(u'/', start)) {
             const QStringView part = QStringView(key).mid(start, slash - start);
             const size_t at = fFolded.size();
             AppendStoredFold(part, fFolded);
@@ -116,6 +146,8 @@ SettingsIndex::SettingsIndex(const QStringList& keys) : SettingsIndex() {
                 }
             }
             node = child;
+            groups.push_back(child);
+            slashes.push_back(slash);
             start = slash + 1;
         }
         if (shadowed) continue;

@@ -25,12 +25,10 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 // Most stored texts are plain ASCII: those need no UTF-8 copy on the way.
 std::string S(const QString& s) {
+    if (!QtPrivate::isAscii(s)) return s.toStdString();
     std::string out(static_cast<size_t>(s.size()), '\0');
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        if (u >= 0x80) return s.toStdString();
-        out[static_cast<size_t>(i)] = static_cast<char>(u);
-    }
+    const char16_t* from = QStringView(s).utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) out[static_cast<size_t>(i)] = static_cast<char>(from[i]);
     return out;
 }
 
