@@ -33,7 +33,6 @@ TQuorvelProgram::TQuorvelProgram(ProgramOptions options) : fOptions(std::move(op
     fStore = fOptions.SettingsFile.empty() ? std::make_unique<SettingsStore>()
                                            : std::make_unique<SettingsStore>(fOptions.SettingsFile);
     fHub = std::make_unique<TFormSwissEph>();
-    fWorkbenchHub = std::make_unique<TFormSwissEph>();
     fMonitorSettings = std::make_unique<TMonitorSettingsValue>();
     fFolders = fOptions.Folders ? *fOptions.Folders : GetDefaultPaths(GetUserDir());
 
@@ -67,6 +66,11 @@ TQuorvelProgram::TQuorvelProgram(ProgramOptions options) : fOptions(std::move(op
         });
 }
 
+TFormSwissEph& TQuorvelProgram::WorkbenchHub() {
+    if (!fWorkbenchHub) fWorkbenchHub = std::make_unique<TFormSwissEph>();
+    return *fWorkbenchHub;
+}
+
 const TAtlas* TQuorvelProgram::Atlas() {
     if (!fAtlas) fAtlas = std::make_unique<TAtlas>(OpenAtlas(UserAtlasPath()));
     return fAtlas.get();
@@ -85,7 +89,7 @@ TFormChartDesign& TQuorvelProgram::Designer() {
     // The chart designer owns the wheel renderers and their stored design.
     ChartDesignServices s;
     s.Store = fStore.get();
-    s.Hub = fWorkbenchHub.get();
+    s.Hub = &WorkbenchHub();
     s.HelpFolder = QString::fromStdString(ProgramDataFolder(fOptions.ProgramFolder)) + QStringLiteral("/help");
     s.RecordMessages = fOptions.RecordMessages;
     s.StopMonitorTimers = [this] { fMonitor->EnableUpdateTimers(false); };
@@ -105,14 +109,14 @@ TFormMain& TQuorvelProgram::Workbench() {
     // The workbench casts with the monitor's options as applied, and again
     // whenever they change: this runs before the chart window recasts.
     auto follow = [this](const MonitorSettings& m) {
-        ApplyMonitorOptions(*fWorkbenchHub, m, fMonitor->UpdateCount() > 0 ? fMonitor->ZoneHours() : m.TimeZone);
+        ApplyMonitorOptions(WorkbenchHub(), m, fMonitor->UpdateCount() > 0 ? fMonitor->ZoneHours() : m.TimeZone);
     };
     follow(fMonitor->Settings());
     QObject::connect(fMonitorSettings.get(), &TMonitorSettingsValue::changed, fMonitor.get(), follow);
 
     ChartWindowServices s;
     s.Store = fStore.get();
-    s.Hub = fWorkbenchHub.get();
+    s.Hub = &WorkbenchHub();
     s.Renderers = fRenderers.get();
     s.Clock = fOptions.Clock;
     s.Folders = fFolders;
@@ -168,7 +172,7 @@ TFormMain& TQuorvelProgram::Workbench() {
 
 QWidget* TQuorvelProgram::MakeGraphicEphemeris() {
     TEphemerisServices s;
-    s.Hub = fWorkbenchHub.get();
+    s.Hub = &WorkbenchHub();
     s.Store = fStore.get();
     s.Clock = fOptions.Clock;
     s.DateOrder = [this] { return DateOrderOfStyle(fMonitor->Settings().DateStyle); };
@@ -194,7 +198,7 @@ QWidget* TQuorvelProgram::MakeTimeLords() {
     // The chart on screen is the workbench's chart 1, as last cast.
     s.Chart = [this]() -> std::optional<TimeLordSubject> {
         if (!fChartWindow || !fChartWindow->ChartDrawn()) return std::nullopt;
-        TFormSwissEph& hub = *fWorkbenchHub;
+        TFormSwissEph& hub = WorkbenchHub();
         const bool sidereal = hub.Options().Zodiac != TZodiacMode::zmTropical;
         return TimeLordSubject{TimeLordChartOf(hub.BirthChart1(), hub.DateTime1().TimeZone(),
                                                hub.DateTime1().DecimalLatitude(),

@@ -54,9 +54,10 @@ public:
 
     TFormQuorvel& Monitor() { return *fMonitor; }
     SettingsStore& Store() { return *fStore; }
-    // The monitor's present sky; the workbench casts with a hub of its own.
+    // The monitor's present sky; the workbench casts with a hub of its own,
+    // made when a workbench window first needs it (a hub holds six charts).
     TFormSwissEph& Hub() { return *fHub; }
-    TFormSwissEph& WorkbenchHub() { return *fWorkbenchHub; }
+    TFormSwissEph& WorkbenchHub();
     TMonitorSettingsValue& MonitorSettingsValue() { return *fMonitorSettings; }
 
     // The chart window, built with the designer and renderers the first time it is asked for.

@@ -1,5 +1,6 @@
 #include "atlas/EmbeddedAtlas.h"
 
+#include <dlfcn.h>
 #include <geonames/geonames.h>
 
 #include <algorithm>
@@ -16,26 +17,91 @@ namespace {
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
-std::vector<AtlasPlace> ReadGeonames() {
-    std::vector<AtlasPlace> places;
-    const int n = geonames_get_n_cities();
-    places.reserve(static_cast<size_t>(std::max(0, n)));
-    for (int i = 0; i < n; ++i) {
-        GeonamesCity* city = geonames_get_city(i);
-        if (!city) continue;
-        AtlasPlace p;
-        p.Name = Text(geonames_city_get_name(city));
-        p.Region = Text(geonames_city_get_state(city));
-        p.Country = Text(geonames_city_get_country(city));
-        p.CountryCode = Text(geonames_city_get_country_code(city));
-        p.Zone = Text(geonames_city_get_timezone(city));
-        p.Latitude = geonames_city_get_latitude(city);
-        p.Longitude = geonames_city_get_longitude(city);
-        p.Population = geonames_city_get_population(city);
-        geonames_city_free(city);
-        if (p.Name.empty() || !std::isfinite(p.Latitude) || !std::isfinite(p.Longitude)) continue;
-        places.push_back(std::move(p));
+// libgeonames brings GIO and seven more libraries with it: it is opened when
+// the atlas is first read, not at every start of the monitor. It stays
+// loaded once opened (GIO's types cannot be unloaded).
+class GeonamesLibrary {
+public:
+    GeonamesLibrary() : fHandle(dlopen(kSoname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (!fHandle) {
+            const char* why = dlerror();
+            fProblem = why ? why : kSoname;
+            return;
+        }
+        const bool bound = Bind(fCount, "geonames_get_n_cities") && Bind(fCity, "geonames_get_city") &&
+                           Bind(fFree, "geonames_city_free") && Bind(fName, "geonames_city_get_name") &&
+                           Bind(fState, "geonames_city_get_state") && Bind(fCountry, "geonames_city_get_country") &&
+                           Bind(fCode, "geonames_city_get_country_code") &&
+                           Bind(fZone, "geonames_city_get_timezone") && Bind(fLatitude, "geonames_city_get_latitude") &&
+                           Bind(fLongitude, "geonames_city_get_longitude") &&
+                           Bind(fPopulation, "geonames_city_get_population");
+        if (!bound) {
+            dlclose(fHandle);
+            fHandle = nullptr;
+        }
     }
+    ~GeonamesLibrary() {
+        if (fHandle) dlclose(fHandle);
+    }
+    GeonamesLibrary(const GeonamesLibrary&) = delete;
+    GeonamesLibrary& operator=(const GeonamesLibrary&) = delete;
+
+    // Empty when the cities can be read; else why not.
+    const std::string& Problem() const { return fProblem; }
+
+    // Calls fn(place) for every city the library holds (none without it).
+    template <class Fn>
+    void ForEachCity(Fn fn) const {
+        if (!fHandle) return;
+        const int n = fCount();
+        for (int i = 0; i < n; ++i) {
+            GeonamesCity* city = fCity(i);
+            if (!city) continue;
+            AtlasPlace p;
+            p.Name = Text(fName(city));
+            p.Region = Text(fState(city));
+            p.Country = Text(fCountry(city));
+            p.CountryCode = Text(fCode(city));
+            p.Zone = Text(fZone(city));
+            p.Latitude = fLatitude(city);
+            p.Longitude = fLongitude(city);
+            p.Population = fPopulation(city);
+            fFree(city);
+            fn(std::move(p));
+        }
+    }
+
+private:
+    static constexpr const char* kSoname = "libgeonames.so.0";
+
+    template <class F>
+    bool Bind(F& to, const char* symbol) {
+        to = reinterpret_cast<F>(dlsym(fHandle, symbol));
+        if (!to) fProblem = std::string(kSoname) + " lacks " + symbol;
+        return to != nullptr;
+    }
+
+    void* fHandle = nullptr;
+    std::string fProblem;
+    decltype(&geonames_get_n_cities) fCount = nullptr;
+    decltype(&geonames_get_city) fCity = nullptr;
+    decltype(&geonames_city_free) fFree = nullptr;
+    decltype(&geonames_city_get_name) fName = nullptr;
+    decltype(&geonames_city_get_state) fState = nullptr;
+    decltype(&geonames_city_get_country) fCountry = nullptr;
+    decltype(&geonames_city_get_country_code) fCode = nullptr;
+    decltype(&geonames_city_get_timezone) fZone = nullptr;
+    decltype(&geonames_city_get_latitude) fLatitude = nullptr;
+    decltype(&geonames_city_get_longitude) fLongitude = nullptr;
+    decltype(&geonames_city_get_population) fPopulation = nullptr;
+};
+
+std::vector<AtlasPlace> ReadGeonames(const GeonamesLibrary& library) {
+    std::vector<AtlasPlace> places;
+    library.ForEachCity([&places](AtlasPlace p) {
+        if (p.Name.empty() || !std::isfinite(p.Latitude) || !std::isfinite(p.Longitude)) return;
+        places.push_back(std::move(p));
+    });
     return places;
 }
 
@@ -173,7 +239,8 @@ std::vector<AlternateNamesRow> BuiltInAlternateNames() {
 namespace {
 
 TPlaceIndex BuiltInIndex(const std::string& zoneInfoFolder) {
-    std::vector<AtlasPlace> places = ReadGeonames();
+    const GeonamesLibrary library;
+    std::vector<AtlasPlace> places = ReadGeonames(library);
     for (auto& p : MissingZoneCities(places, ReadZoneCities(zoneInfoFolder))) places.push_back(std::move(p));
     // Each row names the most populous place of that name in that country.
     std::map<std::pair<std::string, std::string>, size_t> byName;
@@ -188,7 +255,12 @@ TPlaceIndex BuiltInIndex(const std::string& zoneInfoFolder) {
         auto& into = others[it->second];
         for (auto& o : row.Others) into.push_back(std::move(o));
     }
-    return TPlaceIndex(std::move(places), "built-in atlas (GeoNames cities)", std::move(others));
+    // Without the library the zones' principal cities remain, and the atlas says why.
+    std::string description = library.Problem().empty()
+                                  ? "built-in atlas (GeoNames cities)"
+                                  : "built-in atlas (the zones' principal cities only; GeoNames cities could not be "
+                                    "loaded: " + library.Problem() + ")";
+    return TPlaceIndex(std::move(places), std::move(description), std::move(others));
 }
 
 }  // namespace
@@ -197,14 +269,10 @@ TEmbeddedAtlas::TEmbeddedAtlas(const std::string& zoneInfoFolder) : TPlaceIndex(
 
 std::map<std::string, std::string> EmbeddedCountryNames() {
     std::map<std::string, std::string> names;
-    const int n = geonames_get_n_cities();
-    for (int i = 0; i < n; ++i) {
-        GeonamesCity* city = geonames_get_city(i);
-        if (!city) continue;
-        const std::string code = Text(geonames_city_get_country_code(city));
-        if (!code.empty() && !names.count(code)) names[code] = Text(geonames_city_get_country(city));
-        geonames_city_free(city);
-    }
+    const GeonamesLibrary library;
+    library.ForEachCity([&names](const AtlasPlace& p) {
+        if (!p.CountryCode.empty() && !names.count(p.CountryCode)) names[p.CountryCode] = p.Country;
+    });
     return names;
 }
 

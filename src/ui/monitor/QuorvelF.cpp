@@ -23,6 +23,9 @@
 #include <QTimeZone>
 #include <QWindowStateChangeEvent>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "calculation/SwEphF.h"
 #include "chartfiles/ChartTextDate.h"
@@ -99,6 +102,11 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
       fDateTimePS(fServices.Clock) {
     setObjectName(QStringLiteral("FormQuorvel"));
     setWindowTitle(QStringLiteral("Quorvel"));
+    // Counted from the window's creation, not from the end of its building:
+    // the first update (and the tray's hour) comes no later than it must.
+    fHideForm.setInterval(100);
+    fHideForm.setSingleShot(true);
+    fHideForm.start();
     fMessenger.Recording = fServices.RecordMessages;
     QStringList soundFolders{Q(SoundFolder(fServices.DataFolder)), QDir::currentPath()};
     fSounds = new TSoundPlayer(soundFolders, this);
@@ -112,11 +120,9 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
     BuildTray();
 
     // Timers, as at creation: the hour update runs, the planets wait for the
-    // first showing, the window hides into the tray 100 ms after start.
+    // first showing (the hiding timer runs since the start above).
     fSiderealUpdate.setInterval(10000);
     fPlanetUpdate.setInterval(5000);
-    fHideForm.setInterval(100);
-    fHideForm.setSingleShot(true);
     fShowFormTimer.setInterval(10000);
     fShowFormTimer.setSingleShot(true);
     fAlertSoundTimer.setInterval(kAlertSoundTimerMs);
@@ -128,7 +134,6 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
     connect(&fAlertSoundTimer, &QTimer::timeout, this,
             [this] { fSounds->PlayFile(Q(fAlertSoundFile)); });
     fSiderealUpdate.start();
-    fHideForm.start();
     ApplySettings();
 }
 
@@ -382,10 +387,21 @@ void TFormQuorvel::HideMonitor() {
     SaveFormPos();
     fPages->setCurrentIndex(PageInfo);
     EnableUpdateTimers(true);
-    if (fTrayMode)
+    if (fTrayMode) {
         hide();
-    else
+        // In the tray the window may stay hidden for days: its window-system
+        // resources (a window-sized picture among them) go until it is shown again.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() || fShuttingDown || !testAttribute(Qt::WA_WState_Created)) return;
+            destroy(true, false);
+#ifdef __GLIBC__
+            // The C library keeps freed pages for later; a tray program gives them back.
+            malloc_trim(0);
+#endif
+        });
+    } else {
         showMinimized();
+    }
 }
 
 void TFormQuorvel::closeEvent(QCloseEvent* e) {

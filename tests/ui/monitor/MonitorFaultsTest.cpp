@@ -73,6 +73,33 @@ TEST(MonitorFaults, WhenTheNotificationAreaGoesAwayTheWindowComesBack) {
     EXPECT_FALSE(f.isVisible());
 }
 
+TEST(MonitorFaults, HiddenInTheTrayTheWindowGivesUpItsWindowAndComesBackInPlace) {
+    MonitorRig rig(kEugeneNoon, "PDT +7:00", 7.0, true, /*tray=*/true);
+    rig.Start();
+    TFormQuorvel& f = *rig.form;
+    ASSERT_TRUE(f.TrayMode());
+    ASSERT_FALSE(f.isVisible());
+    const QPoint where = f.pos();
+    QTest::qWait(20);
+    // Nothing of the window system is held while the monitor sits in the tray.
+    EXPECT_EQ(f.windowHandle(), nullptr);
+    EXPECT_TRUE(f.SiderealUpdate().isActive());
+    // Brought back from the tray, it is a whole window where it was.
+    f.ShowPage(TFormQuorvel::PageHours);
+    QTest::qWait(20);
+    ASSERT_TRUE(f.isVisible());
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_EQ(f.pos(), where);
+    EXPECT_FALSE(f.grab().isNull());
+    // Hidden again and shown again: the same, as often as the user likes.
+    f.close();
+    QTest::qWait(20);
+    EXPECT_EQ(f.windowHandle(), nullptr);
+    f.ShowPage(TFormQuorvel::PageInfo);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.pos(), where);
+}
+
 TEST(MonitorFaults, APolarPlaceClearsEveryHourFieldAndTheIcon) {
     MonitorRig rig(kEugeneNoon);
     rig.Start();
