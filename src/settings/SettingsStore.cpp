@@ -16,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -65,12 +66,22 @@ void ForEachPart(std::string_view key, std::string_view section, Visit&& visit) 
     if (!section.empty()) visit(section, std::string_view());
 }
 
-// The stored path of a name below a group.
-QString Join(QStringView group, const QString& name) {
-    if (group.isEmpty()) return name;
+// The stored path of a name (as callers give it) below a group; `nameAt`
+// says where the stored name begins. A plain ASCII name is its own stored
+// form: the path is then made in one piece.
+QString StoredPath(QStringView group, std::string_view name, qsizetype& nameAt) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '%' && c != '/' && c != '\\';
+    });
     QString path;
-    path.reserve(group.size() + 1 + name.size());
-    path.append(group).append(u'/').append(name);
+    path.reserve(group.size() + 1 + static_cast<qsizetype>(name.size()));
+    path.append(group);
+    if (!group.isEmpty()) path.append(u'/');
+    nameAt = path.size();
+    if (plain)
+        path.append(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+    else
+        path.append(EncodeSettingsName(name));
     return path;
 }
 
@@ -155,11 +166,12 @@ namespace {
 // the note says so. When it cannot be moved, nothing reads or replaces it:
 // the store then works on the defaults without a file.
 std::string SetAsideOversized(const std::string& iniFile, std::string& note) {
+    // One stat of the name as given: every store opened asks this.
+    struct stat st {};
+    if (::stat(iniFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return iniFile;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size <= kMaxSettingsFileBytes) return iniFile;
     std::error_code ec;
-    const auto st = std::filesystem::status(iniFile, ec);
-    if (ec || !std::filesystem::is_regular_file(st)) return iniFile;
-    const auto size = std::filesystem::file_size(iniFile, ec);
-    if (ec || size <= kMaxSettingsFileBytes) return iniFile;
     note = "The settings file " + iniFile + " is " + std::to_string(size >> 20) +
            " MiB, far larger than any settings file (at most " + std::to_string(kMaxSettingsFileBytes >> 20) +
            " MiB); it was not read, and the program starts on its default settings.";
@@ -209,13 +221,10 @@ std::string SettingsStore::DefaultFileName() {
 }
 
 std::string SettingsStore::FileStamp() const {
-    std::error_code ec;
-    const std::filesystem::path path(fFileName);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return {};
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return {};
-    return std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+    struct stat st {};
+    if (::stat(fFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 bool SettingsStore::Sync() {
@@ -272,10 +281,10 @@ Id SettingsStore::GroupForWrite(std::string_view key, std::string_view section) 
         const std::string_view folded = known.empty() ? FoldSettingsName(part, fFolded) : known;
         Id child = index.FindGroup(node, folded);
         if (child == SettingsIndex::kNone) {
-            const QString name = EncodeSettingsName(part);
-            QString path = Join(index.Path(node), name);
+            qsizetype nameAt = 0;
+            QString path = StoredPath(index.Path(node), part, nameAt);
             const qsizetype end = path.size();
-            child = index.AddGroup(node, folded, std::move(path), end - name.size(), end);
+            child = index.AddGroup(node, folded, std::move(path), nameAt, end);
         }
         node = child;
         return true;
@@ -334,10 +343,10 @@ void SettingsStore::WriteString(std::string_view key, std::string_view section, 
     const std::string_view folded = FoldSettingsName(ident, fFolded);
     Id stored = index.FindValue(group, folded);
     if (stored == SettingsIndex::kNone) {
-        const QString name = EncodeSettingsName(ident);
-        QString path = Join(index.Path(group), name);
+        qsizetype nameAt = 0;
+        QString path = StoredPath(index.Path(group), ident, nameAt);
         const qsizetype end = path.size();
-        stored = index.AddValue(group, folded, std::move(path), end - name.size(), end);
+        stored = index.AddValue(group, folded, std::move(path), nameAt, end);
     }
     fSettings->setValue(index.Path(stored), Q(value));
 }
