@@ -315,16 +315,18 @@ namespace {
 
 struct MinorBody {
     int body;
-    const char* name;
+    TOuterPlanet& (TCMChartData::*point)();
     bool latitude;  // the hypothetical bodies take longitude and speed only
 };
 
 const MinorBody kMinorBodies[] = {
-    {Body::Chiron, "Chiron", true}, {Body::Ceres, "Ceres", true},     {Body::Pallas, "Pallas", true},
-    {Body::Juno, "Juno", true},     {Body::Vesta, "Vesta", true},     {40, "Cupido", false},
-    {41, "Hades", false},           {42, "Zeus", false},             {43, "Kronos", false},
-    {44, "Apollon", false},         {45, "Admetos", false},          {46, "Vulcanus", false},
-    {47, "Poseidon", false},        {48, "Transpluto", false},
+    {Body::Chiron, &TCMChartData::Chiron, true},    {Body::Ceres, &TCMChartData::Ceres, true},
+    {Body::Pallas, &TCMChartData::Pallas, true},    {Body::Juno, &TCMChartData::Juno, true},
+    {Body::Vesta, &TCMChartData::Vesta, true},      {40, &TCMChartData::Cupido, false},
+    {41, &TCMChartData::Hades, false},              {42, &TCMChartData::Zeus, false},
+    {43, &TCMChartData::Kronos, false},             {44, &TCMChartData::Apollon, false},
+    {45, &TCMChartData::Admetos, false},            {46, &TCMChartData::Vulcanus, false},
+    {47, &TCMChartData::Poseidon, false},           {48, &TCMChartData::Transpluto, false},
 };
 
 }  // namespace
@@ -364,10 +366,10 @@ void TFormSwissEph::FillChartPositions(TCMSwephInt& SE, TCMChartData& BC) {
 
     if (!FGraphMode) {
         for (const auto& m : kMinorBodies) {
-            TOuterPlanet* p = BC.OuterPlanet(m.name);
-            p->SetEcLongitude(SE.GetPlanetEcLong(m.body));
-            if (m.latitude) p->SetEcLatitude(SE.GetPlanetEcLat(m.body));
-            p->SetSpeed(SE.GetPlanetSpeed(m.body));
+            TOuterPlanet& p = (BC.*m.point)();
+            p.SetEcLongitude(SE.GetPlanetEcLong(m.body));
+            if (m.latitude) p.SetEcLatitude(SE.GetPlanetEcLat(m.body));
+            p.SetSpeed(SE.GetPlanetSpeed(m.body));
         }
         for (int i = 1; i <= 12; ++i) {
             const double cusp = SE.GetHouseCusp(i);

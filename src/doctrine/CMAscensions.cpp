@@ -1,8 +1,9 @@
 #include "doctrine/CMAscensions.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 #include <stdexcept>
 
@@ -51,6 +52,73 @@ void CheckIndex(int i, std::size_t size)
     if (i < 0 || static_cast<std::size_t>(i) >= size) throw std::out_of_range("index out of range");
 }
 
+constexpr const char* kRayPlanets[7] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn"};
+
+// The names of the 56 rays ("Mars - superior trine", or with glyphs), by
+// planet and aspect; the same for every chart, so made once.
+const std::array<std::string, TCMAscensions::kRayCount>& RayNames(bool glyphs)
+{
+    static const std::array<std::array<std::string, TCMAscensions::kRayCount>, 2> names = [] {
+        std::array<std::array<std::string, TCMAscensions::kRayCount>, 2> n;
+        for (int planet = 0; planet < 7; ++planet)
+            for (int aspect = 0; aspect < 8; ++aspect) {
+                const int i = 8 * planet + aspect;
+                n[0][i] = std::string(kRayPlanets[planet]) + " - " + kRayWord[aspect];
+                n[1][i] = PlanetGlyph(kRayPlanets[planet]) + " - " + RayGlyphWord(aspect);
+            }
+        return n;
+    }();
+    return names[glyphs ? 1 : 0];
+}
+
+// The bound starts of the zodiac and their lords, the first of each sign
+// labelled with the sign: by bound system and sect, made once.
+struct BoundTable {
+    std::vector<double> degree;
+    std::vector<std::string> lord;
+};
+
+const BoundTable& BoundTableOf(TBoundType type, bool diurnal)
+{
+    static const std::array<BoundTable, 6> tables = [] {
+        std::array<BoundTable, 6> t;
+        for (int k = 0; k < 3; ++k) {
+            const BoundSystem system = k == 1 ? BoundSystem::Ptolemy : k == 2 ? BoundSystem::Valens : BoundSystem::Egyptian;
+            for (int day = 0; day < 2; ++day) {
+                BoundTable& table = t[2 * k + day];
+                for (int sign = 1; sign <= 12; ++sign) {
+                    int start = 0;
+                    bool first = true;
+                    for (const Bound& b : BoundsOfSign(system, sign, day == 1)) {
+                        table.degree.push_back(30.0 * (sign - 1) + start);
+                        // Capricorn is always drawn with the U+00F3 character here.
+                        std::string label = first ? "(" + SignGlyph(sign, false) + ") " : std::string();
+                        table.lord.push_back(label + PlanetGlyph(b.lord));
+                        start = b.end;
+                        first = false;
+                    }
+                }
+            }
+        }
+        return t;
+    }();
+    const int k = type == TBoundType::btPtolemy ? 1 : type == TBoundType::btValens ? 2 : 0;
+    return tables[2 * k + (diurnal ? 1 : 0)];
+}
+
+// Oblique ascension with the tangent of the geographic latitude given: the
+// same for every point of one run.
+double Oblique(double longitude, double latitude, double obliquity, double tanLatitude)
+{
+    const SweEquatorial q = SweEclipticToEquatorial(longitude, latitude, obliquity);
+    double x = std::tan(q.declination * kRad) * tanLatitude;
+    // Inside the polar circles some points never rise or set; the ascensional
+    // difference is then taken at its limit of 90 degrees.
+    if (std::isnan(x)) x = 0.0;
+    x = std::clamp(x, -1.0, 1.0);
+    return q.rightAscension - std::asin(x) / kRad;
+}
+
 }  // namespace
 
 TCMAscensions::TCMAscensions() = default;
@@ -75,13 +143,7 @@ void TCMAscensions::SetAllEntered(bool value)
 
 double TCMAscensions::ObliqueAscension(double longitude, double latitude) const
 {
-    const SweEquatorial q = SweEclipticToEquatorial(longitude, latitude, FObliquity);
-    double x = std::tan(q.declination * kRad) * std::tan(FGeoLatitude * kRad);
-    // Inside the polar circles some points never rise or set; the ascensional
-    // difference is then taken at its limit of 90 degrees.
-    if (std::isnan(x)) x = 0.0;
-    x = std::clamp(x, -1.0, 1.0);
-    return q.rightAscension - std::asin(x) / kRad;
+    return Oblique(longitude, latitude, FObliquity, std::tan(FGeoLatitude * kRad));
 }
 
 void TCMAscensions::CalcSignDegrees()
@@ -92,35 +154,23 @@ void TCMAscensions::CalcSignDegrees()
 
 void TCMAscensions::CalcSignAscensions()
 {
-    for (int k = 0; k < 12; ++k) FSignDegree[k] = ObliqueAscension(FSignDegree[k], 0.0);
+    const double tanLatitude = std::tan(FGeoLatitude * kRad);
+    for (int k = 0; k < 12; ++k) FSignDegree[k] = Oblique(FSignDegree[k], 0.0, FObliquity, tanLatitude);
     for (int k = 0; k < 12; ++k) {
         const double next = FSignDegree[(k + 1) % 12];
         FSignAscDegrees[k] = Normalize(next - FSignDegree[k]);
+        // Two decimals, as "%2.2f" writes them (the value is 0..360, so never narrower than the width).
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%2.2f", FSignAscDegrees[k]);
-        FSignAscension[k] = buf;
+        const auto r = std::to_chars(buf, buf + sizeof buf, FSignAscDegrees[k], std::chars_format::fixed, 2);
+        FSignAscension[k].assign(buf, r.ptr);
     }
 }
 
 void TCMAscensions::CalcBoundTable()
 {
-    const BoundSystem system = FBoundType == TBoundType::btPtolemy ? BoundSystem::Ptolemy
-                               : FBoundType == TBoundType::btValens ? BoundSystem::Valens
-                                                                     : BoundSystem::Egyptian;
-    FBoundDegree.clear();
-    FBoundLord.clear();
-    for (int sign = 1; sign <= 12; ++sign) {
-        int start = 0;
-        bool first = true;
-        for (const Bound& b : BoundsOfSign(system, sign, FIsDiurnal)) {
-            FBoundDegree.push_back(30.0 * (sign - 1) + start);
-            // Capricorn is always drawn with the U+00F3 character here.
-            std::string label = first ? "(" + SignGlyph(sign, false) + ") " : std::string();
-            FBoundLord.push_back(label + PlanetGlyph(b.lord));
-            start = b.end;
-            first = false;
-        }
-    }
+    const BoundTable& table = BoundTableOf(FBoundType, FIsDiurnal);
+    FBoundDegree = table.degree;
+    FBoundLord = table.lord;
 }
 
 void TCMAscensions::CalcRays()
@@ -163,13 +213,14 @@ void TCMAscensions::CalcDirections()
 {
     double lon = 0, lat = 0;
     DirectedPoint(lon, lat);
-    const double oaP = ObliqueAscension(lon, lat);
+    const double tanLatitude = std::tan(FGeoLatitude * kRad);
+    const double oaP = Oblique(lon, lat, FObliquity, tanLatitude);
 
     // Bounds: arc from the point to each bound start, in zodiacal order.
     const std::size_t n = FBoundDegree.size();
     std::vector<double> t(n);
     for (std::size_t i = 0; i < n; ++i)
-        t[i] = FStartJD + Normalize(ObliqueAscension(FBoundDegree[i], 0.0) - oaP) * kDaysPerDegree;
+        t[i] = FStartJD + Normalize(Oblique(FBoundDegree[i], 0.0, FObliquity, tanLatitude) - oaP) * kDaysPerDegree;
     // The first bound that begins after the point is where the arcs wrap.
     std::size_t p = 0;
     for (std::size_t i = 1; i < n; ++i) {
@@ -192,18 +243,17 @@ void TCMAscensions::CalcDirections()
     }
 
     // Rays, by arc; equal arcs keep the planet and aspect order.
-    static constexpr const char* kPlanets[7] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn"};
     std::array<double, kRayCount> arc{};
-    for (int i = 0; i < kRayCount; ++i) arc[i] = Normalize(ObliqueAscension(FRayLong[i], FRayLat[i]) - oaP);
+    for (int i = 0; i < kRayCount; ++i)
+        arc[i] = Normalize(Oblique(FRayLong[i], FRayLat[i], FObliquity, tanLatitude) - oaP);
     std::array<int, kRayCount> order{};
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return arc[a] < arc[b]; });
+    const auto& names = RayNames(FUseGlyphs);
     for (int i = 0; i < kRayCount; ++i) {
         const int r = order[i];
-        const int planet = r / 8;
         FRayDate[i] = FStartJD + arc[r] * kDaysPerDegree;
-        FRayName[i] = FUseGlyphs ? PlanetGlyph(kPlanets[planet]) + " - " + RayGlyphWord(FRayAspect[r])
-                                 : std::string(kPlanets[planet]) + " - " + kRayWord[FRayAspect[r]];
+        FRayName[i] = names[8 * (r / 8) + FRayAspect[r]];
     }
 }
 

@@ -167,7 +167,21 @@ int TCMChartData::HouseOfSign(int sign) const {
 
 void TCMChartData::SetAboveHorizonFromAscendant() {
     const double asc = fAscendant->EcLongitude();
-    for (TPosition* p : fAllPoints) p->SetAboveHorizon(NormalizeDegrees(p->EcLongitude() - asc) >= 180.0);
+    for (TPosition* p : fAllPoints) {
+        // NormalizeDegrees(x) >= 180, its usual case (x within a turn either
+        // way) without the call: every point of the chart, twice a cast.
+        const double x = p->EcLongitude() - asc;
+        bool above;
+        if (x >= 0.0 && x < 360.0) {
+            above = x >= 180.0;
+        } else if (x < 0.0 && x > -360.0) {
+            const double r = x + 360.0;
+            above = r < 360.0 && r >= 180.0;
+        } else {
+            above = NormalizeDegrees(x) >= 180.0;
+        }
+        p->SetAboveHorizon(above);
+    }
 }
 
 double TCMChartData::GetDynamicHouse(int i) const {

@@ -2,6 +2,10 @@
 // options, and the glue to the extended catalogue.
 #include "doctrine/Lots.h"
 
+#include <array>
+#include <iterator>
+#include <string>
+
 #include "doctrine/CMChartData.h"
 #include "doctrine/DoctrineTables.h"
 #include "doctrine/ExtendedLots.h"
@@ -83,16 +87,64 @@ constexpr LotRow kLotRows[] = {
     {LotCase::Night, "Nemesis", Term::Saturn, Term::Fortune, "Lot[N]", "All", "Nemesis", "Lot based on \u00D6"},
 };
 
+// The formulas of the rows above and of Fortune and Spirit, in words and in
+// glyphs (plain and with the European glyphs), made once: every cast of a
+// chart names the same few formulas.
+struct FormulaTexts {
+    std::string words;
+    std::array<std::string, 2> glyphs;  // [euroGlyph]
+};
+
+FormulaTexts MakeFormula(std::string words) {
+    FormulaTexts f;
+    f.glyphs = {LotFormulaGlyphs(words, false), LotFormulaGlyphs(words, true)};
+    f.words = std::move(words);
+    return f;
+}
+
+struct HermeticFormulas {
+    std::array<FormulaTexts, std::size(kLotRows)> rows;
+    // Each row's lot among the hermetic lots (the chart's first lots, in kHermeticLotNames order).
+    std::array<std::size_t, std::size(kLotRows)> rowLot{};
+    // [day][dayFormula]: Fortune's and Spirit's.
+    std::array<std::array<FormulaTexts, 2>, 2> fortune, spirit;
+};
+
+const HermeticFormulas& Formulas() {
+    static const HermeticFormulas t = [] {
+        HermeticFormulas h;
+        for (std::size_t i = 0; i < std::size(kLotRows); ++i) {
+            const LotRow& row = kLotRows[i];
+            for (std::size_t k = 0; k < kHermeticLotNames.size(); ++k)
+                if (kHermeticLotNames[k] == row.lot) h.rowLot[i] = k;
+            h.rows[i] = MakeFormula(std::string(row.tag) + " = Asc + " + std::string(TermWord(row.plus)) + " - " +
+                                    std::string(TermWord(row.minus)));
+        }
+        for (int day = 0; day < 2; ++day)
+            for (int dayFormula = 0; dayFormula < 2; ++dayFormula) {
+                const std::string tag = day ? "Lot[D]" : "Lot[N]";
+                h.fortune[day][dayFormula] = MakeFormula(tag + (dayFormula ? " = Asc + Moon - Sun" : " = Asc + Sun - Moon"));
+                h.spirit[day][dayFormula] = MakeFormula(tag + (dayFormula ? " = Asc + Sun - Moon" : " = Asc + Moon - Sun"));
+            }
+        return h;
+    }();
+    return t;
+}
+
 }  // namespace
 
 void TCMChartData::SetLot(TLot& lot, double longitude, std::string_view longFormula, std::string_view formula,
                           std::string_view author, std::string_view topic, std::string_view description) {
     lot.SetEcLongitude(longitude);
-    lot.SetLongFormula(std::string(longFormula));
-    lot.SetFormula(formula.empty() ? LotFormulaGlyphs(longFormula, fEuroGlyph) : std::string(formula));
-    lot.SetAuthor(std::string(author));
-    lot.SetTopic(std::string(topic));
-    lot.SetDescription(std::string(description));
+    // A lot's texts are mostly those of its last cast: only what differs is written.
+    if (lot.LongFormula() != longFormula) lot.SetLongFormula(longFormula);
+    if (formula.empty())
+        lot.SetFormula(LotFormulaGlyphs(longFormula, fEuroGlyph));
+    else if (lot.Formula() != formula)
+        lot.SetFormula(formula);
+    if (lot.Author() != author) lot.SetAuthor(author);
+    if (lot.Topic() != topic) lot.SetTopic(topic);
+    if (lot.Description() != description) lot.SetDescription(description);
 }
 
 void TCMChartData::CalculateHermeticLots() {
@@ -108,17 +160,18 @@ void TCMChartData::CalculateHermeticLots() {
     static constexpr std::string_view kSpiritText = "Pertains to action and reputation, travel or sojourns";
     const bool moonAbove = NormalizeDegrees(moon - asc) >= 180.0;
     const bool dayFormula = day || (fValensFortune && !moonAbove);
-    const std::string_view tag = day ? "Lot[D]" : "Lot[N]";
     const std::string_view author = day || !fValensFortune ? "All" : "Valens";
     const std::string_view fortuneText = !day && fValensFortune && !moonAbove
                                              ? "Valens says use day formula when Moon is below horizon"
                                              : kFortuneText;
-    const std::string fortuneWords = std::string(tag) + (dayFormula ? " = Asc + Moon - Sun" : " = Asc + Sun - Moon");
-    const std::string spiritWords = std::string(tag) + (dayFormula ? " = Asc + Sun - Moon" : " = Asc + Moon - Sun");
+    const HermeticFormulas& formulas = Formulas();
+    const FormulaTexts& fortuneWords = formulas.fortune[day][dayFormula];
+    const FormulaTexts& spiritWords = formulas.spirit[day][dayFormula];
     const double fortune = dayFormula ? asc + moon - sun : asc + sun - moon;
     const double spirit = dayFormula ? asc + sun - moon : asc + moon - sun;
-    SetLot(Fortune(), fortune, fortuneWords, "", author, kFortuneTopic, fortuneText);
-    SetLot(Spirit(), spirit, spiritWords, "", author, kSpiritTopic, kSpiritText);
+    SetLot(Fortune(), fortune, fortuneWords.words, fortuneWords.glyphs[fEuroGlyph], author, kFortuneTopic,
+           fortuneText);
+    SetLot(Spirit(), spirit, spiritWords.words, spiritWords.glyphs[fEuroGlyph], author, kSpiritTopic, kSpiritText);
 
     // 2. Exaltation: from the Sun's exaltation degree by day, the Moon's by night.
     if (day)
@@ -168,12 +221,12 @@ void TCMChartData::CalculateHermeticLots() {
         }
         return false;
     };
-    for (const LotRow& row : kLotRows) {
+    for (std::size_t i = 0; i < std::size(kLotRows); ++i) {
+        const LotRow& row = kLotRows[i];
         if (!applies(row.when)) continue;
-        const std::string words =
-            std::string(row.tag) + " = Asc + " + std::string(TermWord(row.plus)) + " - " + std::string(TermWord(row.minus));
-        SetLot(*Lot(row.lot), asc + value(row.plus) - value(row.minus), words, "", row.author, row.topic,
-               row.description);
+        const FormulaTexts& words = formulas.rows[i];
+        SetLot(*fLots[formulas.rowLot[i]], asc + value(row.plus) - value(row.minus), words.words,
+               words.glyphs[fEuroGlyph], row.author, row.topic, row.description);
     }
 }
 

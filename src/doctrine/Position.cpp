@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "doctrine/DoctrineTables.h"
 #include "doctrine/GlyphTable.h"
@@ -49,10 +48,36 @@ std::string_view SignMarkText(int sign, const ChartContext& c) {
 // Writes the decimal text of n (as std::to_string writes it) at p; answers the end.
 char* WriteInt(char* p, char* end, int n) { return std::to_chars(p, end, n).ptr; }
 
+// Writes the decimal text of n at p as WriteInt does, the one- and two-digit
+// numbers of a position without the general conversion; answers the end.
+char* WriteSmall(char* p, char* end, int n) {
+    if (n >= 0 && n < 10) {
+        *p++ = static_cast<char>('0' + n);
+        return p;
+    }
+    if (n >= 10 && n < 100) {
+        *p++ = static_cast<char>('0' + n / 10);
+        *p++ = static_cast<char>('0' + n % 10);
+        return p;
+    }
+    return WriteInt(p, end, n);
+}
+
+// Sets out to the text [p, p + n) in its own storage: what assign does,
+// without the general replace (the texts of a position are a few bytes and
+// mostly as long as the last ones, so the size rarely changes).
+void SetText(std::string& out, const char* p, std::size_t n) {
+    out.resize(n);
+    char* d = out.data();
+    for (std::size_t i = 0; i < n; ++i) d[i] = p[i];
+}
+
+void SetText(std::string& out, std::string_view v) { SetText(out, v.data(), v.size()); }
+
 // Sets out to the decimal text of n, reusing its storage.
 void AssignInt(std::string& out, int n) {
     char buf[16];
-    out.assign(buf, WriteInt(buf, buf + sizeof buf, n));
+    SetText(out, buf, static_cast<std::size_t>(WriteSmall(buf, buf + sizeof buf, n) - buf));
 }
 
 // Writes "d Sg r" for a longitude into out, reusing its storage.
@@ -216,6 +241,11 @@ std::string FormatShortPosition(double longitude, const ChartContext& c) {
     return out;
 }
 
+const std::string& THintMaker::Text() const {
+    std::call_once(fOnce, [this] { fText = Make(); });
+    return fText;
+}
+
 TPosition::TPosition() : fContext(std::make_shared<ChartContext>()) {}
 
 TPosition::TPosition(ChartContextPtr context)
@@ -258,8 +288,8 @@ const std::string& TPosition::ZodiacPosition() const {
     }
     const int rSign = rd / 30 + 1;
     AssignInt(fRoundedMin, r);
-    fRoundedSignStr = SignAbbrev(rSign);
-    fRoundedGly = SignGlyphOf(rSign, c);
+    SetText(fRoundedSignStr, SignAbbrev(rSign));
+    SetText(fRoundedGly, SignGlyphOf(rSign, c));
     AssignInt(fRoundedDeg, rd - 30 * (rSign - 1));
 
     // Hundredths of a second; 99.5 and above carry into the second.
@@ -279,31 +309,50 @@ const std::string& TPosition::ZodiacPosition() const {
     if (d >= 360) d = 0;
 
     const int sign = d / 30 + 1;
-    fSignStr = SignAbbrev(sign);
-    fGlyph = SignGlyphOf(sign, c);
+    SetText(fSignStr, SignAbbrev(sign));
+    SetText(fGlyph, SignGlyphOf(sign, c));
     const int degree = d - 30 * (sign - 1);
     AssignInt(fDegree, degree);
     AssignInt(fPortion, degree + 1);
     AssignInt(fMinute, m);
-    AssignInt(fSecond, s);
-    if (c.HiAccuracy) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d", h);
-        fSecond += '.';
-        fSecond += buf;
+    {
+        char buf[32];
+        char* const end = buf + sizeof buf;
+        char* p = WriteSmall(buf, end, s);
+        if (c.HiAccuracy) {
+            // Hundredths as two digits ("%02d"); h is 0..99 here.
+            *p++ = '.';
+            if (h >= 0 && h < 10) *p++ = '0';
+            p = WriteSmall(p, end, h);
+        }
+        SetText(fSecond, buf, static_cast<std::size_t>(p - buf));
     }
+    // "d Sg m s" in one piece; a long chosen glyph goes by the slow way.
+    const std::string& mark = c.UseGlyph ? fGlyph : fSignStr;
     std::string& text = fFormatted.text;
-    text.assign(fDegree);
-    text += ' ';
-    text += c.UseGlyph ? fGlyph : fSignStr;
-    text += ' ';
-    text += fMinute;
-    text += ' ';
-    text += fSecond;
+    if (mark.size() + fDegree.size() + fMinute.size() + fSecond.size() + 3 <= 64) {
+        char buf[64];
+        char* p = std::copy(fDegree.begin(), fDegree.end(), buf);
+        *p++ = ' ';
+        p = std::copy(mark.begin(), mark.end(), p);
+        *p++ = ' ';
+        p = std::copy(fMinute.begin(), fMinute.end(), p);
+        *p++ = ' ';
+        p = std::copy(fSecond.begin(), fSecond.end(), p);
+        SetText(text, buf, static_cast<std::size_t>(p - buf));
+    } else {
+        text.assign(fDegree);
+        text += ' ';
+        text += mark;
+        text += ' ';
+        text += fMinute;
+        text += ' ';
+        text += fSecond;
+    }
     fFormatted.longitude = fEcLongitude;
     fFormatted.useGlyph = c.UseGlyph;
     fFormatted.hiAccuracy = c.HiAccuracy;
-    fFormatted.capricorn = c.CapricornGlyph;
+    if (fFormatted.capricorn != c.CapricornGlyph) fFormatted.capricorn = c.CapricornGlyph;
     fFormatted.valid = true;
     return fFormatted.text;
 }

@@ -2,6 +2,8 @@
 // One point of the ecliptic and everything the doctrine derives from its
 // longitude: sign, position texts, houses, degree qualities and the essential
 // dignities. Settings and chart facts come from the point's ChartContext.
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,26 @@ double ShownLongitude(double x);
 // minutes rounded to the whole minute (halves to even), carried into the degree.
 std::string FormatShortPosition(double longitude, const ChartContext& context);
 
+// A hint text made when it is first read rather than when the chart is cast:
+// Make runs once, on whichever thread reads first, and every later reading
+// (and every copy of the point) gets the same text.
+class THintMaker {
+public:
+    THintMaker() = default;
+    THintMaker(const THintMaker&) = delete;
+    THintMaker& operator=(const THintMaker&) = delete;
+    virtual ~THintMaker() = default;
+    const std::string& Text() const;
+
+protected:
+    // Must depend only on what the maker holds (never on a chart that may change).
+    virtual std::string Make() const = 0;
+
+private:
+    mutable std::once_flag fOnce;
+    mutable std::string fText;
+};
+
 class TPosition {
 public:
     TPosition();  // a free-standing point with a context of its own
@@ -39,8 +61,16 @@ public:
 
     const std::string& Name() const { return fName; }
     void SetName(std::string name);
-    const std::string& Hint() const { return fHint; }
-    void SetHint(std::string hint) { fHint = std::move(hint); }
+    const std::string& Hint() const { return fHintMaker ? fHintMaker->Text() : fHint; }
+    void SetHint(std::string hint) {
+        fHint = std::move(hint);
+        fHintMaker.reset();
+    }
+    // The hint is maker's text, made on first reading; SetHint replaces it.
+    void SetHintMaker(std::shared_ptr<const THintMaker> maker) {
+        fHint.clear();
+        fHintMaker = std::move(maker);
+    }
 
     double EcLongitude() const { return fEcLongitude; }
     // Stores the shown longitude (ShownLongitude), refreshes the position texts and, for
@@ -159,6 +189,7 @@ private:
     std::string fName;
     int fPlanetIndex = -1;  // of fName among the seven planets, kept by SetName
     std::string fHint;
+    std::shared_ptr<const THintMaker> fHintMaker;  // when set, the hint is its text
     double fDeclination = 0;
     double fRightAscension = 0;
     double fEcLatitude = 0;

@@ -107,11 +107,23 @@ int DayFractionToSeconds(double dayFraction) {
 std::string FormatLongTime(double dayFraction) {
     int total = DayFractionToSeconds(dayFraction);
     int h = total / 3600, m = total / 60 % 60, s = total % 60;
-    const char* ap = h < 12 ? "AM" : "PM";
     int h12 = h % 12 == 0 ? 12 : h % 12;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, m, s, ap);
-    return buf;
+    // "%d:%02d:%02d AM" written by hand (every cast shows four such times):
+    // total is 0..86399, so h12 is 1..12 and m, s are 0..59.
+    char buf[16];
+    char* p = buf;
+    if (h12 >= 10) *p++ = static_cast<char>('0' + h12 / 10);
+    *p++ = static_cast<char>('0' + h12 % 10);
+    *p++ = ':';
+    *p++ = static_cast<char>('0' + m / 10);
+    *p++ = static_cast<char>('0' + m % 10);
+    *p++ = ':';
+    *p++ = static_cast<char>('0' + s / 10);
+    *p++ = static_cast<char>('0' + s % 10);
+    *p++ = ' ';
+    *p++ = h < 12 ? 'A' : 'P';
+    *p++ = 'M';
+    return std::string(buf, p);
 }
 
 std::string ClockTextOfJulianDate(double jdUT, double zoneHoursWest) {

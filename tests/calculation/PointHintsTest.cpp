@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HubTestSupport.h"
@@ -185,6 +186,40 @@ TEST_F(HintTest, NoGlyphInAnyHintWhenGlyphsAreOff) {
     bool any = false;
     for (const auto& g : glyphs) any = any || c.Sun().Hint().find(g) != std::string::npos;
     EXPECT_TRUE(any);
+}
+
+TEST_F(HintTest, HintsAreThoseOfTheirCastWhenReadLaterOrOnManyThreads) {
+    // The hints as read at once after each cast.
+    std::vector<std::string> first, second;
+    Cast(0).ForEachPoint([&](TPosition& p) { first.push_back(p.Hint()); });
+    Cast(1).ForEachPoint([&](TPosition& p) { second.push_back(p.Hint()); });
+
+    // Cast the first chart, then, before anything reads them, the second one
+    // into the same chart without hints and with other settings: the hints
+    // stay the first cast's, as do copies of the points.
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 0, 1, false);
+    TPlanet marsCopy = hub.BirthChart1().Mars();
+    TChartOptions o = hub.Options();
+    o.UseGlyph = true;
+    o.ConfineType = 2;
+    hub.SetOptions(o);
+    hub.GetBirthChartPositions(hub.DateTime1(), hub.SEIChart1(), hub.BirthChart1(), 1, 1, true);
+    std::vector<std::string> later;
+    hub.BirthChart1().ForEachPoint([&](TPosition& p) { later.push_back(p.Hint()); });
+    EXPECT_EQ(later, first);
+    EXPECT_EQ(marsCopy.Hint(), hub.BirthChart1().Mars().Hint());
+
+    // Threads reading one fresh cast at the same time all get its hints.
+    o.UseGlyph = false;
+    o.ConfineType = 0;
+    hub.SetOptions(o);
+    TCMChartData& c = Cast(1);
+    std::vector<std::vector<std::string>> seen(4);
+    std::vector<std::thread> readers;
+    for (auto& s : seen)
+        readers.emplace_back([&c, &s] { c.ForEachPoint([&s](const TPosition& p) { s.push_back(p.Hint()); }); });
+    for (auto& t : readers) t.join();
+    for (const auto& s : seen) EXPECT_EQ(s, second);
 }
 
 TEST_F(HintTest, HermeticLotsAreFreshForTheirTexts) {

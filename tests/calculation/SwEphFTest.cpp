@@ -2,8 +2,11 @@
 // reach the chart, progressions and directions, the prenatal lunation, the
 // solar return, the angles of a moment, transits and the notes window.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "HubTestSupport.h"
 #include "calculation/SwEphF.h"
@@ -393,6 +396,84 @@ TEST_F(HubTest, GraphicEphemerisFillsTablesAndItsChart) {
     hub.GetGraphicEphTransits(jd + 100);
     EXPECT_EQ(hub.BirthChartGr().Chiron().EcLongitude(), chiron);
     EXPECT_NE(hub.BirthChartGr().Sun().EcLongitude(), hub.BirthChart1().Sun().EcLongitude());
+}
+
+// ---------------------------------------------------------------------------
+// The cast's numbers are the library's own answers, to the last digit
+
+TEST_F(HubTest, CastNumbersAreTheLibrarysAnswersToTheLastDigit) {
+    AddChart(charts, "London", "4/15/1990", "2:20:00 PM", -1, "51N30 26", "0W7 39");
+    AddChart(charts, "New York", "10/10/2015", "11:47:13 PM", 5, "40N42 51", "74W0 21");
+    AddChart(charts, "Sydney", "12/31/1950", "1:02:03 AM", -10, "33S52 0", "151E12 0");
+    const int minor[] = {Body::Chiron, Body::Ceres, Body::Pallas, Body::Juno, Body::Vesta,
+                         40,           41,          42,           43,         44,
+                         45,           46,          47,           48};
+    const char* minorNames[] = {"Chiron",  "Ceres",   "Pallas",   "Juno",     "Vesta",   "Cupido",   "Hades",
+                                "Zeus",    "Kronos",  "Apollon",  "Admetos",  "Vulcanus", "Poseidon", "Transpluto"};
+    for (int i = 0; i < charts.Count(); ++i) {
+        SCOPED_TRACE(charts.GetBirthChartItem(i).ChartName());
+        TCMChartData& c = Cast(i);
+        const TCMDateTime& dt = hub.DateTime1();
+        const double jd = dt.JulianDate();
+        double x[6] = {};
+        char serr[AS_MAXCH] = {};
+        // Points keep the library's longitude as shown (ShownLongitude).
+        auto expectBody = [&](const TPosition& p, int body, double speed, bool latitude) {
+            swe_calc_ut(jd, body, SEFLG_SPEED, x, serr);
+            EXPECT_EQ(p.EcLongitude(), ShownLongitude(x[0])) << body;
+            if (latitude) {
+                EXPECT_EQ(p.EcLatitude(), x[1]) << body;
+            }
+            EXPECT_EQ(speed, x[3]) << body;
+        };
+        for (int k = 0; k < 7; ++k) expectBody(c.Planet(k), k, c.Planet(k).Speed(), true);
+        TOuterPlanet* outer[] = {&c.Uranus(), &c.Neptune(), &c.Pluto()};
+        for (int k = 0; k < 3; ++k) expectBody(*outer[k], Body::Uranus + k, outer[k]->Speed(), true);
+        expectBody(c.NorthNode(), Body::TrueNode, c.NorthNode().Speed(), false);
+        EXPECT_EQ(c.SouthNode().EcLongitude(), ShownLongitude(x[0] - 180.0));
+        for (std::size_t k = 0; k < std::size(minor); ++k) {
+            const TOuterPlanet* p = c.OuterPlanet(minorNames[k]);
+            ASSERT_NE(p, nullptr);
+            expectBody(*p, minor[k], p->Speed(), minor[k] < 40);
+        }
+
+        double cusps[13] = {}, ascmc[10] = {};
+        swe_houses(jd, dt.DecimalLatitude(), dt.DirectionalLong(), 'P', cusps, ascmc);
+        for (int h = 1; h <= 12; ++h) {
+            EXPECT_EQ(c.GetDynamicHouse(h), cusps[h]) << h;
+            EXPECT_EQ(c.House(h).EcLongitude(), ShownLongitude(cusps[h])) << h;
+        }
+        EXPECT_EQ(c.Ascendant().EcLongitude(), ShownLongitude(ascmc[0]));
+        EXPECT_EQ(c.Midheaven().EcLongitude(), ShownLongitude(ascmc[1]));
+
+        swe_calc_ut(jd, SE_ECL_NUT, 0, x, serr);
+        EXPECT_EQ(hub.ObliquityEcliptic(), x[0]);
+
+        // The prenatal lunation: the Moon at the moment the search ended.
+        const double J = hub.LunationJulianDate();
+        swe_calc(J + swe_deltat(J), SE_MOON, SEFLG_SPEED, x, serr);
+        EXPECT_EQ(c.PrenatalLunation().EcLongitude(), ShownLongitude(x[0]));
+
+        // The sign ascensions: oblique ascensions at the chart's latitude
+        // with the true obliquity of the chart's ephemeris time.
+        swe_calc(jd + swe_deltat(jd), SE_ECL_NUT, 0, x, serr);
+        const double eps = x[0];
+        constexpr double kRad = 3.14159265358979323846 / 180.0;
+        auto oblique = [&](double lon) {
+            double in[3] = {lon, 0.0, 1.0}, out[3] = {};
+            swe_cotrans(in, out, -eps);
+            double a = std::tan(out[1] * kRad) * std::tan(dt.DecimalLatitude() * kRad);
+            if (std::isnan(a)) a = 0.0;
+            return out[0] - std::asin(std::clamp(a, -1.0, 1.0)) / kRad;
+        };
+        for (int k = 0; k < 12; ++k) {
+            const double degrees = NormalizeDegrees(oblique(30.0 * ((k + 1) % 12)) - oblique(30.0 * k));
+            EXPECT_EQ(hub.CMAscensions().GetSignAscensionDegrees(k), degrees) << k;
+            char text[32];
+            std::snprintf(text, sizeof text, "%2.2f", degrees);
+            EXPECT_EQ(c.SignAsc(k + 1), text) << k;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
