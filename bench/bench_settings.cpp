@@ -1,11 +1,13 @@
-// Loading the monitor's settings from a profile that holds 100 000 saved
-// locations: the store, the monitor's sections, the list of locations and
-// one location restored, as the first showing of the monitor does.
+// Loading the monitor's settings from a profile that holds 40 000 saved
+// locations (about 11 MiB, near the largest file the store reads at all):
+// the store, the monitor's sections, the list of locations and one location
+// restored, as the first showing of the monitor does.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <string>
 
 #include "settings/Locations.h"
@@ -16,7 +18,7 @@ using namespace quorvel;
 
 namespace {
 
-constexpr int kLocations = 100000;
+constexpr int kLocations = 40000;
 
 // The profile, written once for all runs.
 const std::string& Profile() {
@@ -37,25 +39,31 @@ const std::string& Profile() {
     return path;
 }
 
-void BM_LoadWith100000Locations(benchmark::State& st) {
+void BM_LoadWith40000Locations(benchmark::State& st) {
     const std::string& file = Profile();
     for (auto _ : st) {
         SettingsStore store(file);
+        // A file past the size limit is set aside unread: nothing would be measured.
+        if (!store.LoadNote().empty()) {
+            st.SkipWithError(store.LoadNote().c_str());
+            break;
+        }
         MonitorSettings s = LoadMonitorSettings(store);
         LocationList list(store);
-        SavedLocation loc = list.Restore("Place 54321");
+        SavedLocation loc = list.Restore("Place 34321");
         benchmark::DoNotOptimize(s.Place);
         benchmark::DoNotOptimize(loc.Latitude);
         benchmark::DoNotOptimize(list.Names().size());
     }
+    st.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
 }
-BENCHMARK(BM_LoadWith100000Locations)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadWith40000Locations)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One value read once the file is loaded: what every later update pays.
 void BM_ReadOneValueOfALargeProfile(benchmark::State& st) {
     SettingsStore store(Profile());
     (void)store.ReadString(kMonitorKey, kSettingsSection, "fPlace", "");
-    for (auto _ : st) benchmark::DoNotOptimize(store.ReadString(kLocationsKey, "Place 77777", "fLatitude", ""));
+    for (auto _ : st) benchmark::DoNotOptimize(store.ReadString(kLocationsKey, "Place 27777", "fLatitude", ""));
 }
 BENCHMARK(BM_ReadOneValueOfALargeProfile)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,11 +70,15 @@ struct DesignRig {
     DesignRig() { FillDesignChart(chart); }
     TCMChartData chart;
     SeenStates painted;
+    std::string scratchName;  // the last scratch file, also as Qt names it
+    QString scratch;
     // A painting takes about twenty times as long as reading and laying out
-    // a design: new designs are painted while that keeps at most one input
-    // in kPaintEvery painting, so the fuzzer spends most of its time on the
-    // reader. An input that fails only when painted still fails on its own.
-    static constexpr long kPaintEvery = 16;
+    // a design (and fifteen times the allocations, which the sanitizers make
+    // dear): new designs are painted while that keeps at most one input in
+    // kPaintEvery painting, so that painting takes about a fifth of the time
+    // and the fuzzer spends most of it on the reader. An input that fails
+    // only when painted still fails on its own.
+    static constexpr long kPaintEvery = 64;
     long inputs = 0, paints = 0;
 };
 
@@ -115,9 +118,10 @@ inline std::string DesignState(const TCMDrawWheel& wheel, int count) {
 // colours): such a wheel is not painted again, since painting takes many
 // times as long as the rest. Nothing when the input was handled soundly.
 inline std::optional<std::string> DesignFile(std::string_view input, const std::string& scratch, DesignRig& rig) {
-    {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        out.write(input.data(), static_cast<std::streamsize>(input.size()));
+    if (!WriteScratchFile(scratch, input)) return "the scratch file " + scratch + " could not be written";
+    if (rig.scratchName != scratch) {
+        rig.scratchName = scratch;
+        rig.scratch = QString::fromStdString(scratch);
     }
     ++rig.inputs;
     const int count = DesignChartCount(input);
@@ -125,9 +129,9 @@ inline std::optional<std::string> DesignFile(std::string_view input, const std::
     TCMDrawWheel wheel;
     ApplyDefaultColorsAndGlyphs(wheel);
     ApplyBuiltInDesign(wheel, count);
-    const bool read = ApplyDesignFile(QString::fromStdString(scratch), wheel);
+    const bool read = ApplyDesignFile(rig.scratch, wheel);
     std::remove(scratch.c_str());
-    { QSettings emptied(QString::fromStdString(scratch), QSettings::IniFormat); }
+    { QSettings emptied(rig.scratch, QSettings::IniFormat); }
     if (!read) return std::nullopt;  // not an INI text: refused as a whole
     for (int k = 1; k <= count; ++k) wheel.SetBirthChart(k, &chart);
     wheel.SetPixelsPerInch(96);

@@ -2,11 +2,7 @@
 // Entry function of the fuzz target over the settings reader: an INI text as
 // the per-user settings file, read through the settings store by the monitor's
 // mapper, the window position and the saved locations.
-#include <QSettings>
-#include <QString>
-
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,10 +15,10 @@
 
 namespace quorvel::fuzz {
 
-// Everything the monitor's settings hold, as text (to tell settings seen
-// before without keeping them).
-inline std::string SettingsState(const MonitorSettings& s) {
-    std::string state;
+// Everything the monitor's settings hold, as text in `state` (to tell
+// settings seen before without keeping them).
+inline void SettingsState(const MonitorSettings& s, std::string& state) {
+    state.clear();
     for (const std::string* text : {&s.Place, &s.Latitude, &s.Longitude, &s.ZoneInfo, &s.SwEphPath,
                                     &s.EditDelineationPath, &s.EditRootPath, &s.EditAsteroidsPath,
                                     &s.EditPdfReportDir, &s.EditTemplateDir, &s.EditReportDir, &s.DataPath,
@@ -44,7 +40,6 @@ inline std::string SettingsState(const MonitorSettings& s) {
         state.append(1, '\0');
         for (const std::string& entry : *list) state.append(entry).append(1, '\n');
     }
-    return state;
 }
 
 // What the target keeps from one input to the next: the settings already
@@ -52,50 +47,39 @@ inline std::string SettingsState(const MonitorSettings& s) {
 // values, or values refused alike), and saving writes a whole file.
 struct SettingsRig {
     SeenStates saved;
+    std::string state;  // kept, so that telling the state allocates nothing
 };
 
 // `scratch` names a file that does not exist yet; the same name may serve
 // every input. Qt keeps what it read of a settings file by the file's name
 // from one reader to the next (and reads it again when its size or time
-// changed): once the files are removed, a reader of each name empties what
-// was kept, so each input starts as the first did and allocates no more than
-// it frees (libFuzzer otherwise suspects a leak and checks the whole heap).
+// changed). Each file is removed while its store is still open: the store's
+// last sync then finds no file and Qt keeps nothing of it, so each input
+// starts as the first did and allocates no more than it frees (libFuzzer
+// otherwise suspects a leak and checks the whole heap).
 // Nothing when the input was handled soundly.
 inline std::optional<std::string> SettingsText(std::string_view input, const std::string& scratch, SettingsRig& rig) {
-    {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        out.write(input.data(), static_cast<std::streamsize>(input.size()));
-    }
-    const std::string copy = scratch + ".saved.ini";
+    if (!WriteScratchFile(scratch, input)) return "the scratch file " + scratch + " could not be written";
     std::optional<std::string> problem;
-    bool savedCopy = false;
-    {
-        SettingsStore store(scratch);
-        const MonitorSettings loaded = LoadMonitorSettings(store);
-        LoadWindowPos(store, 400, 300);
-        IsFirstTimeUser(store);
-        LocationList places(store);
-        places.Reload();
-        for (const std::string& name : places.Names()) places.Restore(name);
-        for (const std::string& key : {std::string(), std::string(kMonitorKey), std::string(kLocationsKey)})
-            for (const std::string& section : store.ReadSections(key)) store.ReadSection(key, section);
+    SettingsStore store(scratch);
+    const MonitorSettings loaded = LoadMonitorSettings(store);
+    LoadWindowPos(store, 400, 300);
+    IsFirstTimeUser(store);
+    const LocationList places(store);
+    for (const std::string& name : places.Names()) places.Restore(name);
+    for (std::string_view key : {std::string_view(), kMonitorKey, kLocationsKey})
+        for (const std::string& section : store.ReadSections(key)) store.ReadSection(key, section);
 
-        // What was read is saved as it was read.
-        if (rig.saved.Insert(std::hash<std::string>{}(SettingsState(loaded)))) {
-            savedCopy = true;
-            SettingsStore saved(copy);
-            SaveMonitorSettings(saved, loaded);
-            if (!(LoadMonitorSettings(saved) == loaded)) problem = "monitor settings read back otherwise once saved";
-        }
-    }
-    std::remove(scratch.c_str());
-    { QSettings emptied(QString::fromStdString(scratch), QSettings::IniFormat); }
-    std::remove(scratch.c_str());
-    if (savedCopy) {
-        std::remove(copy.c_str());
-        { QSettings emptied(QString::fromStdString(copy), QSettings::IniFormat); }
+    // What was read is saved as it was read.
+    SettingsState(loaded, rig.state);
+    if (rig.saved.Insert(std::hash<std::string>{}(rig.state))) {
+        const std::string copy = scratch + ".saved.ini";
+        SettingsStore saved(copy);
+        SaveMonitorSettings(saved, loaded);
+        if (!(LoadMonitorSettings(saved) == loaded)) problem = "monitor settings read back otherwise once saved";
         std::remove(copy.c_str());
     }
+    std::remove(scratch.c_str());
     return problem;
 }
 

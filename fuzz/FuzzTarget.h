@@ -2,9 +2,11 @@
 // The libFuzzer side of a fuzz target: the input as text, a broken promise
 // reported as a crash (so libFuzzer keeps the input), and scratch files for
 // the readers that read files only.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,22 @@ private:
     std::string fSuffix;
     unsigned long long fNext = 0;
 };
+
+// Writes `text` as the whole file `path`, with no stream (and its buffer)
+// between: the readers of files pay that for every input.
+inline bool WriteScratchFile(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else
+            ok = n < 0 && errno == EINTR;
+    }
+    return ::close(fd) == 0 && ok;
+}
 
 // The states a target has handled already, as hashes in a table sized
 // once: remembering one allocates nothing, so no input seems to keep memory

@@ -527,6 +527,16 @@ DesignReader GroupReader(QSettings& s) {
     QStringList names = s.childKeys();
     names.sort();
     return [&s, names = std::move(names)](std::string_view ident) -> std::optional<std::string> {
+        // The idents are plain ASCII: looked up as they are, with no QString
+        // made for each of the many that are absent.
+        if (std::all_of(ident.begin(), ident.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            const QLatin1StringView key(ident.data(), static_cast<qsizetype>(ident.size()));
+            auto it = std::lower_bound(names.begin(), names.end(), key, [](const QString& name, QLatin1StringView k) {
+                return QString::compare(name, k) < 0;
+            });
+            if (it == names.end() || *it != key) return std::nullopt;
+            return s.value(*it).toString().toStdString();
+        }
         QString key = QString::fromUtf8(ident.data(), static_cast<qsizetype>(ident.size()));
         if (!std::binary_search(names.begin(), names.end(), key)) return std::nullopt;
         return s.value(key).toString().toStdString();

@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include "settings/SettingsIndex.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QSettings>
@@ -12,8 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <unordered_map>
+#include <type_traits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -23,56 +26,11 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 // Most stored texts are plain ASCII: those need no UTF-8 copy on the way.
 std::string S(const QString& s) {
+    if (!QtPrivate::isAscii(s)) return s.toStdString();
     std::string out(static_cast<size_t>(s.size()), '\0');
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        if (u >= 0x80) return s.toStdString();
-        out[static_cast<size_t>(i)] = static_cast<char>(u);
-    }
+    const char16_t* from = QStringView(s).utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) out[static_cast<size_t>(i)] = static_cast<char>(from[i]);
     return out;
-}
-
-// QSettings reads "\" and "/" inside a name as group separators, so they
-// (and the escape character itself) travel percent-encoded.
-QString Encode(std::string_view name) {
-    if (name.find_first_of("%/\\") == std::string_view::npos) return Q(name);  // the usual name
-    QString out;
-    for (QChar c : Q(name)) {
-        if (c == u'%')
-            out += QStringLiteral("%25");
-        else if (c == u'/')
-            out += QStringLiteral("%2F");
-        else if (c == u'\\')
-            out += QStringLiteral("%5C");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString Decode(const QString& name) {
-    if (!name.contains(u'%')) return name;
-    QString out;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == u'%' && i + 2 < name.size()) {
-            const QString code = name.mid(i + 1, 2).toUpper();
-            if (code == QStringLiteral("25")) { out += u'%'; i += 2; continue; }
-            if (code == QStringLiteral("2F")) { out += u'/'; i += 2; continue; }
-            if (code == QStringLiteral("5C")) { out += u'\\'; i += 2; continue; }
-        }
-        out += name[i];
-    }
-    return out;
-}
-
-// Plain ASCII folds by lowering its letters, with no trip through QString:
-// every lookup of the store folds a handful of names.
-bool FoldAscii(std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return true;
 }
 
 // The product key as the index keeps its names (folded), so that the names
@@ -108,7 +66,24 @@ void ForEachPart(std::string_view key, std::string_view section, Visit&& visit) 
     if (!section.empty()) visit(section, std::string_view());
 }
 
-QString Join(const QString& group, const QString& name) { return group.isEmpty() ? name : group + u'/' + name; }
+// The stored path of a name (as callers give it) below a group; `nameAt`
+// says where the stored name begins. A plain ASCII name is its own stored
+// form: the path is then made in one piece.
+QString StoredPath(QStringView group, std::string_view name, qsizetype& nameAt) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '%' && c != '/' && c != '\\';
+    });
+    QString path;
+    path.reserve(group.size() + 1 + static_cast<qsizetype>(name.size()));
+    path.append(group);
+    if (!group.isEmpty()) path.append(u'/');
+    nameAt = path.size();
+    if (plain)
+        path.append(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+    else
+        path.append(EncodeSettingsName(name));
+    return path;
+}
 
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -149,45 +124,7 @@ std::optional<double> ParseSettingsFloat(std::string_view text) {
     return v;
 }
 
-// One group of the file: its stored path and name, the groups below it and
-// its values, each found by its name folded to one case.
 namespace {
-// Folded names are looked up as views (of the store's fold buffer).
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-struct StoredValue {
-    QString name;  // as stored (encoded)
-    QString key;   // the whole stored key: group path and name
-};
-}  // namespace
-
-struct SettingsStore::Node {
-    QString name;  // as stored (encoded)
-    QString path;  // stored group path below the file's root
-    Node* parent = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<Node>, NameHash, std::equal_to<>> groups;
-    std::unordered_map<std::string, StoredValue, NameHash, std::equal_to<>> keys;
-};
-
-namespace {
-
-// The index key of a stored name: decoded, case folded.
-std::string Fold(const QString& stored) {
-    const QString decoded = Decode(stored);
-    std::string text = decoded.toStdString();
-    if (FoldAscii(text)) return text;
-    return decoded.toCaseFolded().toStdString();
-}
-
-// The same key for a name as callers give it (Fold of its stored form),
-// made in `out`: kept from one lookup to the next, it seldom allocates.
-std::string_view FoldName(std::string_view name, std::string& out) {
-    out.assign(name);
-    if (!FoldAscii(out)) out = Q(name).toCaseFolded().toStdString();
-    return out;
-}
 
 // QSettings writes its pending changes back on its own from the event loop;
 // those writes are routed through the store's Sync so the index knows of them.
@@ -229,11 +166,12 @@ namespace {
 // the note says so. When it cannot be moved, nothing reads or replaces it:
 // the store then works on the defaults without a file.
 std::string SetAsideOversized(const std::string& iniFile, std::string& note) {
+    // One stat of the name as given: every store opened asks this.
+    struct stat st {};
+    if (::stat(iniFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return iniFile;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size <= kMaxSettingsFileBytes) return iniFile;
     std::error_code ec;
-    const auto st = std::filesystem::status(iniFile, ec);
-    if (ec || !std::filesystem::is_regular_file(st)) return iniFile;
-    const auto size = std::filesystem::file_size(iniFile, ec);
-    if (ec || size <= kMaxSettingsFileBytes) return iniFile;
     note = "The settings file " + iniFile + " is " + std::to_string(size >> 20) +
            " MiB, far larger than any settings file (at most " + std::to_string(kMaxSettingsFileBytes >> 20) +
            " MiB); it was not read, and the program starts on its default settings.";
@@ -283,13 +221,10 @@ std::string SettingsStore::DefaultFileName() {
 }
 
 std::string SettingsStore::FileStamp() const {
-    std::error_code ec;
-    const std::filesystem::path path(fFileName);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return {};
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return {};
-    return std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+    struct stat st {};
+    if (::stat(fFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 bool SettingsStore::Sync() {
@@ -306,112 +241,69 @@ bool SettingsStore::Sync() {
     return fSettings->status() == QSettings::NoError;
 }
 
-namespace {
+using Id = SettingsIndex::Id;
+static_assert(std::is_same_v<Id, std::uint32_t>);
 
-// Fold of a stored name seen in place (a part of a whole stored key), made
-// in `out`: names of plain ASCII without "%" need no QString of their own.
-std::string_view FoldStored(QStringView stored, std::string& out) {
-    out.clear();
-    for (QChar c : stored) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || u == u'%') {
-            out = Fold(stored.toString());
-            return out;
-        }
-        out += static_cast<char>(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
-    }
-    return out;
-}
-
-}  // namespace
-
-SettingsStore::Node& SettingsStore::Index() const {
+SettingsIndex& SettingsStore::Index() const {
     if (fIndex) return *fIndex;
-    fIndex = std::make_unique<Node>();
-    // One pass over every value of the file; a group spelt twice in
-    // different cases is seen through its first spelling, as lookups by
-    // name found it before. The parts of a key are looked up in place: a
-    // large file has many keys, and most of their groups exist already.
-    const QStringList all = fSettings->allKeys();
-    std::string folded;
-    for (const QString& key : all) {
-        Node* node = fIndex.get();
-        bool shadowed = false;
-        qsizetype start = 0;
-        for (qsizetype slash = key.indexOf(u'/'); slash >= 0 && !shadowed; slash = key.indexOf(u'/', start)) {
-            const QStringView part = QStringView(key).mid(start, slash - start);
-            start = slash + 1;
-            auto it = node->groups.find(FoldStored(part, folded));
-            if (it == node->groups.end()) {
-                auto child = std::make_unique<Node>();
-                child->name = part.toString();
-                child->path = key.left(slash);
-                child->parent = node;
-                it = node->groups.emplace(folded, std::move(child)).first;
-            } else if (it->second->name != part) {
-                shadowed = true;
-            }
-            node = it->second.get();
-        }
-        if (shadowed) continue;
-        const QStringView last = QStringView(key).mid(start);
-        if (node->keys.find(FoldStored(last, folded)) == node->keys.end())
-            node->keys.emplace(folded, StoredValue{last.toString(), key});
-    }
+    fIndex = std::make_unique<SettingsIndex>(fSettings->allKeys());
     fIndexedStamp = FileStamp();
     ++fIndexBuilds;
     return *fIndex;
 }
 
-SettingsStore::Node* SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
-    Node* node = &Index();
-    ForEachPart(key, section, [this, &node](std::string_view part, std::string_view folded) {
-        auto it = node->groups.find(folded.empty() ? FoldName(part, fFolded) : folded);
-        node = it == node->groups.end() ? nullptr : it->second.get();
-        return node != nullptr;
+Id SettingsStore::FindGroup(std::string_view key, std::string_view section) const {
+    const SettingsIndex& index = Index();
+    if (fFound.group != SettingsIndex::kNone && fFound.build == fIndexBuilds &&
+        fFound.removals == index.Removals() && fFound.key == key && fFound.section == section)
+        return fFound.group;
+    Id node = SettingsIndex::kRoot;
+    ForEachPart(key, section, [this, &index, &node](std::string_view part, std::string_view folded) {
+        node = index.FindGroup(node, folded.empty() ? FoldSettingsName(part, fFolded) : folded);
+        return node != SettingsIndex::kNone;
+    });
+    if (node != SettingsIndex::kNone) {
+        fFound.key.assign(key);
+        fFound.section.assign(section);
+        fFound.group = node;
+        fFound.build = fIndexBuilds;
+        fFound.removals = index.Removals();
+    }
+    return node;
+}
+
+Id SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
+    const Id found = FindGroup(key, section);
+    if (found != SettingsIndex::kNone) return found;
+    SettingsIndex& index = Index();
+    Id node = SettingsIndex::kRoot;
+    ForEachPart(key, section, [this, &index, &node](std::string_view part, std::string_view known) {
+        const std::string_view folded = known.empty() ? FoldSettingsName(part, fFolded) : known;
+        Id child = index.FindGroup(node, folded);
+        if (child == SettingsIndex::kNone) {
+            qsizetype nameAt = 0;
+            QString path = StoredPath(index.Path(node), part, nameAt);
+            const qsizetype end = path.size();
+            child = index.AddGroup(node, folded, std::move(path), nameAt, end);
+        }
+        node = child;
+        return true;
     });
     return node;
 }
 
-SettingsStore::Node& SettingsStore::GroupForWrite(std::string_view key, std::string_view section) {
-    Node* node = &Index();
-    ForEachPart(key, section, [this, &node](std::string_view part, std::string_view known) {
-        const std::string_view folded = known.empty() ? FoldName(part, fFolded) : known;
-        auto it = node->groups.find(folded);
-        if (it == node->groups.end()) {
-            auto child = std::make_unique<Node>();
-            child->name = Encode(part);
-            child->path = Join(node->path, child->name);
-            child->parent = node;
-            it = node->groups.emplace(std::string(folded), std::move(child)).first;
-        }
-        node = it->second.get();
-        return true;
-    });
-    return *node;
-}
-
-const QString* SettingsStore::FindIdent(const Node& group, std::string_view ident) const {
-    if (ident.empty()) return nullptr;  // a value needs a name in this store
-    auto it = group.keys.find(FoldName(ident, fFolded));
-    return it == group.keys.end() ? nullptr : &it->second.key;
-}
-
-void SettingsStore::Prune(Node* node) {
-    while (node && node->parent && node->keys.empty() && node->groups.empty()) {
-        Node* parent = node->parent;
-        parent->groups.erase(Fold(node->name));
-        node = parent;
-    }
+Id SettingsStore::FindIdent(Id group, std::string_view ident) const {
+    if (ident.empty()) return SettingsIndex::kNone;  // a value needs a name in this store
+    return fIndex->FindValue(group, FoldSettingsName(ident, fFolded));
 }
 
 std::optional<std::string> SettingsStore::ReadRaw(std::string_view key, std::string_view section,
                                                   std::string_view ident) const {
-    const Node* group = FindGroup(key, section);
-    if (!group) return std::nullopt;
-    const QString* stored = FindIdent(*group, ident);
-    if (!stored) return std::nullopt;
-    const QVariant v = fSettings->value(*stored);
+    const Id group = FindGroup(key, section);
+    if (group == SettingsIndex::kNone) return std::nullopt;
+    const Id stored = FindIdent(group, ident);
+    if (stored == SettingsIndex::kNone) return std::nullopt;
+    const QVariant v = fSettings->value(fIndex->Path(stored));
     // An unquoted text with commas, typed into the file by hand, comes back
     // as a list: it was one text.
     if (v.typeId() == QMetaType::QStringList) return S(v.toStringList().join(QStringLiteral(", ")));
@@ -446,14 +338,17 @@ double SettingsStore::ReadFloat(std::string_view key, std::string_view section, 
 void SettingsStore::WriteString(std::string_view key, std::string_view section, std::string_view ident,
                                 std::string_view value) {
     if (ident.empty()) return;  // a value needs a name in this store
-    Node& group = GroupForWrite(key, section);
-    const std::string_view folded = FoldName(ident, fFolded);
-    auto it = group.keys.find(folded);
-    if (it == group.keys.end()) {
-        const QString name = Encode(ident);
-        it = group.keys.emplace(std::string(folded), StoredValue{name, Join(group.path, name)}).first;
+    const Id group = GroupForWrite(key, section);
+    SettingsIndex& index = *fIndex;
+    const std::string_view folded = FoldSettingsName(ident, fFolded);
+    Id stored = index.FindValue(group, folded);
+    if (stored == SettingsIndex::kNone) {
+        qsizetype nameAt = 0;
+        QString path = StoredPath(index.Path(group), ident, nameAt);
+        const qsizetype end = path.size();
+        stored = index.AddValue(group, folded, std::move(path), nameAt, end);
     }
-    fSettings->setValue(it->second.key, Q(value));
+    fSettings->setValue(index.Path(stored), Q(value));
 }
 
 void SettingsStore::WriteInteger(std::string_view key, std::string_view section, std::string_view ident,
@@ -472,65 +367,98 @@ void SettingsStore::WriteFloat(std::string_view key, std::string_view section, s
 }
 
 bool SettingsStore::SectionExists(std::string_view key, std::string_view section) const {
-    return FindGroup(key, section) != nullptr;
+    return FindGroup(key, section) != SettingsIndex::kNone;
 }
 
 bool SettingsStore::ValueExists(std::string_view key, std::string_view section, std::string_view ident) const {
-    const Node* group = FindGroup(key, section);
-    return group && FindIdent(*group, ident);
+    const Id group = FindGroup(key, section);
+    return group != SettingsIndex::kNone && FindIdent(group, ident) != SettingsIndex::kNone;
 }
 
 namespace {
-std::vector<std::string> SortedDecoded(const QStringList& names) {
-    QStringList decoded;
-    for (const QString& n : names) decoded << Decode(n);
-    std::sort(decoded.begin(), decoded.end(), [](const QString& a, const QString& b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+
+// A name as the caller wrote it, to be sorted as ReadSections promises.
+struct ListedName {
+    std::string text;  // UTF-8
+    QString wide;      // the name itself when it is not plain ASCII
+};
+
+ListedName Listed(QStringView stored) {
+    ListedName n;
+    n.text.reserve(static_cast<size_t>(stored.size()));
+    for (QChar c : stored) {
+        if (c.unicode() >= 0x80) {
+            n.wide = DecodeSettingsName(stored);
+            return {S(n.wide), n.wide};
+        }
+        n.text += static_cast<char>(c.unicode());
+    }
+    if (n.text.find('%') != std::string::npos) n.text = S(DecodeSettingsName(stored));
+    return n;
+}
+
+// Without regard to case, then in code order: what QString's comparison
+// gives, done without a QString for plain ASCII.
+bool ListedBefore(const ListedName& a, const ListedName& b) {
+    if (a.wide.isNull() && b.wide.isNull()) {
+        const size_t n = std::min(a.text.size(), b.text.size());
+        for (size_t i = 0; i < n; ++i) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+            const char x = lower(a.text[i]), y = lower(b.text[i]);
+            if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        }
+        if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+        return a.text < b.text;
+    }
+    const QString x = a.wide.isNull() ? QString::fromLatin1(a.text) : a.wide;
+    const QString y = b.wide.isNull() ? QString::fromLatin1(b.text) : b.wide;
+    const int c = QString::compare(x, y, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : x < y;
+}
+
+std::vector<std::string> SortedNames(std::vector<ListedName> names) {
+    std::sort(names.begin(), names.end(), ListedBefore);
     std::vector<std::string> out;
-    out.reserve(static_cast<size_t>(decoded.size()));
-    for (const QString& n : decoded) out.push_back(S(n));
+    out.reserve(names.size());
+    for (ListedName& n : names) out.push_back(std::move(n.text));
     return out;
 }
+
 }  // namespace
 
 std::vector<std::string> SettingsStore::ReadSections(std::string_view key) const {
-    const Node* group = FindGroup(key, {});
-    if (!group) return {};
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(group->groups.size()));
-    for (const auto& [folded, child] : group->groups) names << child->name;
-    return SortedDecoded(names);
+    const Id group = FindGroup(key, {});
+    if (group == SettingsIndex::kNone) return {};
+    std::vector<ListedName> names;
+    names.reserve(fIndex->GroupCount(group));
+    fIndex->ForEachGroup(group, [this, &names](Id child) { names.push_back(Listed(fIndex->Name(child))); });
+    return SortedNames(std::move(names));
 }
 
 std::vector<std::string> SettingsStore::ReadSection(std::string_view key, std::string_view section) const {
-    const Node* group = FindGroup(key, section);
-    if (!group) return {};
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(group->keys.size()));
-    for (const auto& [folded, value] : group->keys) names << value.name;
-    return SortedDecoded(names);
+    const Id group = FindGroup(key, section);
+    if (group == SettingsIndex::kNone) return {};
+    std::vector<ListedName> names;
+    names.reserve(fIndex->ValueCount(group));
+    fIndex->ForEachValue(group, [this, &names](Id value) { names.push_back(Listed(fIndex->Name(value))); });
+    return SortedNames(std::move(names));
 }
 
 void SettingsStore::EraseSection(std::string_view key, std::string_view section) {
     if (section.empty()) return;  // never the whole key by accident
-    Node* group = FindGroup(key, section);
-    if (!group) return;
-    fSettings->remove(group->path);
-    Node* parent = group->parent;
-    parent->groups.erase(Fold(group->name));
-    Prune(parent);
+    const Id group = FindGroup(key, section);
+    if (group == SettingsIndex::kNone) return;
+    fSettings->remove(fIndex->Path(group));
+    fIndex->Erase(group);
 }
 
 void SettingsStore::DeleteKey(std::string_view key, std::string_view section, std::string_view ident) {
-    Node* group = FindGroup(key, section);
-    if (!group) return;
-    const QString* stored = FindIdent(*group, ident);
-    if (!stored) return;
-    fSettings->remove(*stored);
-    group->keys.erase(group->keys.find(FoldName(ident, fFolded)));
-    Prune(group);
+    const Id group = FindGroup(key, section);
+    if (group == SettingsIndex::kNone) return;
+    const Id stored = FindIdent(group, ident);
+    if (stored == SettingsIndex::kNone) return;
+    fSettings->remove(fIndex->Path(stored));
+    fIndex->Erase(stored);
 }
 
 }  // namespace quorvel

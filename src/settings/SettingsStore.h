@@ -25,6 +25,8 @@ class QObject;
 
 namespace quorvel {
 
+class SettingsIndex;
+
 inline constexpr std::string_view kProductKey = "Software\\Brennlatch Technologies\\Quorvel 8 Lite";
 
 // No settings file of the program comes near this size (a few kilobytes is
@@ -90,18 +92,16 @@ public:
     // many times that happened (tests and benchmarks watch it).
     int IndexBuilds() const { return fIndexBuilds; }
 
-    struct Node;
-
 private:
-    // The index node of key + section, found without regard to case; nothing when absent.
-    Node* FindGroup(std::string_view key, std::string_view section) const;
-    Node& GroupForWrite(std::string_view key, std::string_view section);
-    // The whole stored key of an ident of a group; nothing when absent.
-    const QString* FindIdent(const Node& group, std::string_view ident) const;
+    using EntryId = std::uint32_t;  // of the index (SettingsIndex::Id)
+    // The group of key + section, found without regard to case; the index's
+    // "none" when absent.
+    EntryId FindGroup(std::string_view key, std::string_view section) const;
+    EntryId GroupForWrite(std::string_view key, std::string_view section);
+    // A value of a group; the index's "none" when absent.
+    EntryId FindIdent(EntryId group, std::string_view ident) const;
     // The index of the file as loaded and as changed since (built on first use).
-    Node& Index() const;
-    // Drops the nodes left without values, as the file drops such groups.
-    void Prune(Node* node);
+    SettingsIndex& Index() const;
     // Identity of the file on disk (size and modification time), to tell
     // whether someone else rewrote it since it was indexed.
     std::string FileStamp() const;
@@ -111,10 +111,19 @@ private:
     std::string fScratchFile;  // in use when an oversized file could not be set aside
     std::unique_ptr<QSettings> fSettings;
     std::unique_ptr<QObject> fSyncGuard;
-    mutable std::unique_ptr<Node> fIndex;
+    mutable std::unique_ptr<SettingsIndex> fIndex;
     mutable std::string fIndexedStamp;
     mutable int fIndexBuilds = 0;
     mutable std::string fFolded;  // where names are folded for a lookup
+    // The group found last: the values of one section are mostly read one
+    // after another. Valid for the index build and its removals it was found in.
+    struct FoundGroup {
+        std::string key, section;
+        EntryId group = ~EntryId{0};
+        int build = 0;
+        std::uint64_t removals = 0;
+    };
+    mutable FoundGroup fFound;
 };
 
 // One key of the store seen as an INI file, the way each window uses it.

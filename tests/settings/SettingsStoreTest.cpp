@@ -69,6 +69,34 @@ TEST(SettingsStore, NamesCompareWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(s.ReadSections("QUORVELF\\locations"), std::vector<std::string>{"Rome"});
 }
 
+// A file typed by hand may spell one group twice in different cases: the
+// first spelling (in the file's sorted order) is the group, whatever comes
+// before or after it, and names with encoded slashes keep them.
+TEST(SettingsStore, AGroupSpeltTwiceInAFileIsSeenThroughItsFirstSpelling) {
+    Scratch dir;
+    {
+        std::FILE* f = std::fopen(dir.Ini().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[Software]\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\QuorvelF\\Locations\\Oslo\\fPlace=Oslo\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\QuorvelF\\Settings\\fAlt=5\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\QuorvelF\\Settings\\fPlace=Rome\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\QuorvelF\\settings\\fTemp=9\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\QuorvelF\\Settings\\fZoneInfo=UTC\n"
+                   "Brennlatch%20Technologies\\Quorvel%208%20Lite\\SaveChartF\\Files\\%252Fa%252FB.hcx=/a/B.hcx\n",
+                   f);
+        std::fclose(f);
+    }
+    SettingsStore s(dir.Ini());
+    EXPECT_EQ(s.ReadSections("QuorvelF"), (std::vector<std::string>{"Locations", "Settings"}));
+    EXPECT_EQ(s.ReadSection("QuorvelF", "SETTINGS"), (std::vector<std::string>{"fAlt", "fPlace", "fZoneInfo"}));
+    EXPECT_EQ(s.ReadString("QuorvelF", "settings", "fTemp", "none"), "none");
+    EXPECT_EQ(s.ReadString("quorvelf", "Settings", "FZONEINFO", ""), "UTC");
+    EXPECT_EQ(s.ReadString("QuorvelF\\Locations", "OSLO", "fPlace", ""), "Oslo");
+    EXPECT_EQ(s.ReadSection("SaveChartF", "Files"), std::vector<std::string>{"/a/B.hcx"});
+    EXPECT_EQ(s.ReadString("SaveChartF", "Files", "/A/b.HCX", ""), "/a/B.hcx");
+}
+
 TEST(SettingsStore, SectionAndIdentNamesMayHoldSlashesAndBackslashes) {
     Scratch dir;
     {
