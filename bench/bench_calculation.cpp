@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(kCores);
     benchmark::Initialize(&argc, argv);
     WallRatioReporter reporter({
-        {"one full cast / its raw library calls", "BM_HubCast/real_time", "BM_RawCast/real_time", 1.2},
+        {"one full cast / its raw library calls", "BM_HubCast/real_time", "BM_RawCast/real_time", 1.03},
         {"10 years daily, series on " + n + " threads / raw calls on 1 thread", "BM_Series/" + n + "/real_time",
          "BM_RawSeries/real_time", 1.0},
         {"10 years daily, series on 1 thread / raw calls on 1 thread", "BM_Series/1/real_time",
