@@ -85,6 +85,19 @@ QString StoredPath(QStringView group, std::string_view name, qsizetype& nameAt) 
     return path;
 }
 
+// The child group, or value, of `parent` named `name` (whose fold is
+// `folded`), added to the index when it has none.
+SettingsIndex::Id ChildForWrite(SettingsIndex& index, SettingsIndex::Id parent, bool group, std::string_view name,
+                                std::string_view folded) {
+    const SettingsIndex::Id found = group ? index.FindGroup(parent, folded) : index.FindValue(parent, folded);
+    if (found != SettingsIndex::kNone) return found;
+    qsizetype nameAt = 0;
+    QString path = StoredPath(index.Path(parent), name, nameAt);
+    const qsizetype end = path.size();
+    return group ? index.AddGroup(parent, folded, std::move(path), nameAt, end)
+                 : index.AddValue(parent, folded, std::move(path), nameAt, end);
+}
+
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
@@ -279,14 +292,7 @@ Id SettingsStore::GroupForWrite(std::string_view key, std::string_view section) 
     Id node = SettingsIndex::kRoot;
     ForEachPart(key, section, [this, &index, &node](std::string_view part, std::string_view known) {
         const std::string_view folded = known.empty() ? FoldSettingsName(part, fFolded) : known;
-        Id child = index.FindGroup(node, folded);
-        if (child == SettingsIndex::kNone) {
-            qsizetype nameAt = 0;
-            QString path = StoredPath(index.Path(node), part, nameAt);
-            const qsizetype end = path.size();
-            child = index.AddGroup(node, folded, std::move(path), nameAt, end);
-        }
-        node = child;
+        node = ChildForWrite(index, node, true, part, folded);
         return true;
     });
     return node;
@@ -340,14 +346,7 @@ void SettingsStore::WriteString(std::string_view key, std::string_view section, 
     if (ident.empty()) return;  // a value needs a name in this store
     const Id group = GroupForWrite(key, section);
     SettingsIndex& index = *fIndex;
-    const std::string_view folded = FoldSettingsName(ident, fFolded);
-    Id stored = index.FindValue(group, folded);
-    if (stored == SettingsIndex::kNone) {
-        qsizetype nameAt = 0;
-        QString path = StoredPath(index.Path(group), ident, nameAt);
-        const qsizetype end = path.size();
-        stored = index.AddValue(group, folded, std::move(path), nameAt, end);
-    }
+    const Id stored = ChildForWrite(index, group, false, ident, FoldSettingsName(ident, fFolded));
     fSettings->setValue(index.Path(stored), Q(value));
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 
@@ -28,18 +29,19 @@ bool IsNumberText(std::string_view t, bool fraction) {
     return i == t.size() && t.size() <= 17;
 }
 
+// A number text's sign and its digits (after IsNumberText, never empty).
+std::pair<bool, std::string_view> SplitSign(std::string_view text) {
+    const bool signed_ = text.front() == '+' || text.front() == '-';
+    return {text.front() == '-', signed_ ? text.substr(1) : text};
+}
+
 }  // namespace
 
 // The whole text as a decimal number within [min, max]; from_chars, so the
 // reading never depends on the process's locale.
 std::optional<double> ReadDecimal(std::string_view text, double min, double max) {
     if (!IsNumberText(text, true)) return std::nullopt;
-    std::string_view digits = text;
-    bool negative = false;
-    if (digits.front() == '+' || digits.front() == '-') {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
+    const auto [negative, digits] = SplitSign(text);
     double v = 0.0;
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
     if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return std::nullopt;
@@ -50,12 +52,7 @@ std::optional<double> ReadDecimal(std::string_view text, double min, double max)
 
 std::optional<long long> ReadInteger(std::string_view text, long long min, long long max) {
     if (!IsNumberText(text, false)) return std::nullopt;
-    std::string_view digits = text;
-    bool negative = false;
-    if (digits.front() == '+' || digits.front() == '-') {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
+    const auto [negative, digits] = SplitSign(text);
     long long v = 0;
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return std::nullopt;
