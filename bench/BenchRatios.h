@@ -17,14 +17,25 @@ struct Ratio {
     double goal = 0.0;        // 0: no goal
 };
 
+// The name a ratio knows a run by: a run's own name, or with
+// --benchmark_repetitions the median of its repetitions, which is reported
+// after them and so takes their place. Empty for runs a ratio ignores.
+inline std::string RatioName(const benchmark::BenchmarkReporter::Run& r) {
+    using Run = benchmark::BenchmarkReporter::Run;
+    if (r.error_occurred) return {};
+    if (r.run_type == Run::RT_Iteration) return r.benchmark_name();
+    if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") return r.run_name.str();
+    return {};
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<Ratio> ratios) : fRatios(std::move(ratios)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                fTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();  // CPU time: steadier on a shared machine
+            if (const std::string name = RatioName(r); !name.empty())
+                fTimes[name] = r.GetAdjustedCPUTime();  // CPU time: steadier on a shared machine
         ConsoleReporter::ReportRuns(runs);
     }
 

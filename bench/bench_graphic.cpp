@@ -133,9 +133,9 @@ public:
     explicit WallRatioReporter(std::vector<bench::Ratio> ratios) : fRatios(std::move(ratios)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                fTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
-                fCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (const std::string name = bench::RatioName(r); !name.empty()) {
+                fTimes[name] = r.GetAdjustedRealTime();
+                fCpu[name] = r.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -198,7 +198,7 @@ void TFormSwissEph::BuildPointHints(TCMChartData& BC, int Wheel, bool recomputeL
     // Each point's texts follow the settings now, as the hint's first line does.
     auto hint = [&hints](TPosition& p, Layout layout, std::string_view label, bool retrograde = false,
                          double speed = 0.0, std::string_view sect = {}) {
-        p.ZodiacPosition();
+        p.FollowTextSettings();
         if (hints->used == CastHints::kPoints) throw std::logic_error("More hinted points than a cast has");
         PointHintMaker& maker = hints->makers[hints->used++];
         maker.Set(layout, label, p, retrograde, speed, sect, &hints->settings);

@@ -333,6 +333,7 @@ void TFormSwissEph::FillChartPositions(TCMSwephInt& SE, TCMChartData& BC) {
     EnsureLibrary();
     SE.InitializePlanets();
     FObliquityEcliptic = SE.ObliquityEcliptic();
+    FObliquityJD = SE.JulianDateUT();
     SE.ComputeHouses(false);
 
     BC.Ascendant().SetEcLongitude(SE.Ascendant());
@@ -386,6 +387,7 @@ void TFormSwissEph::FillChartPositions(TCMSwephInt& SE, TCMChartData& BC) {
 
 void TFormSwissEph::FillSignAscensions(TCMDateTime& DT, TCMChartData& BC) {
     fCMAscensions.SetStartJD(DT.JulianDate());
+    fCMAscensions.SetKnownObliquity(FObliquityJD, FObliquityEcliptic);
     fCMAscensions.SetIsDiurnal(BC.IsDiurnal());
     fCMAscensions.SetGeoLatitude(DT.DecimalLatitude());
     if (fOptions.Zodiac == TZodiacMode::zmTropical)

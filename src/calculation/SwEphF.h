@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -264,6 +265,7 @@ private:
     double FJulianDateET = 0, FJulianDateUT = 0;
     double FAscPos = 0, FMcPos = 0;
     double FObliquityEcliptic = 0;
+    double FObliquityJD = std::numeric_limits<double>::quiet_NaN();  // the universal time FObliquityEcliptic is for
     bool FGraphMode = false;
     TSignHouseTexts fSignHouses;
     double fLunationSearchStart = 0, fLunationJulianDate = 0;

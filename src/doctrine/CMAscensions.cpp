@@ -71,21 +71,25 @@ const std::array<std::string, TCMAscensions::kRayCount>& RayNames(bool glyphs)
     return names[glyphs ? 1 : 0];
 }
 
+}  // namespace
+
 // The bound starts of the zodiac and their lords, the first of each sign
 // labelled with the sign: by bound system and sect, made once.
-struct BoundTable {
+struct TBoundStarts {
     std::vector<double> degree;
     std::vector<std::string> lord;
 };
 
-const BoundTable& BoundTableOf(TBoundType type, bool diurnal)
+namespace {
+
+const TBoundStarts& BoundTableOf(TBoundType type, bool diurnal)
 {
-    static const std::array<BoundTable, 6> tables = [] {
-        std::array<BoundTable, 6> t;
+    static const std::array<TBoundStarts, 6> tables = [] {
+        std::array<TBoundStarts, 6> t;
         for (int k = 0; k < 3; ++k) {
             const BoundSystem system = k == 1 ? BoundSystem::Ptolemy : k == 2 ? BoundSystem::Valens : BoundSystem::Egyptian;
             for (int day = 0; day < 2; ++day) {
-                BoundTable& table = t[2 * k + day];
+                TBoundStarts& table = t[2 * k + day];
                 for (int sign = 1; sign <= 12; ++sign) {
                     int start = 0;
                     bool first = true;
@@ -106,11 +110,11 @@ const BoundTable& BoundTableOf(TBoundType type, bool diurnal)
     return tables[2 * k + (diurnal ? 1 : 0)];
 }
 
-// Oblique ascension with the tangent of the geographic latitude given: the
-// same for every point of one run.
-double Oblique(double longitude, double latitude, double obliquity, double tanLatitude)
+// Oblique ascension with the conversion to the equator and the tangent of the
+// geographic latitude given: the same for every point of one run.
+double Oblique(double longitude, double latitude, const SweEquatorialOf& equatorial, double tanLatitude)
 {
-    const SweEquatorial q = SweEclipticToEquatorial(longitude, latitude, obliquity);
+    const SweEquatorial q = equatorial(longitude, latitude);
     double x = std::tan(q.declination * kRad) * tanLatitude;
     // Inside the polar circles some points never rise or set; the ascensional
     // difference is then taken at its limit of 90 degrees.
@@ -128,12 +132,13 @@ void TCMAscensions::SetAllEntered(bool value)
     FAllEntered = value;
     if (!value) return;
     FBoundDate.clear();
-    FBoundName.clear();
+    FBoundOf.clear();
+    const bool known = FKnownObliquityJD == FStartJD;
+    const bool sidereal = FSiderealMode != TSidMode::smNone;
     // The library expects ephemeris time for obliquity and sidereal offset.
-    const double jdEt = SweEphemerisTime(FStartJD);
-    FObliquity = SweTrueObliquity(jdEt);
-    FAyanamsa = FSiderealMode == TSidMode::smNone ? 0.0
-                                                  : SweSiderealOffset(jdEt, static_cast<int>(FSiderealMode));
+    const double jdEt = known && !sidereal ? FStartJD : SweEphemerisTime(FStartJD);
+    FObliquity = known ? FKnownObliquity : SweTrueObliquity(jdEt);
+    FAyanamsa = sidereal ? SweSiderealOffset(jdEt, static_cast<int>(FSiderealMode)) : 0.0;
     CalcSignDegrees();
     CalcSignAscensions();
     CalcBoundTable();
@@ -143,7 +148,7 @@ void TCMAscensions::SetAllEntered(bool value)
 
 double TCMAscensions::ObliqueAscension(double longitude, double latitude) const
 {
-    return Oblique(longitude, latitude, FObliquity, std::tan(FGeoLatitude * kRad));
+    return Oblique(longitude, latitude, SweEquatorialOf(FObliquity), std::tan(FGeoLatitude * kRad));
 }
 
 void TCMAscensions::CalcSignDegrees()
@@ -155,7 +160,8 @@ void TCMAscensions::CalcSignDegrees()
 void TCMAscensions::CalcSignAscensions()
 {
     const double tanLatitude = std::tan(FGeoLatitude * kRad);
-    for (int k = 0; k < 12; ++k) FSignDegree[k] = Oblique(FSignDegree[k], 0.0, FObliquity, tanLatitude);
+    const SweEquatorialOf equatorial(FObliquity);
+    for (int k = 0; k < 12; ++k) FSignDegree[k] = Oblique(FSignDegree[k], 0.0, equatorial, tanLatitude);
     for (int k = 0; k < 12; ++k) {
         const double next = FSignDegree[(k + 1) % 12];
         FSignAscDegrees[k] = Normalize(next - FSignDegree[k]);
@@ -166,12 +172,7 @@ void TCMAscensions::CalcSignAscensions()
     }
 }
 
-void TCMAscensions::CalcBoundTable()
-{
-    const BoundTable& table = BoundTableOf(FBoundType, FIsDiurnal);
-    FBoundDegree = table.degree;
-    FBoundLord = table.lord;
-}
+void TCMAscensions::CalcBoundTable() { FBounds = &BoundTableOf(FBoundType, FIsDiurnal); }
 
 void TCMAscensions::CalcRays()
 {
@@ -214,13 +215,23 @@ void TCMAscensions::CalcDirections()
     double lon = 0, lat = 0;
     DirectedPoint(lon, lat);
     const double tanLatitude = std::tan(FGeoLatitude * kRad);
-    const double oaP = Oblique(lon, lat, FObliquity, tanLatitude);
+    const SweEquatorialOf equatorial(FObliquity);
+    const double oaP = Oblique(lon, lat, equatorial, tanLatitude);
 
-    // Bounds: arc from the point to each bound start, in zodiacal order.
-    const std::size_t n = FBoundDegree.size();
+    // Bounds: arc from the point to each bound start, in zodiacal order. In
+    // the tropical zodiac a sign's first bound starts where the sign does,
+    // whose ascension the run already has.
+    const std::vector<double>& degree = FBounds->degree;
+    const std::size_t n = degree.size();
     std::vector<double> t(n);
-    for (std::size_t i = 0; i < n; ++i)
-        t[i] = FStartJD + Normalize(Oblique(FBoundDegree[i], 0.0, FObliquity, tanLatitude) - oaP) * kDaysPerDegree;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = degree[i];
+        const int sign = static_cast<int>(d / 30.0);
+        const double oa = FSiderealMode == TSidMode::smNone && d == 30.0 * sign && sign < 12
+                              ? FSignDegree[static_cast<std::size_t>(sign)]
+                              : Oblique(d, 0.0, equatorial, tanLatitude);
+        t[i] = FStartJD + Normalize(oa - oaP) * kDaysPerDegree;
+    }
     // The first bound that begins after the point is where the arcs wrap.
     std::size_t p = 0;
     for (std::size_t i = 1; i < n; ++i) {
@@ -230,30 +241,28 @@ void TCMAscensions::CalcDirections()
         }
     }
     FBoundDate.assign(n, 0.0);
-    FBoundName.assign(n, std::string());
-    if (n > 0) {
-        FBoundDate[0] = FStartJD;
-        FBoundName[0] = FStartBound;
-    }
+    FBoundOf.assign(n, -1);
+    if (n > 0) FBoundDate[0] = FStartJD;
     // The bound holding the point is the start, so it is not repeated at the end.
     for (std::size_t j = 1; j < n; ++j) {
         const std::size_t m = (j + p - 1) % n;
         FBoundDate[j] = t[m];
-        FBoundName[j] = FBoundLord[m];
+        FBoundOf[j] = static_cast<int>(m);
     }
 
     // Rays, by arc; equal arcs keep the planet and aspect order.
     std::array<double, kRayCount> arc{};
     for (int i = 0; i < kRayCount; ++i)
-        arc[i] = Normalize(Oblique(FRayLong[i], FRayLat[i], FObliquity, tanLatitude) - oaP);
+        arc[i] = Normalize(Oblique(FRayLong[i], FRayLat[i], equatorial, tanLatitude) - oaP);
     std::array<int, kRayCount> order{};
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return arc[a] < arc[b]; });
-    const auto& names = RayNames(FUseGlyphs);
+    FRayGlyphs = FUseGlyphs;
+    FRaysRun = true;
     for (int i = 0; i < kRayCount; ++i) {
         const int r = order[i];
         FRayDate[i] = FStartJD + arc[r] * kDaysPerDegree;
-        FRayName[i] = names[8 * (r / 8) + FRayAspect[r]];
+        FRayOf[i] = 8 * (r / 8) + FRayAspect[r];
     }
 }
 
@@ -277,8 +286,8 @@ double TCMAscensions::GetBoundDate(int i) const
 
 std::string TCMAscensions::GetBoundName(int i) const
 {
-    CheckIndex(i, FBoundName.size());
-    return FBoundName[i];
+    CheckIndex(i, FBoundOf.size());
+    return i == 0 ? FStartBound : FBounds->lord[static_cast<std::size_t>(FBoundOf[i])];
 }
 
 double TCMAscensions::GetRayDate(int i) const
@@ -290,7 +299,7 @@ double TCMAscensions::GetRayDate(int i) const
 std::string TCMAscensions::GetRayName(int i) const
 {
     CheckIndex(i, kRayCount);
-    return FRayName[i];
+    return FRaysRun ? RayNames(FRayGlyphs)[static_cast<std::size_t>(FRayOf[i])] : std::string();
 }
 
 }  // namespace quorvel

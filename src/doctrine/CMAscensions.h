@@ -3,10 +3,13 @@
 // signs, and primary directions of one point through the bounds and through
 // the aspect rays of the seven planets, at one year per degree of ascension.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace quorvel {
+
+struct TBoundStarts;
 
 // Zodiac of the sign boundaries: the library's sidereal modes 0..20 in this
 // order, then the tropical zodiac.
@@ -147,6 +150,13 @@ public:
     double GetRayDate(int i) const;
     std::string GetRayName(int i) const;
 
+    // The true obliquity at jdUt when the caller has already asked the
+    // library for it; a run for that moment then takes it instead of asking again.
+    void SetKnownObliquity(double jdUt, double obliquity) {
+        FKnownObliquityJD = jdUt;
+        FKnownObliquity = obliquity;
+    }
+
     // The obliquity and sidereal offset of the last run, in degrees.
     double Obliquity() const { return FObliquity; }
     double SiderealOffset() const { return FAyanamsa; }
@@ -186,15 +196,20 @@ private:
     std::array<double, 12> FSignDegree{};     // sign starts, then their oblique ascensions
     std::array<double, 12> FSignAscDegrees{};  // ascension of each sign
     std::array<std::string, 12> FSignAscension;
-    std::vector<double> FBoundDegree;
-    std::vector<std::string> FBoundLord;
+    double FKnownObliquityJD = std::numeric_limits<double>::quiet_NaN();
+    double FKnownObliquity = 0;
+    // The bound starts of the run's bound system and sect (a table shared by
+    // every run); entry j > 0 of the directions is bound FBoundOf[j] of it.
+    const TBoundStarts* FBounds = nullptr;
     std::vector<double> FBoundDate;
-    std::vector<std::string> FBoundName;
+    std::vector<int> FBoundOf;
     std::array<double, kRayCount> FRayLat{};
     std::array<double, kRayCount> FRayLong{};
     std::array<int, kRayCount> FRayAspect{};  // 0..7: conj, sup sextile ... inf sextile
     std::array<double, kRayCount> FRayDate{};
-    std::array<std::string, kRayCount> FRayName;
+    std::array<int, kRayCount> FRayOf{};  // ray i in order of date is ray FRayOf[i] by planet and aspect
+    bool FRayGlyphs = false;               // the names of the run's rays are glyphs
+    bool FRaysRun = false;
 };
 
 }  // namespace quorvel

@@ -262,16 +262,32 @@ void TPosition::SetName(std::string name) {
 
 void TPosition::SetEcLongitude(double x) {
     fEcLongitude = ShownLongitude(x);
-    ZodiacPosition();
+    FollowTextSettings();
     if (fPlanetIndex == 0) fContext->SunLongitude = fEcLongitude;
 }
 
-const std::string& TPosition::ZodiacPosition() const {
+void TPosition::FollowTextSettings() const {
     const ChartContext& c = *fContext;
-    if (fFormatted.valid && fFormatted.longitude == fEcLongitude && fFormatted.useGlyph == c.UseGlyph &&
-        fFormatted.hiAccuracy == c.HiAccuracy && fFormatted.capricorn == c.CapricornGlyph)
-        return fFormatted.text;
-    const double lon = NormalizeDegrees(fEcLongitude);
+    PositionTexts& t = fTexts;
+    if (t.valid && t.longitude == fEcLongitude && t.useGlyph == c.UseGlyph && t.hiAccuracy == c.HiAccuracy &&
+        t.capricorn == c.CapricornGlyph)
+        return;
+    t.valid = false;
+    t.longitude = fEcLongitude;
+    t.useGlyph = c.UseGlyph;
+    t.hiAccuracy = c.HiAccuracy;
+    if (t.capricorn != c.CapricornGlyph) t.capricorn = c.CapricornGlyph;
+}
+
+const std::string& TPosition::ZodiacPosition() const {
+    FollowTextSettings();
+    return TextFields().text;
+}
+
+void TPosition::WriteTexts() const {
+    PositionTexts& t = fTexts;
+    auto glyphOf = [&t](int sign) { return sign == 10 ? std::string_view(t.capricorn) : SignGlyphText(sign); };
+    const double lon = NormalizeDegrees(t.longitude);
     int d = static_cast<int>(std::floor(lon));
     const double m1 = (lon - d) * 60.0;
     int m = static_cast<int>(std::floor(m1));
@@ -287,10 +303,10 @@ const std::string& TPosition::ZodiacPosition() const {
         rd = (d + 1) % 360;
     }
     const int rSign = rd / 30 + 1;
-    AssignInt(fRoundedMin, r);
-    SetText(fRoundedSignStr, SignAbbrev(rSign));
-    SetText(fRoundedGly, SignGlyphOf(rSign, c));
-    AssignInt(fRoundedDeg, rd - 30 * (rSign - 1));
+    AssignInt(t.roundedMin, r);
+    SetText(t.roundedSignStr, SignAbbrev(rSign));
+    SetText(t.roundedGly, glyphOf(rSign));
+    AssignInt(t.roundedDeg, rd - 30 * (rSign - 1));
 
     // Hundredths of a second; 99.5 and above carry into the second.
     int h = static_cast<int>(std::floor(f * 100.0));
@@ -309,52 +325,47 @@ const std::string& TPosition::ZodiacPosition() const {
     if (d >= 360) d = 0;
 
     const int sign = d / 30 + 1;
-    SetText(fSignStr, SignAbbrev(sign));
-    SetText(fGlyph, SignGlyphOf(sign, c));
+    SetText(t.signStr, SignAbbrev(sign));
+    SetText(t.glyph, glyphOf(sign));
     const int degree = d - 30 * (sign - 1);
-    AssignInt(fDegree, degree);
-    AssignInt(fPortion, degree + 1);
-    AssignInt(fMinute, m);
+    AssignInt(t.degree, degree);
+    AssignInt(t.portion, degree + 1);
+    AssignInt(t.minute, m);
     {
         char buf[32];
         char* const end = buf + sizeof buf;
         char* p = WriteSmall(buf, end, s);
-        if (c.HiAccuracy) {
+        if (t.hiAccuracy) {
             // Hundredths as two digits ("%02d"); h is 0..99 here.
             *p++ = '.';
             if (h >= 0 && h < 10) *p++ = '0';
             p = WriteSmall(p, end, h);
         }
-        SetText(fSecond, buf, static_cast<std::size_t>(p - buf));
+        SetText(t.second, buf, static_cast<std::size_t>(p - buf));
     }
     // "d Sg m s" in one piece; a long chosen glyph goes by the slow way.
-    const std::string& mark = c.UseGlyph ? fGlyph : fSignStr;
-    std::string& text = fFormatted.text;
-    if (mark.size() + fDegree.size() + fMinute.size() + fSecond.size() + 3 <= 64) {
+    const std::string& mark = t.useGlyph ? t.glyph : t.signStr;
+    std::string& text = t.text;
+    if (mark.size() + t.degree.size() + t.minute.size() + t.second.size() + 3 <= 64) {
         char buf[64];
-        char* p = std::copy(fDegree.begin(), fDegree.end(), buf);
+        char* p = std::copy(t.degree.begin(), t.degree.end(), buf);
         *p++ = ' ';
         p = std::copy(mark.begin(), mark.end(), p);
         *p++ = ' ';
-        p = std::copy(fMinute.begin(), fMinute.end(), p);
+        p = std::copy(t.minute.begin(), t.minute.end(), p);
         *p++ = ' ';
-        p = std::copy(fSecond.begin(), fSecond.end(), p);
+        p = std::copy(t.second.begin(), t.second.end(), p);
         SetText(text, buf, static_cast<std::size_t>(p - buf));
     } else {
-        text.assign(fDegree);
+        text.assign(t.degree);
         text += ' ';
         text += mark;
         text += ' ';
-        text += fMinute;
+        text += t.minute;
         text += ' ';
-        text += fSecond;
+        text += t.second;
     }
-    fFormatted.longitude = fEcLongitude;
-    fFormatted.useGlyph = c.UseGlyph;
-    fFormatted.hiAccuracy = c.HiAccuracy;
-    if (fFormatted.capricorn != c.CapricornGlyph) fFormatted.capricorn = c.CapricornGlyph;
-    fFormatted.valid = true;
-    return fFormatted.text;
+    t.valid = true;
 }
 
 int TPosition::Sign() const {

@@ -73,8 +73,9 @@ public:
     }
 
     double EcLongitude() const { return fEcLongitude; }
-    // Stores the shown longitude (ShownLongitude), refreshes the position texts and, for
-    // the point named "Sun", the Sun's longitude in the context.
+    // Stores the shown longitude (ShownLongitude) and, for the point named
+    // "Sun", the Sun's longitude in the context. The position texts follow
+    // the context's settings of this moment; they are written when first read.
     void SetEcLongitude(double x);
     double EcLatitude() const { return fEcLatitude; }
     void SetEcLatitude(double v) { fEcLatitude = v; }
@@ -115,27 +116,29 @@ public:
     std::string Element() const;
     int TenthSign() const;
 
-    // Refreshes the text fields and answers "d Sg m s".
+    // The text fields follow the context's settings from now on, and
+    // ZodiacPosition answers "d Sg m s" with them.
     const std::string& ZodiacPosition() const;
-    const std::string& Degree() const { return fDegree; }
-    void SetDegree(std::string v) { fDegree = std::move(v); }
-    const std::string& Glyph() const { return fGlyph; }
-    void SetGlyph(std::string v) { fGlyph = std::move(v); }
-    const std::string& SignStr() const { return fSignStr; }
-    void SetSignStr(std::string v) { fSignStr = std::move(v); }
-    const std::string& Minute() const { return fMinute; }
-    void SetMinute(std::string v) { fMinute = std::move(v); }
-    const std::string& Second() const { return fSecond; }
-    void SetSecond(std::string v) { fSecond = std::move(v); }
-    const std::string& Portion() const { return fPortion; }
-    const std::string& RoundedDeg() const { return fRoundedDeg; }
-    void SetRoundedDeg(std::string v) { fRoundedDeg = std::move(v); }
-    const std::string& RoundedGly() const { return fRoundedGly; }
-    void SetRoundedGly(std::string v) { fRoundedGly = std::move(v); }
-    const std::string& RoundedSignStr() const { return fRoundedSignStr; }
-    void SetRoundedSignStr(std::string v) { fRoundedSignStr = std::move(v); }
-    const std::string& RoundedMin() const { return fRoundedMin; }
-    void SetRoundedMin(std::string v) { fRoundedMin = std::move(v); }
+    void FollowTextSettings() const;
+    const std::string& Degree() const { return TextFields().degree; }
+    void SetDegree(std::string v) { TextFieldsForWrite().degree = std::move(v); }
+    const std::string& Glyph() const { return TextFields().glyph; }
+    void SetGlyph(std::string v) { TextFieldsForWrite().glyph = std::move(v); }
+    const std::string& SignStr() const { return TextFields().signStr; }
+    void SetSignStr(std::string v) { TextFieldsForWrite().signStr = std::move(v); }
+    const std::string& Minute() const { return TextFields().minute; }
+    void SetMinute(std::string v) { TextFieldsForWrite().minute = std::move(v); }
+    const std::string& Second() const { return TextFields().second; }
+    void SetSecond(std::string v) { TextFieldsForWrite().second = std::move(v); }
+    const std::string& Portion() const { return TextFields().portion; }
+    const std::string& RoundedDeg() const { return TextFields().roundedDeg; }
+    void SetRoundedDeg(std::string v) { TextFieldsForWrite().roundedDeg = std::move(v); }
+    const std::string& RoundedGly() const { return TextFields().roundedGly; }
+    void SetRoundedGly(std::string v) { TextFieldsForWrite().roundedGly = std::move(v); }
+    const std::string& RoundedSignStr() const { return TextFields().roundedSignStr; }
+    void SetRoundedSignStr(std::string v) { TextFieldsForWrite().roundedSignStr = std::move(v); }
+    const std::string& RoundedMin() const { return TextFields().roundedMin; }
+    void SetRoundedMin(std::string v) { TextFieldsForWrite().roundedMin = std::move(v); }
 
     // Houses 1..12; 0 while the sign they count from is not known.
     int TopicalHouse() const;
@@ -194,23 +197,33 @@ private:
     double fRightAscension = 0;
     double fEcLatitude = 0;
     double fEcLongitude = 0;
-    // Text fields, refreshed by ZodiacPosition (and written by streaming).
-    mutable std::string fDegree, fMinute, fSecond, fGlyph, fSignStr, fRoundedMin;
-    mutable std::string fRoundedDeg, fRoundedGly, fRoundedSignStr, fPortion;
+    // The position texts and what they are made from: the longitude and the
+    // settings taken when it was set (or at FollowTextSettings). Most points
+    // of a cast are never shown, so the texts are written on first reading.
+    struct PositionTexts {
+        bool valid = false;
+        double longitude = 0.0;
+        bool useGlyph = false, hiAccuracy = false;
+        std::string capricorn;
+        std::string text;  // "d Sg m s"
+        std::string degree, minute, second, glyph, signStr, roundedMin;
+        std::string roundedDeg, roundedGly, roundedSignStr, portion;
+    };
+    const PositionTexts& TextFields() const {
+        if (!fTexts.valid) WriteTexts();
+        return fTexts;
+    }
+    PositionTexts& TextFieldsForWrite() {
+        TextFields();
+        return fTexts;
+    }
+    void WriteTexts() const;
+    mutable PositionTexts fTexts;
     // Last answers of the getters of the same name.
     mutable std::string fDomicile, fDetriment, fExaltation, fFall, fTrigon, fConfine, fDecan;
     mutable std::string fTrigonProxy, fTrigonAssist, fMoira, fAlmuten;
     mutable std::string fConfineName;  // the plain name behind fConfine
     mutable int fSign = 0;
-    // The last position text and what it was made from: reading it again for
-    // the same longitude and glyph settings does not format it again.
-    struct FormattedPosition {
-        bool valid = false;
-        double longitude = 0.0;
-        bool useGlyph = false, hiAccuracy = false;
-        std::string capricorn, text;
-    };
-    mutable FormattedPosition fFormatted;
     mutable int fTenthSign = 0;
     mutable const std::string* fCosmicState = nullptr;  // the last answer, a constant text
     mutable int fTopicalHouse = 0, fFortuneHouse = 0, fDynamicalHouse = 0;

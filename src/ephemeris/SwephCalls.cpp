@@ -36,6 +36,36 @@ SweEquatorial SweEclipticToEquatorial(double longitude, double latitude, double 
     return SweEquatorial{out[0], out[1]};
 }
 
+SweEquatorialOf::SweEquatorialOf(double obliquity)
+{
+    const double e = -obliquity * DEGTORAD;
+    fSin = std::sin(e);
+    fCos = std::cos(e);
+}
+
+SweEquatorial SweEquatorialOf::operator()(double longitude, double latitude) const
+{
+    // Polar to rectangular on the unit sphere, a turn about the x axis, and
+    // back to polar, as the library's conversion does them.
+    const double lon = longitude * DEGTORAD, lat = latitude * DEGTORAD;
+    const double cosLat = std::cos(lat);
+    const double x = 1.0 * cosLat * std::cos(lon);
+    const double y0 = 1.0 * cosLat * std::sin(lon);
+    const double z0 = 1.0 * std::sin(lat);
+    const double y = y0 * fCos + z0 * fSin;
+    const double z = -y0 * fSin + z0 * fCos;
+    if (x == 0 && y == 0 && z == 0) return SweEquatorial{};
+    const double rxy = std::sqrt(x * x + y * y);
+    double ra = std::atan2(y, x);
+    if (ra < 0.0) ra += 2.0 * M_PI;
+    double dec = 0;
+    if (rxy == 0)
+        dec = z >= 0 ? M_PI / 2 : -(M_PI / 2);
+    else
+        dec = std::atan(z / rxy);
+    return SweEquatorial{ra * RADTODEG, dec * RADTODEG};
+}
+
 void SweSetSiderealMode(int sidMode) { sweph_state::SetSiderealMode(sidMode); }
 
 double SweSiderealOffset(double jdEt, int sidMode)

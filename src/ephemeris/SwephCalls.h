@@ -27,6 +27,18 @@ struct SweEquatorial {
 // obliquity, all in degrees.
 SweEquatorial SweEclipticToEquatorial(double longitude, double latitude, double obliquity);
 
+// The same conversion for many points of one obliquity, whose sine and cosine
+// are taken once. It makes the library's own steps in the library's order,
+// so each answer equals SweEclipticToEquatorial's to the last digit.
+class SweEquatorialOf {
+public:
+    explicit SweEquatorialOf(double obliquity);
+    SweEquatorial operator()(double longitude, double latitude) const;
+
+private:
+    double fSin = 0, fCos = 1;  // of the negative obliquity, as the library turns
+};
+
 // Sets the library's sidereal mode (0..20; reference epoch and initial offset
 // 0). The mode is library-wide: it also governs later sidereal requests.
 void SweSetSiderealMode(int sidMode);

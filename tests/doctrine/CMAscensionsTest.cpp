@@ -254,10 +254,32 @@ TEST(CMAscensions, OnlyTheConjunctionRayCarriesLatitude)
     EXPECT_DOUBLE_EQ(dateOf(flat, "Saturn - superior trine"), dateOf(withLat, "Saturn - superior trine"));
 }
 
+TEST(CMAscensions, AnObliquityGivenByTheCallerServesOnlyItsOwnMoment)
+{
+    const TCMAscensions asked = Computed(40);
+    TCMAscensions a;
+    a.SetGeoLatitude(40);
+    a.SetKnownObliquity(kJ2000, asked.Obliquity());
+    a.SetStartJD(kJ2000);
+    a.SetAllEntered(true);
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(a.GetSignAscensionDegrees(k), asked.GetSignAscensionDegrees(k)) << k;
+    for (int i = 0; i < a.BoundCount(); ++i) EXPECT_EQ(a.GetBoundDate(i), asked.GetBoundDate(i)) << i;
+
+    // Another moment asks the library again rather than take the given value.
+    a.SetKnownObliquity(kJ2000, 10.0);
+    a.SetStartJD(kJ2000 + 36525);
+    a.SetAllEntered(true);
+    EXPECT_NEAR(a.Obliquity(), 23.43, 0.02);
+    a.SetStartJD(kJ2000);
+    a.SetAllEntered(true);
+    EXPECT_EQ(a.Obliquity(), 10.0);
+}
+
 TEST(CMAscensions, NothingBeforeTheFirstRun)
 {
     TCMAscensions a;
     EXPECT_EQ(a.GetSignAscension(0), "");
+    EXPECT_EQ(a.GetRayName(0), "");
     EXPECT_EQ(a.BoundCount(), 0);
     EXPECT_THROW(a.GetBoundDate(0), std::out_of_range);
     EXPECT_THROW(a.GetSignAscension(12), std::out_of_range);

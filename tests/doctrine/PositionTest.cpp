@@ -95,6 +95,22 @@ TEST(Position, GlyphModeAndTheCapricornGlyphFollowZodiacPosition) {
     ctx->UseGlyph = true;
     EXPECT_EQ(p.ZodiacPosition(), "15 \u00C9 0 0");
     EXPECT_EQ(p.Glyph(), "\u00C9");
+
+    // Texts first read after the settings changed are still those of the
+    // settings the longitude was set under, as are those of a copy.
+    TPosition q = At(300.0, ctx);  // 0 Aquarius
+    q.SetEcLongitude(285.0);
+    ctx->CapricornGlyph = "\u00F3";
+    ctx->UseGlyph = false;
+    ctx->HiAccuracy = true;
+    const TPosition copy = q;
+    for (const TPosition* r : {static_cast<const TPosition*>(&q), &copy}) {
+        EXPECT_EQ(r->Glyph(), "\u00C9");
+        EXPECT_EQ(r->Second(), "0");
+        EXPECT_EQ(r->SignStr(), "Cp");
+    }
+    EXPECT_EQ(q.ZodiacPosition(), "15 Cp 0 0.00");
+    EXPECT_EQ(q.Glyph(), "\u00F3");
 }
 
 TEST(Position, WholeSignAndQuadrantHouses) {

@@ -44,6 +44,22 @@ TEST(SwephCalls, EclipticToEquatorial)
     EXPECT_NEAR(SweEclipticToEquatorial(90, 0, eps).declination, eps, 1e-9);
 }
 
+TEST(SwephCalls, TheConversionForOneObliquityIsTheLibrarysToTheLastDigit)
+{
+    // A grid over the sphere, the poles and the equinoxes among its points,
+    // at obliquities of the last ten thousand years.
+    for (const double eps : {22.04, 23.4392911, 24.5}) {
+        const SweEquatorialOf equatorial(eps);
+        for (int i = 0; i <= 720; ++i)
+            for (const double lat : {0.0, 5.25, -7.125, 89.99, 90.0, -90.0}) {
+                const double lon = 0.5 * i;
+                const SweEquatorial a = SweEclipticToEquatorial(lon, lat, eps), b = equatorial(lon, lat);
+                ASSERT_EQ(a.rightAscension, b.rightAscension) << eps << " " << lon << " " << lat;
+                ASSERT_EQ(a.declination, b.declination) << eps << " " << lon << " " << lat;
+            }
+    }
+}
+
 TEST(SwephCalls, SiderealOffsetsAtJ2000)
 {
     // Published values for 2000-01-01: Lahiri 23 deg 51', Fagan/Bradley 24 deg 44'.
