@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     quorvel::TSingleInstance instance(quorvel::TSingleInstance::DefaultName());
     // The running program comes to the front, or opens the files it is handed.
-    if (!measuring && !shooting && !instance.Claim(500, chartFiles)) return 0;
+    if (!measuring && !shooting && !instance.Claim(chartFiles)) return 0;
 
     quorvel::LoadGlyphFont();
     quorvel::ProgramOptions options;

@@ -1,14 +1,34 @@
 #include "ui/common/SingleInstance.h"
 
-#include <QLocalSocket>
-#include <memory>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
 #include <unistd.h>
 
 namespace quorvel {
 
-TSingleInstance::TSingleInstance(QString name, QObject* parent) : QObject(parent), fName(std::move(name)) {}
+namespace {
+
+constexpr qint64 kLongestRequest = 1 << 20;  // nobody sends that much
+const QString kRequestSuffix = QStringLiteral(".request");
+
+}  // namespace
+
+TSingleInstance::TSingleInstance(QString name, QObject* parent) : QObject(parent) {
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::tempPath();
+    fFolder = QDir(runtime).filePath(name);
+}
+
+TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::DefaultName() { return QStringLiteral("quorvel-monitor-%1").arg(::getuid()); }
+
+QString TSingleInstance::RequestFolder() const { return QDir(fFolder).filePath(QStringLiteral("requests")); }
 
 QByteArray TSingleInstance::Message(const QStringList& files) {
     QByteArray m;
@@ -25,45 +45,57 @@ QStringList TSingleInstance::FilesOfMessage(const QByteArray& message) {
     return files;
 }
 
-bool TSingleInstance::Claim(int timeoutMs, const QStringList& files) {
-    {
-        QLocalSocket probe;
-        probe.connectToServer(fName);
-        if (probe.waitForConnected(timeoutMs)) {
-            probe.write(Message(files));
-            probe.flush();
-            probe.waitForBytesWritten(timeoutMs);
-            probe.disconnectFromServer();
-            return false;
-        }
+bool TSingleInstance::Claim(const QStringList& files) {
+    if (fLock) return true;
+    // Without a folder there is no telling: run, only a second start's hand-over is lost.
+    if (!QDir().mkpath(RequestFolder())) return true;
+    QFile::setPermissions(fFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto lock = std::make_unique<QLockFile>(QDir(fFolder).filePath(QStringLiteral("monitor.lock")));
+    // A running monitor's lock never grows old; one whose process is gone is taken over.
+    lock->setStaleLockTime(0);
+    bool locked = lock->tryLock(0);
+    qint64 pid = 0;
+    QString host, app;
+    // A lock that says nobody (a start cut short while writing it) would
+    // otherwise keep every later start out.
+    if (!locked && lock->error() == QLockFile::LockFailedError && !lock->getLockInfo(&pid, &host, &app) &&
+        lock->removeStaleLockFile())
+        locked = lock->tryLock(0);
+    if (!locked) {
+        if (lock->error() != QLockFile::LockFailedError) return true;
+        // Written whole under another name and then renamed, so the running
+        // monitor never reads half a request.
+        QSaveFile out(QDir(RequestFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + kRequestSuffix));
+        if (out.open(QIODevice::WriteOnly) && out.write(Message(files)) >= 0 && out.commit()) return false;
+        return true;  // the request could not be left: better a second monitor than none
     }
-    // Nobody answered: a socket left by a crashed run is stale.
-    QLocalServer::removeServer(fName);
-    fServer = new QLocalServer(this);
-    fServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!fServer->listen(fName)) return true;  // run anyway; only the second start's hand-over is lost
-    connect(fServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = fServer->nextPendingConnection()) {
-            // The message may come in pieces: it is read whole up to "show".
-            auto buffer = std::make_shared<QByteArray>();
-            auto read = [this, s, buffer] {
-                buffer->append(s->readAll());
-                if (buffer->size() > 1 << 20) buffer->clear();  // nobody sends that much
-                if (!buffer->endsWith("show\n")) return;
-                const QStringList files = FilesOfMessage(*buffer);
-                buffer->clear();
-                // Files open in the chart window; a bare start brings the monitor forward.
-                if (!files.isEmpty())
-                    emit FilesRequested(files);
-                else
-                    emit ActivationRequested();
-            };
-            connect(s, &QLocalSocket::readyRead, this, read);
-            if (s->bytesAvailable() > 0) read();
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        }
-    });
+    fLock = std::move(lock);
+    // Requests left while no monitor ran are not this start's.
+    const QDir requests(RequestFolder());
+    for (const QString& old : requests.entryList(QDir::Files)) QFile::remove(requests.filePath(old));
+    fWatcher = new QFileSystemWatcher(QStringList{RequestFolder()}, this);
+    connect(fWatcher, &QFileSystemWatcher::directoryChanged, this, &TSingleInstance::ReadRequests);
     return true;
+}
+
+void TSingleInstance::ReadRequests() {
+    const QDir requests(RequestFolder());
+    const QStringList names =
+        requests.entryList(QStringList{QStringLiteral("*") + kRequestSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QString& name : names) {
+        QFile in(requests.filePath(name));
+        QByteArray message;
+        if (in.open(QIODevice::ReadOnly) && in.size() <= kLongestRequest) message = in.readAll();
+        in.close();
+        QFile::remove(in.fileName());
+        if (!message.endsWith("show\n")) continue;
+        const QStringList files = FilesOfMessage(message);
+        // Files open in the chart window; a bare start brings the monitor forward.
+        if (!files.isEmpty())
+            emit FilesRequested(files);
+        else
+            emit ActivationRequested();
+    }
 }
 
 }  // namespace quorvel

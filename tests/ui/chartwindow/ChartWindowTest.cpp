@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolTip>
@@ -254,19 +254,20 @@ TEST(ChartWindow, ASecondStartHandsItsChartFilesToTheRunningProgram) {
     App();
     const QString name = QStringLiteral("quorvel-test-%1").arg(QCoreApplication::applicationPid());
     TSingleInstance running(name);
-    ASSERT_TRUE(running.Claim(200));
+    ASSERT_TRUE(running.Claim());
     QSignalSpy files(&running, &TSingleInstance::FilesRequested);
     QSignalSpy shown(&running, &TSingleInstance::ActivationRequested);
     TSingleInstance second(name);
-    EXPECT_FALSE(second.Claim(500, {QStringLiteral("/home/u/Natal Charts.hcx"), QStringLiteral("/tmp/b.hcx")}));
+    EXPECT_FALSE(second.Claim({QStringLiteral("/home/u/Natal Charts.hcx"), QStringLiteral("/tmp/b.hcx")}));
     ASSERT_TRUE(files.wait(2000));
     EXPECT_EQ(files.front().front().toStringList(),
               (QStringList{QStringLiteral("/home/u/Natal Charts.hcx"), QStringLiteral("/tmp/b.hcx")}));
     EXPECT_EQ(shown.count(), 0);
     // A bare second start still brings the monitor forward.
     TSingleInstance third(name);
-    EXPECT_FALSE(third.Claim(500));
+    EXPECT_FALSE(third.Claim());
     EXPECT_TRUE(shown.wait(2000));
+    QDir(running.Folder()).removeRecursively();
 }
 
 TEST(ChartWindow, NotificationsWindowShowsTheLibrarysLinesAndClosingEmptiesThem) {

@@ -1,6 +1,7 @@
 // The time-zone chooser, decimal coordinates, the export editor, the icons,
 // the rising-sign texts, the autostart entry and the single-instance hand-over.
 #include <QDir>
+#include <QSysInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -385,6 +386,32 @@ TEST(SingleInstance, SecondStartBringsTheFirstToTheFront) {
     TSingleInstance second(name);
     EXPECT_FALSE(second.Claim());
     EXPECT_TRUE(spy.wait(2000));
+    QDir(first.Folder()).removeRecursively();
+}
+
+TEST(SingleInstance, ALockLeftBrokenOrByAProcessThatIsGoneIsTakenOver) {
+    App();
+    const QString name = QStringLiteral("quorvel-test-stale-%1").arg(QCoreApplication::applicationPid());
+    const QString folder = TSingleInstance(name).Folder();
+    const QByteArray gone = "2147480000\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    for (const QByteArray& lockText : {QByteArray(), gone}) {
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/requests")));
+        for (const auto& [path, text] : {std::pair{QStringLiteral("/monitor.lock"), lockText},
+                                         std::pair{QStringLiteral("/requests/old.request"), QByteArray("show\n")}}) {
+            QFile f(folder + path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        TSingleInstance first(name);
+        QSignalSpy spy(&first, &TSingleInstance::ActivationRequested);
+        EXPECT_TRUE(first.Claim());
+        EXPECT_TRUE(first.IsServer()) << lockText.toStdString();
+        // What was asked of a monitor that is gone is not asked of this one.
+        EXPECT_TRUE(QDir(folder + QStringLiteral("/requests")).isEmpty());
+        QTest::qWait(50);
+        EXPECT_EQ(spy.count(), 0);
+    }
+    QDir(folder).removeRecursively();
 }
 
 TEST(About, VersionMemoLayout) {
