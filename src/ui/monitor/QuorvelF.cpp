@@ -105,6 +105,8 @@ TFormQuorvel::TFormQuorvel(MonitorServices services, QWidget* parent)
     // Counted from the window's creation, not from the end of its building:
     // the first update (and the tray's hour) comes no later than it must.
     fHideForm.setInterval(100);
+    // Exactly then: a coarse timer may fire up to 5 ms late.
+    fHideForm.setTimerType(Qt::PreciseTimer);
     fHideForm.setSingleShot(true);
     fHideForm.start();
     fMessenger.Recording = fServices.RecordMessages;
