@@ -197,6 +197,7 @@ private:
     double fRightAscension = 0;
     double fEcLatitude = 0;
     double fEcLongitude = 0;
+    bool fAboveHorizon = false;  // beside the longitude: a cast sets it for every point from it
     // The position texts and what they are made from: the longitude and the
     // settings taken when it was set (or at FollowTextSettings). Most points
     // of a cast are never shown, so the texts are written on first reading.
@@ -228,7 +229,6 @@ private:
     mutable const std::string* fCosmicState = nullptr;  // the last answer, a constant text
     mutable int fTopicalHouse = 0, fFortuneHouse = 0, fDynamicalHouse = 0;
     mutable std::string fDwadasamsa, fDodekatamoirion;
-    bool fAboveHorizon = false;
 };
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,53 @@ std::shared_ptr<const std::string> ReadWhole(FILE* f) {
     return text;
 }
 
+// A read-only stream over kept bytes. The library reads the elements a line
+// at a time and stops at the body it wants, most often in the first 2 KB of
+// the file: handing the stream small pieces means that only what is read is
+// copied, where a memory stream would copy the whole file into its buffer at
+// the first line.
+struct MemoryStream {
+    std::shared_ptr<const std::string> text;
+    std::size_t at = 0;
+};
+
+constexpr std::size_t kPiece = 512;
+
+ssize_t ReadPiece(void* cookie, char* buffer, std::size_t size) {
+    auto* s = static_cast<MemoryStream*>(cookie);
+    const std::size_t n = std::min({size, kPiece, s->text->size() - s->at});
+    std::memcpy(buffer, s->text->data() + s->at, n);
+    s->at += n;
+    return static_cast<ssize_t>(n);
+}
+
+int SeekTo(void* cookie, off64_t* offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(cookie);
+    const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(s->at)
+                                                                     : static_cast<off64_t>(s->text->size());
+    const off64_t to = base + *offset;
+    if (to < 0 || to > static_cast<off64_t>(s->text->size())) return -1;
+    s->at = static_cast<std::size_t>(to);
+    *offset = to;
+    return 0;
+}
+
+int CloseStream(void* cookie) {
+    delete static_cast<MemoryStream*>(cookie);
+    return 0;
+}
+
+FILE* OpenInMemory(std::shared_ptr<const std::string> text) {
+    auto* stream = new MemoryStream{std::move(text)};
+    cookie_io_functions_t io{};
+    io.read = ReadPiece;
+    io.seek = SeekTo;
+    io.close = CloseStream;
+    FILE* f = fopencookie(stream, "r", io);
+    if (f == nullptr) delete stream;
+    return f;
+}
+
 }  // namespace
 
 void KeepElementsInMemory() { (void)LibraryOpener(); }
@@ -87,6 +135,6 @@ extern "C" FILE* swi_fopen(int ifno, char* fname, char* ephepath, char* serr) {
     }
     if (text->empty()) return real(ifno, fname, ephepath, serr);
     cache.served.fetch_add(1);
-    // Read-only stream over the kept bytes; the library closes it as it would the file.
-    return fmemopen(const_cast<char*>(text->data()), text->size(), "r");
+    // The library closes it as it would the file.
+    return OpenInMemory(std::move(text));
 }
